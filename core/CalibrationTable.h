@@ -1,0 +1,43 @@
+#pragma once
+// The calibration table on show: the rows as the list view presents them (texts) and the
+// numeric members the commands work with. Producers (generation, file readers, gauge read)
+// fill it; consumers (graph, reports, saving, gauge write, controlled levels) read it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TableRow {
+    std::string level;   // mm, shortest decimal form
+    std::string volume;  // m³, KPrecision decimals
+    std::string k;       // m³/mm, KPrecision decimals
+    std::string percent; // one decimal
+};
+
+class CalibrationTable {
+public:
+    static constexpr int kMaxPoints = 25005;
+
+    // Volume in m³ of point i at index i (index = level / step, truncated).
+    std::vector<float> volumes = std::vector<float>(kMaxPoints, 0.0f);
+    std::int32_t tableRows = 0;    // points of the table on show
+    float levelSteps = 0.0f;       // non-zero when a table is present
+    float step = 0.0f;             // level step, mm
+    std::int32_t stepMm = 0;       // step truncated to whole mm
+    float fullVolume = 0.0f;       // m³, all vessels
+    float maxLevel = 0.0f;         // highest level of the tank, mm
+    std::uint16_t startLevel = 0;  // level of the first point, mm
+    std::int32_t vesselCount = 1;  // communicating vessels, at least 1
+
+    bool IsPresent() const { return levelSteps != 0.0f; }
+
+    // Rows of the list view. Clearing the rows leaves the numeric members as they are.
+    const std::vector<TableRow>& Rows() const { return rows_; }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    void ClearRows() { rows_.clear(); }
+    void AppendRow(TableRow row) { rows_.push_back(std::move(row)); }
+    void ReserveRows(int count) { rows_.reserve(static_cast<std::size_t>(count)); }
+
+private:
+    std::vector<TableRow> rows_;
+};

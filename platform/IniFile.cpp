@@ -1,0 +1,241 @@
+#include "IniFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+
+std::string_view Trim(std::string_view s) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i];
+        char y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Name of a "[name]" line, or false when the line is not a section header.
+bool SectionName(std::string_view line, std::string_view& name) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[')
+        return false;
+    const auto close = line.find(']');
+    if (close == npos)
+        return false;
+    name = Trim(line.substr(1, close - 1));
+    return true;
+}
+
+// Key and value of a "key=value" line, or false when the line holds no key.
+bool KeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+    const auto eq = line.find('=');
+    if (eq == npos)
+        return false;
+    key = Trim(line.substr(0, eq));
+    if (key.empty() || key.front() == ';')
+        return false;
+    value = Trim(line.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return true;
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string bytes = buffer.str();
+    textenc::DecodedText decoded = textenc::Decode(bytes, true);
+    encoding_ = decoded.encoding;
+    const std::string& text = decoded.utf8;
+    lineEnd_ = text.find("\r\n") != npos ? "\r\n" : text.find('\n') != npos ? "\n" : "\r\n";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find_first_of("\r\n", start);
+        if (end == npos)
+            end = text.size();
+        lines_.emplace_back(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+std::size_t IniFile::FindSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::string_view name;
+        if (SectionName(lines_[i], name) && EqualNoCase(name, Trim(section)))
+            return i;
+    }
+    return npos;
+}
+
+std::size_t IniFile::SectionEnd(std::size_t sectionLine) const {
+    std::size_t i = sectionLine + 1;
+    std::string_view name;
+    while (i < lines_.size() && !SectionName(lines_[i], name))
+        ++i;
+    return i;
+}
+
+std::size_t IniFile::FindKey(std::size_t sectionLine, std::string_view key) const {
+    const std::size_t end = SectionEnd(sectionLine);
+    for (std::size_t i = sectionLine + 1; i < end; ++i) {
+        std::string_view k;
+        std::string_view v;
+        if (KeyValue(lines_[i], k, v) && EqualNoCase(k, Trim(key)))
+            return i;
+    }
+    return npos;
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+    return FindSection(section) != npos;
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+    const auto s = FindSection(section);
+    return s != npos && FindKey(s, key) != npos;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    const auto s = FindSection(section);
+    const auto k = s == npos ? npos : FindKey(s, key);
+    if (k == npos)
+        return std::string(defaultValue);
+    std::string_view name;
+    std::string_view value;
+    KeyValue(lines_[k], name, value);
+    return std::string(value);
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    const std::string text = ReadString(section, key, "");
+    std::string_view s = Trim(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    } else if (s.size() > 1 && s[0] == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    }
+    if (s.empty())
+        return defaultValue;
+    std::int64_t value = 0;
+    for (const char c : s) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return defaultValue;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFLL)
+            return defaultValue;
+    }
+    if (base == 10 && value > (negative ? 2147483648LL : 2147483647LL))
+        return defaultValue;
+    if (negative)
+        value = -value;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string* error) {
+    const std::string line = std::string(Trim(key)) + "=" + std::string(value);
+    const auto s = FindSection(section);
+    if (s == npos) {
+        if (!lines_.empty() && !Trim(lines_.back()).empty())
+            lines_.emplace_back();
+        lines_.push_back("[" + std::string(Trim(section)) + "]");
+        lines_.push_back(line);
+    } else if (const auto k = FindKey(s, key); k != npos) {
+        lines_[k] = line;
+    } else {
+        // After the section's last non-empty line, so blank separators stay below it.
+        std::size_t at = SectionEnd(s);
+        while (at > s + 1 && Trim(lines_[at - 1]).empty())
+            --at;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+    }
+    return Save(error);
+}
+
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value,
+                           std::string* error) {
+    return WriteString(section, key, std::to_string(value), error);
+}
+
+bool IniFile::Save(std::string* error) const {
+    std::string text;
+    for (const auto& l : lines_) {
+        text += l;
+        text += lineEnd_;
+    }
+    const std::string bytes = textenc::Encode(text, encoding_);
+    auto temp = path_;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (out)
+            out.flush();
+        if (!out) {
+            const int saved = errno;
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            if (error)
+                *error = std::strerror(saved ? saved : EIO);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path_, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        if (error)
+            *error = ec.message();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// An ini file with the semantics of the Windows profile-string functions: section and key
+// names match without regard to (ASCII) case, the first matching section and key win,
+// values are trimmed and lose one pair of surrounding quotes, and a write changes only the
+// line of its key (appending the key or the section when missing) and keeps every other line.
+//
+// The file is read as UTF-8 when it is valid UTF-8, else as Windows-1251 (files made by the
+// Windows program), and written back in the encoding and line ends it was read with; a new
+// file is UTF-8 with CR LF. A missing file reads as empty and is created on the first write.
+// Writes go to a temporary file that replaces the old one only once it is complete.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TextEncoding.h"
+
+class IniFile {
+public:
+    explicit IniFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    bool SectionExists(std::string_view section) const;
+    bool ValueExists(std::string_view section, std::string_view key) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue) const;
+    // Decimal, or hexadecimal with "0x"/"$"; the default when missing or not an integer.
+    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const;
+
+    // Writes through to the file. On failure returns false, sets `error` to the system's
+    // reason and leaves the file on disk as it was (the new value stays in memory).
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string* error = nullptr);
+    bool WriteInteger(std::string_view section, std::string_view key, std::int64_t value,
+                      std::string* error = nullptr);
+
+private:
+    // Index of the "[section]" line of the first matching section, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    // Index of the key's line within the section starting at `sectionLine`, or npos.
+    std::size_t FindKey(std::size_t sectionLine, std::string_view key) const;
+    std::size_t SectionEnd(std::size_t sectionLine) const;
+    bool Save(std::string* error) const;
+
+    std::filesystem::path path_;
+    std::vector<std::string> lines_;
+    textenc::Encoding encoding_ = textenc::Encoding::Utf8;
+    std::string lineEnd_ = "\r\n";
+};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "IniFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("livex_ini_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = dir_ / "table.ini";
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    void Put(const std::string& bytes) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    std::string Get() const {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+    fs::path path_;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, NamesMatchWithoutCaseAndFirstMatchWins) {
+    Put("[general]\r\nlanguage = ru \r\nLANGUAGE=EN\r\n[Strings]\r\nTXT1=\"Quoted\"\r\n"
+        "RU_TXT2=\r\n[GENERAL]\r\nKPrecision=3\r\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("General", "Language", ""), "ru");
+    EXPECT_EQ(ini.ReadString("STRINGS", "txt1", ""), "Quoted");
+    EXPECT_TRUE(ini.ValueExists("Strings", "ru_txt2"));
+    EXPECT_EQ(ini.ReadString("Strings", "RU_TXT2", "default"), "");
+    EXPECT_FALSE(ini.ValueExists("Strings", "TXT2"));
+    EXPECT_EQ(ini.ReadString("Strings", "TXT2", "default"), "default");
+    // Only the first [General] section is looked at, as Windows does.
+    EXPECT_EQ(ini.ReadInteger("General", "KPrecision", 6), 6);
+}
+
+TEST_F(IniFileTest, ReadIntegerFallsBackOnNonIntegers) {
+    Put("[Index]\nIDX1=5\nIDX2=abc\nIDX3=\nIDX4=70000\nIDX5=-1\nIDX6=0x10\nIDX7=1.5\n"
+        "IDX8=99999999999\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX1", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX2", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX3", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX4", 0), 70000);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX5", 0), -1);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX6", 0), 16);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX7", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX8", 0), 0);
+    EXPECT_EQ(ini.ReadInteger("Index", "IDX9", 42), 42);
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyItsLineAndKeepsEverythingElse) {
+    const std::string before = "; comment\r\n[General]\r\nLANGUAGE=RU\r\nKPrecision=6\r\n\r\n"
+                               "[Strings]\r\nTXT1=Цилиндр\r\n";
+    Put(before);
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("general", "kprecision", "4"));
+    EXPECT_EQ(Get(), "; comment\r\n[General]\r\nLANGUAGE=RU\r\nkprecision=4\r\n\r\n"
+                     "[Strings]\r\nTXT1=Цилиндр\r\n");
+    ASSERT_TRUE(ini.WriteInteger("General", "TIME_INTERVAL", 7000));
+    ASSERT_TRUE(ini.WriteString("Other", "A", "b"));
+    EXPECT_EQ(Get(), "; comment\r\n[General]\r\nLANGUAGE=RU\r\nkprecision=4\r\n"
+                     "TIME_INTERVAL=7000\r\n\r\n[Strings]\r\nTXT1=Цилиндр\r\n\r\n[Other]\r\nA=b\r\n");
+    EXPECT_EQ(IniFile(path_).ReadInteger("General", "TIME_INTERVAL", 0), 7000);
+}
+
+TEST_F(IniFileTest, MissingFileReadsEmptyAndIsCreatedOnFirstWrite) {
+    IniFile ini(path_);
+    EXPECT_FALSE(ini.SectionExists("General"));
+    EXPECT_EQ(ini.ReadString("General", "LANGUAGE", "x"), "x");
+    EXPECT_FALSE(fs::exists(path_));
+    ASSERT_TRUE(ini.WriteString("General", "LANGUAGE", "RU"));
+    EXPECT_EQ(Get(), "[General]\r\nLANGUAGE=RU\r\n");
+}
+
+TEST_F(IniFileTest, Windows1251FileIsReadAndWrittenBackInItsEncoding) {
+    // "[Strings]\nTXT1=Цистерна\n" with the name in Windows-1251, LF line ends.
+    Put("[Strings]\nTXT1=\xD6\xE8\xF1\xF2\xE5\xF0\xED\xE0\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("Strings", "TXT1", ""), "Цистерна");
+    ASSERT_TRUE(ini.WriteString("Strings", "TXT2", "Шар"));
+    EXPECT_EQ(Get(), "[Strings]\nTXT1=\xD6\xE8\xF1\xF2\xE5\xF0\xED\xE0\nTXT2=\xD8\xE0\xF0\n");
+}
+
+TEST_F(IniFileTest, FailedWriteReportsAndLeavesTheFileAlone) {
+    Put("[General]\r\nKPrecision=6\r\n");
+    fs::create_directory(dir_ / "table.ini.tmp"); // the new copy cannot be written
+    IniFile ini(path_);
+    std::string error;
+    EXPECT_FALSE(ini.WriteString("General", "KPrecision", "2", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Get(), "[General]\r\nKPrecision=6\r\n");
+}
+
+TEST_F(IniFileTest, WriteIntoAMissingFolderFailsWithAReason) {
+    IniFile ini(dir_ / "no-such-folder" / "table.ini");
+    std::string error;
+    EXPECT_FALSE(ini.WriteString("General", "LANGUAGE", "RU", &error));
+    EXPECT_FALSE(error.empty());
+}
