@@ -1,0 +1,296 @@
+#include "WriteExchange.h"
+
+#include "Commands.h"
+#include "WriteFrames.h"
+#include "WriteLimits.h"
+
+#include <Rs.h>
+#include <algorithm>
+#include <cstdio>
+
+namespace gauge {
+namespace {
+
+std::string Hex4(int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+    return text;
+}
+
+} // namespace
+
+WriteExchange::WriteExchange(WritePreparation data, GaugeType type, std::uint8_t address,
+                             LinkState& link, ExchangeTimings timings, char decimalSeparator)
+    : data_(std::move(data)), type_(type), address_(address), link_(link), timings_(timings),
+      refusal_(CheckGaugeLimits(type, data_, decimalSeparator)) {}
+
+int WriteExchange::ProgressMaximum() const {
+    return type_ == GaugeType::Uzk400 ? kLastImageBlockOffset : data_.pointCount;
+}
+
+Actions WriteExchange::Start() {
+    Actions out;
+    if (refusal_) {
+        out.push_back(ShowMessage{MessageKind::Error, *refusal_});
+        out.push_back(ExchangeFinished{});
+        phase_ = Phase::Done;
+        return out;
+    }
+    assembler_.Reset();
+    blockAnswers_.Reset();
+    out.push_back(ShowProgress{rs::Text(rs::Id::STR_070), ProgressMaximum()});
+    switch (type_) {
+    case GaugeType::Orin:
+        phase_ = Phase::Clearing;
+        SendOrinCount(ClearCountFrame(address_), out);
+        break;
+    case GaugeType::Uzk310B204:
+    case GaugeType::Uzk310B211:
+        phase_ = Phase::ScaledHeader;
+        nextPointIndex_ = 0;
+        Send(ScaledHeaderFrame(address_, data_), command::TableWrite, out);
+        break;
+    case GaugeType::Uzk400:
+        phase_ = Phase::Blocks;
+        blockOffset_ = 0;
+        Send(ImageBlockFrame(address_, data_, blockOffset_), command::WriteBlock, out);
+        break;
+    }
+    out.push_back(StartTimer{});
+    return out;
+}
+
+Actions WriteExchange::BytesArrived(ByteView chunk) {
+    Actions out;
+    if (phase_ == Phase::NotStarted || phase_ == Phase::Ending || phase_ == Phase::Done) {
+        return out;
+    }
+    if (type_ == GaugeType::Uzk400) {
+        for (const std::uint8_t result : blockAnswers_.Feed(chunk)) {
+            if (cycle_.Awaiting() && result == kBlockAccepted) {
+                OnBlockAnswer(result, out);
+                break;
+            }
+        }
+        return out;
+    }
+    if (const auto frame = assembler_.Feed(chunk); frame && cycle_.Awaiting()) {
+        OnStandardFrame(*frame, out);
+    }
+    return out;
+}
+
+Actions WriteExchange::TimerTick() {
+    Actions out;
+    if (phase_ == Phase::Ending) {
+        out.push_back(StopTimer{});
+        out.push_back(ClosePort{});
+        out.push_back(HideProgress{});
+        out.push_back(SetTimerInterval{timings_.afterFinishMs});
+        if (!closingMessage_.empty()) {
+            out.push_back(ShowMessage{MessageKind::Information, closingMessage_});
+        }
+        out.push_back(ExchangeFinished{});
+        phase_ = Phase::Done;
+        return out;
+    }
+    if (phase_ == Phase::NotStarted || phase_ == Phase::Done) {
+        return out;
+    }
+    if (cycle_.Tick(out) == RequestCycle::TickOutcome::NoAnswer) {
+        out.push_back(StopTimer{});
+        out.push_back(ClosePort{});
+        out.push_back(HideProgress{});
+        out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::STR_062)});
+        out.push_back(ExchangeFinished{});
+        phase_ = Phase::Done;
+    }
+    return out;
+}
+
+void WriteExchange::OnStandardFrame(const StandardFrame& frame, Actions& out) {
+    if (!frame.checksumMatches) {
+        EndAfterErrorBox(rs::Text(rs::Id::STR_069), out);
+        return;
+    }
+    if (type_ == GaugeType::Orin) {
+        OnOrinReply(frame, out);
+    } else {
+        OnUzk310Reply(frame, out);
+    }
+}
+
+void WriteExchange::OnOrinReply(const StandardFrame& frame, Actions& out) {
+    if (frame.Address() != address_ || !IsOrinReplyTo(expectedReply_, frame.Command())) {
+        return;
+    }
+    if (expectedReply_ == command::WriteParameters) {
+        OnOrinCountReply(frame.Data(), out);
+    } else {
+        OnOrinMemoryReply(frame.Data(), out);
+    }
+}
+
+void WriteExchange::OnOrinCountReply(ByteView data, Actions& out) {
+    if (link_.pendingCommand != command::WriteParameters) {
+        return;
+    }
+    const bool accepted = !data.empty() && data[0] == kPointCountParameter &&
+                          link_.pendingSelector == kPointCountParameter;
+    if (accepted && phase_ == Phase::Clearing) {
+        // The header follows on the running timer.
+        phase_ = Phase::Header;
+        link_.pendingCommand = command::WriteMemory;
+        link_.pendingSelector = kTableArea;
+        link_.lastAckedAddress = -1;
+        sentAddress_ = 0;
+        nextAddress_ = kFirstPointAddress;
+        Bytes header = TableHeaderFrame(address_, data_);
+        sentDataBytes_ = static_cast<int>(header.size()) - 8;
+        Send(std::move(header), command::WriteMemory, out);
+        return;
+    }
+    link_.pendingCommand = 0;
+    link_.pendingSelector = 0;
+    EndWithMessage(rs::Text(accepted ? rs::Id::STR_063 : rs::Id::STR_066), out);
+}
+
+void WriteExchange::OnOrinMemoryReply(ByteView data, Actions& out) {
+    if (data.size() < 4 || data[0] != kTableArea) {
+        return;
+    }
+    const int echoed = ReadLittleEndian16(data, 1);
+    const int written = data[3];
+    if (echoed == link_.lastAckedAddress) {
+        return; // a repeated answer to the frame already accepted
+    }
+    if (echoed != sentAddress_) {
+        out.push_back(ShowMessage{MessageKind::Plain, rs::Text(rs::Id::STR_067)});
+        return;
+    }
+    if (written == 0) {
+        EndAfterErrorBox(
+            rs::Format(rs::Id::STR_068, {Hex4(sentAddress_), std::int64_t{sentDataBytes_}}), out);
+        return;
+    }
+    out.push_back(StopTimer{});
+    cycle_.Disarm();
+    out.push_back(SetProgress{std::min(nextAddress_ / 3, ProgressMaximum())});
+    link_.lastAckedAddress = echoed;
+    if (phase_ == Phase::Header) {
+        phase_ = Phase::Points;
+        nextPointIndex_ = 0;
+        SendTablePoints(out);
+    } else if (lastDataFrameSent_) {
+        phase_ = Phase::Closing;
+        SendOrinCount(CloseCountFrame(address_, data_), out);
+    } else {
+        SendTablePoints(out);
+    }
+    out.push_back(StartTimer{});
+}
+
+void WriteExchange::OnUzk310Reply(const StandardFrame& frame, Actions& out) {
+    if (!IsUzk310ReplyTo(command::TableWrite, frame.Command()) || frame.Data().empty()) {
+        return;
+    }
+    const std::uint8_t status = frame.Data()[0];
+    if (status == kStatusPointLimit) {
+        EndAfterErrorBox(rs::Text(rs::Id::STR_065), out);
+        return;
+    }
+    const bool timerRestarted = type_ == GaugeType::Uzk310B211;
+    if (phase_ == Phase::ScaledPoints) {
+        if (timerRestarted && status != kStatusDone) {
+            return; // not accepted: the timer resends
+        }
+        if (lastDataFrameSent_) {
+            EndWithMessage(rs::Text(rs::Id::STR_063), out);
+            return;
+        }
+        out.push_back(SetProgress{nextPointIndex_});
+    }
+    if (timerRestarted) {
+        out.push_back(StopTimer{});
+    }
+    cycle_.Disarm();
+    phase_ = Phase::ScaledPoints;
+    SendScaledPoints(out);
+    if (timerRestarted) {
+        out.push_back(StartTimer{});
+    }
+}
+
+void WriteExchange::OnBlockAnswer(std::uint8_t, Actions& out) {
+    if (phase_ == Phase::Finishing) {
+        EndWithMessage(rs::Text(rs::Id::STR_063), out);
+        return;
+    }
+    out.push_back(StopTimer{});
+    cycle_.Disarm();
+    blockOffset_ += kImageBlockSize;
+    if (blockOffset_ <= kLastImageBlockOffset) {
+        out.push_back(SetProgress{blockOffset_});
+        Send(ImageBlockFrame(address_, data_, blockOffset_), command::WriteBlock, out);
+    } else {
+        phase_ = Phase::Finishing;
+        Send(ImageFinishFrame(address_, data_), command::FinishTable, out);
+    }
+    out.push_back(StartTimer{});
+}
+
+void WriteExchange::SendOrinCount(Bytes frame, Actions& out) {
+    link_.pendingCommand = command::WriteParameters;
+    link_.pendingSelector = kPointCountParameter;
+    Send(std::move(frame), command::WriteParameters, out);
+}
+
+void WriteExchange::SendTablePoints(Actions& out) {
+    const int points = std::min(kPointsPerMemoryFrame, data_.pointCount - nextPointIndex_);
+    link_.pendingCommand = command::WriteMemory;
+    link_.pendingSelector = kTableArea;
+    sentAddress_ = nextAddress_;
+    Bytes frame = TablePointsFrame(address_, static_cast<std::uint16_t>(nextAddress_), data_,
+                                   nextPointIndex_, points);
+    sentDataBytes_ = static_cast<int>(frame.size()) - 8;
+    nextAddress_ += 3 * kPointsPerMemoryFrame;
+    nextPointIndex_ += points;
+    lastDataFrameSent_ = nextPointIndex_ >= data_.pointCount;
+    Send(std::move(frame), command::WriteMemory, out);
+}
+
+void WriteExchange::SendScaledPoints(Actions& out) {
+    const int points = std::min(kPointsPerScaledFrame, data_.pointCount - nextPointIndex_);
+    Bytes frame = ScaledPointsFrame(address_, data_, nextPointIndex_, points);
+    nextPointIndex_ += points;
+    lastDataFrameSent_ = nextPointIndex_ >= data_.pointCount;
+    Send(std::move(frame), command::TableWrite, out);
+}
+
+void WriteExchange::Send(Bytes frame, std::uint8_t requestCode, Actions& out) {
+    expectedReply_ = requestCode;
+    cycle_.Send(std::move(frame), out);
+}
+
+void WriteExchange::EndWithMessage(std::string text, Actions& out) {
+    cycle_.Disarm();
+    out.push_back(HideProgress{});
+    closingMessage_ = std::move(text);
+    out.push_back(StopTimer{});
+    out.push_back(SetTimerInterval{timings_.finishingTickMs});
+    out.push_back(StartTimer{});
+    phase_ = Phase::Ending;
+}
+
+void WriteExchange::EndAfterErrorBox(std::string text, Actions& out) {
+    cycle_.Disarm();
+    out.push_back(ShowMessage{MessageKind::Error, std::move(text)});
+    out.push_back(HideProgress{});
+    closingMessage_.clear();
+    out.push_back(StopTimer{});
+    out.push_back(SetTimerInterval{timings_.finishingTickMs});
+    out.push_back(StartTimer{});
+    phase_ = Phase::Ending;
+}
+
+} // namespace gauge

@@ -1,0 +1,165 @@
+#include "WritePreparation.h"
+
+#include <NumberText.h>
+#include <Rs.h>
+#include <algorithm>
+#include <cmath>
+
+namespace gauge {
+namespace {
+
+PreparationResult Failure(MessageKind kind, std::string message) {
+    PreparationResult result;
+    result.kind = kind;
+    result.message = std::move(message);
+    return result;
+}
+
+PreparationResult NotANumber(const std::string& text) {
+    return Failure(MessageKind::Error, rs::Format(rs::Id::EXT_NOT_A_NUMBER, {text}));
+}
+
+// Linear interpolation on single-precision arguments, evaluated in extended precision.
+long double Interpolate(float x, float x0, float y0, float x1, float y1) {
+    const long double dx = static_cast<long double>(x) - x0;
+    return y0 + (dx * (static_cast<long double>(y1) - y0)) / (static_cast<long double>(x1) - x0);
+}
+
+// Hundredths of m³, rounded to nearest with halves to even, kept to 16 bits.
+std::uint16_t Hundredths(long double volume) {
+    return static_cast<std::uint16_t>(std::llrint(volume * 100.0L) & 0xFFFF);
+}
+
+void PutImageWord(std::vector<std::uint8_t>& image, long long level, std::uint16_t value) {
+    if (level < 0 || level >= kImageLevels) {
+        return; // levels above 6015 mm fall outside the part that is sent
+    }
+    image[2 * level] = static_cast<std::uint8_t>(value >> 8);
+    image[2 * level + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void BuildMillimetreImage(const std::vector<std::int32_t>& levels,
+                          const std::vector<float>& volumes, double tankVolume,
+                          std::vector<std::uint8_t>& image) {
+    std::int32_t previousLevel = 0;
+    float previousVolume = 0.0f;
+    long long level = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        for (level = previousLevel; level < levels[i] && level < kImageLevels; ++level) {
+            PutImageWord(
+                image, level,
+                Hundredths(Interpolate(static_cast<float>(level), static_cast<float>(previousLevel),
+                                       previousVolume, static_cast<float>(levels[i]), volumes[i])));
+        }
+        previousLevel = levels[i];
+        previousVolume = volumes[i];
+    }
+    level = levels.back();
+    PutImageWord(image, level, Hundredths(volumes.back()));
+    const std::uint16_t full = Hundredths(tankVolume);
+    for (long long rest = level + 1; rest < kImageLevels; ++rest) {
+        PutImageWord(image, rest, full);
+    }
+}
+
+// The largest power of ten, at most 1000, that keeps the full volume within 9999,
+// stopping early when it hits 9999 exactly.
+void ChooseVolumeScale(double fullVolume, std::uint8_t& decimals, double& multiplier) {
+    decimals = 0;
+    multiplier = 1.0;
+    if (fullVolume < 1.0) {
+        decimals = 3;
+        multiplier = 1000.0;
+        return;
+    }
+    for (;;) {
+        const double scaled = std::trunc(multiplier * fullVolume);
+        if (scaled > kScaledLimit) {
+            multiplier /= 10.0;
+            --decimals;
+            return;
+        }
+        if (scaled == kScaledLimit || decimals == 3) {
+            return;
+        }
+        ++decimals;
+        multiplier *= 10.0;
+    }
+}
+
+} // namespace
+
+PreparationResult PrepareWrite(const WriteInputs& inputs) {
+    const auto& rows = inputs.table.Rows();
+    if (rows.empty()) {
+        return Failure(MessageKind::Warning, rs::Text(rs::Id::STR_004));
+    }
+
+    std::vector<std::int32_t> levels;
+    std::vector<float> volumes;
+    std::vector<long double> exactVolumes;
+    for (const TableRow& row : rows) {
+        const auto level = numtext::ParseInt(row.level);
+        if (!level) {
+            return NotANumber(row.level);
+        }
+        const auto volume = numtext::ParseFloat(row.volume, inputs.decimalSeparator);
+        if (!volume) {
+            return NotANumber(row.volume);
+        }
+        levels.push_back(*level);
+        exactVolumes.push_back(*volume);
+        volumes.push_back(static_cast<float>(*volume));
+    }
+
+    WritePreparation data;
+    // A single row has no step; it is written with step 0.
+    data.stepMm = levels.size() > 1 ? levels[1] - levels[0] : 0;
+    data.stepText = std::to_string(data.stepMm);
+    data.rowCount = static_cast<int>(rows.size());
+    data.pointsText = std::to_string(data.rowCount);
+    data.pointCount = static_cast<std::uint16_t>(data.rowCount);
+    for (const float volume : volumes) {
+        data.pointVolumes24.push_back(EncodeFloat24(volume));
+    }
+
+    const auto height = numtext::ParseInt(inputs.heightText);
+    if (!height) {
+        return NotANumber(inputs.heightText);
+    }
+    data.heightMm = *height;
+    data.heightText = inputs.heightText;
+    data.tankVolume = inputs.tankVolume;
+    if (data.heightMm <= 6000 || inputs.tankVolume <= 99.99) {
+        BuildMillimetreImage(levels, volumes, inputs.tankVolume, data.millimetreImage);
+    }
+
+    const auto fullVolume = numtext::ParseFloat(inputs.fullVolumeText, inputs.decimalSeparator);
+    if (!fullVolume) {
+        return NotANumber(inputs.fullVolumeText);
+    }
+    const double q = static_cast<double>(*fullVolume);
+    if (q > kScaledLimit) {
+        return Failure(MessageKind::Plain, rs::Text(rs::Id::STR_040));
+    }
+    double multiplier = 1.0;
+    ChooseVolumeScale(q, data.volumeDecimals, multiplier);
+    data.fullVolumeText = numtext::FormatGeneral(q, inputs.decimalSeparator);
+    data.fullVolume = static_cast<float>(q);
+    data.scaledFullVolume = static_cast<std::uint16_t>(static_cast<long long>(multiplier * q));
+    for (const long double volume : exactVolumes) {
+        data.pointVolumes16.push_back(
+            static_cast<std::uint16_t>(static_cast<long long>(volume * multiplier)));
+    }
+
+    data.startLevel = inputs.table.startLevel;
+    data.highestLevel = *std::max_element(levels.begin(), levels.end());
+    data.largestVolume =
+        static_cast<double>(*std::max_element(exactVolumes.begin(), exactVolumes.end()));
+
+    PreparationResult result;
+    result.data = std::move(data);
+    return result;
+}
+
+} // namespace gauge
