@@ -20,14 +20,14 @@ public:
 
     // Volume in m³ of point i at index i (index = level / step, truncated).
     std::vector<float> volumes = std::vector<float>(kMaxPoints, 0.0f);
-    std::int32_t tableRows = 0;    // points of the table on show
-    float levelSteps = 0.0f;       // non-zero when a table is present
-    float step = 0.0f;             // level step, mm
-    std::int32_t stepMm = 0;       // step truncated to whole mm
-    float fullVolume = 0.0f;       // m³, all vessels
-    float maxLevel = 0.0f;         // highest level of the tank, mm
-    std::uint16_t startLevel = 0;  // level of the first point, mm
-    std::int32_t vesselCount = 1;  // communicating vessels, at least 1
+    std::int32_t tableRows = 0;   // points of the table on show
+    float levelSteps = 0.0f;      // non-zero when a table is present
+    float step = 0.0f;            // level step, mm
+    std::int32_t stepMm = 0;      // step truncated to whole mm
+    float fullVolume = 0.0f;      // m³, all vessels
+    float maxLevel = 0.0f;        // highest level of the tank, mm
+    std::uint16_t startLevel = 0; // level of the first point, mm
+    std::int32_t vesselCount = 1; // communicating vessels, at least 1
 
     bool IsPresent() const { return levelSteps != 0.0f; }
 

@@ -72,7 +72,9 @@ void RoundDigits(const Digits& d, int decimals, std::string& integerPart, std::s
     integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
 }
 
-bool AllZero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
+bool AllZero(const std::string& s) {
+    return s.find_first_not_of('0') == std::string::npos;
+}
 
 } // namespace
 

@@ -9,13 +9,13 @@
 // file is UTF-8 with CR LF. A missing file reads as empty and is created on the first write.
 // Writes go to a temporary file that replaces the old one only once it is complete.
 
+#include "TextEncoding.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "TextEncoding.h"
 
 class IniFile {
 public:

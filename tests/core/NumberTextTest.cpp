@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "NumberText.h"
+
+#include <gtest/gtest.h>
 
 using namespace numtext;
 
@@ -16,10 +16,10 @@ TEST(NumberText, FixedRoundsAt15DigitsThenToDecimalsInBothLocales) {
         {9.424778f, 6, "9.424778"},
         {0.0L, 6, "0.000000"},
         {50.0L, 1, "50.0"},
-        {99.95L, 1, "100.0"},     // the decimal digits 99.95 round up
+        {99.95L, 1, "100.0"}, // the decimal digits 99.95 round up
         {0.00049999L, 3, "0.000"},
-        {-0.0001L, 3, "0.000"},   // no "-0.000"
-        {-2.5L, 0, "-3"},         // half away from zero
+        {-0.0001L, 3, "0.000"}, // no "-0.000"
+        {-2.5L, 0, "-3"},       // half away from zero
         {2000.0L, 0, "2000"},
         {1.0L / 3.0L, 6, "0.333333"},
         {123456.5L, 0, "123457"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Rs.h"
+
+#include <gtest/gtest.h>
 
 TEST(Rs, DefaultTextsAndKeys) {
     rs::ResetTexts();

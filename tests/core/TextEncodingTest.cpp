@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "TextEncoding.h"
+
+#include <gtest/gtest.h>
 
 using namespace textenc;
 
@@ -40,7 +40,7 @@ TEST(TextEncoding, EncodeIsTheInverseOfDecode) {
 
 TEST(TextEncoding, RejectsBrokenUtf8) {
     EXPECT_TRUE(IsValidUtf8("abc я"));
-    EXPECT_FALSE(IsValidUtf8("\xD1"));        // cut sequence
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));    // overlong
+    EXPECT_FALSE(IsValidUtf8("\xD1"));         // cut sequence
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
 }

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "IniFile.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
-
-#include "IniFile.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +24,7 @@ protected:
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir_);
     }
-    void Put(const std::string& bytes) {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
+    void Put(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
     std::string Get() const {
         std::ifstream in(path_, std::ios::binary);
         std::ostringstream s;
@@ -79,8 +76,9 @@ TEST_F(IniFileTest, WriteChangesOnlyItsLineAndKeepsEverythingElse) {
                      "[Strings]\r\nTXT1=Цилиндр\r\n");
     ASSERT_TRUE(ini.WriteInteger("General", "TIME_INTERVAL", 7000));
     ASSERT_TRUE(ini.WriteString("Other", "A", "b"));
-    EXPECT_EQ(Get(), "; comment\r\n[General]\r\nLANGUAGE=RU\r\nkprecision=4\r\n"
-                     "TIME_INTERVAL=7000\r\n\r\n[Strings]\r\nTXT1=Цилиндр\r\n\r\n[Other]\r\nA=b\r\n");
+    EXPECT_EQ(Get(),
+              "; comment\r\n[General]\r\nLANGUAGE=RU\r\nkprecision=4\r\n"
+              "TIME_INTERVAL=7000\r\n\r\n[Strings]\r\nTXT1=Цилиндр\r\n\r\n[Other]\r\nA=b\r\n");
     EXPECT_EQ(IniFile(path_).ReadInteger("General", "TIME_INTERVAL", 0), 7000);
 }
 

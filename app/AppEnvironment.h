@@ -1,0 +1,18 @@
+#pragma once
+// What the main window takes from its surroundings, so that tests can supply their own.
+
+#include <QChar>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+
+class MessageService;
+
+struct AppEnvironment {
+    std::filesystem::path programDir;  // table.ini and the data folders are here
+    bool userLanguageIsRussian = true; // the user's default language
+    QChar decimalSeparator = '.';      // of the user's locale
+    MessageService* messages = nullptr;
+    std::function<QStringList()> listSerialPorts; // names or device paths
+    bool officeAvailable = false;                 // a usable office suite was found
+};

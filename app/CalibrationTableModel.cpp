@@ -1,0 +1,79 @@
+#include "CalibrationTableModel.h"
+
+#include "CalibrationTable.h"
+
+CalibrationTableModel::CalibrationTableModel(const CalibrationTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), shownRows_(table.RowCount()) {}
+
+int CalibrationTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shownRows_;
+}
+
+int CalibrationTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 5;
+}
+
+QVariant CalibrationTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= shownRows_)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    const TableRow& row = table_.Rows()[static_cast<std::size_t>(index.row())];
+    switch (index.column()) {
+    case 0:
+        return QString::number(index.row());
+    case 1:
+        return QString::fromStdString(row.level);
+    case 2:
+        return QString::fromStdString(row.volume);
+    case 3:
+        return QString::fromStdString(row.k);
+    case 4:
+        return QString::fromStdString(row.percent);
+    default:
+        return {};
+    }
+}
+
+QVariant CalibrationTableModel::headerData(int section, Qt::Orientation orientation,
+                                           int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case 0:
+        return tr("№");
+    case 1:
+        return tr("Уровень, мм");
+    case 2:
+        return tr("Объем, куб.м");
+    case 3:
+        return tr("К, куб.м/мм");
+    case 4:
+        return tr("%");
+    default:
+        return {};
+    }
+}
+
+void CalibrationTableModel::Sync() {
+    const int rows = table_.RowCount();
+    if (rows > shownRows_) {
+        beginInsertRows({}, shownRows_, rows - 1);
+        shownRows_ = rows;
+        endInsertRows();
+    } else if (rows != shownRows_ || rows == 0) {
+        beginResetModel();
+        shownRows_ = rows;
+        endResetModel();
+    } else {
+        // Same count: the rows may have been replaced by a new table of equal length.
+        beginResetModel();
+        endResetModel();
+    }
+}

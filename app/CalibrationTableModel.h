@@ -1,0 +1,28 @@
+#pragma once
+// Presents the calibration table on show to the list view: "№", level, volume, K, percent.
+// The model reads the table directly, so 25005 rows appear at once without copying.
+
+#include <QAbstractTableModel>
+
+class CalibrationTable;
+
+class CalibrationTableModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit CalibrationTableModel(const CalibrationTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Call after the rows of the table changed: appended rows are inserted, anything else
+    // resets the view.
+    void Sync();
+
+    static constexpr int kColumnWidths[] = {45, 100, 100, 100, 60};
+
+private:
+    const CalibrationTable& table_;
+    int shownRows_ = 0;
+};

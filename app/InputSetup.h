@@ -1,0 +1,18 @@
+#pragma once
+// Which tank inputs a geometry code offers: the dimension labels and the enabled fields.
+
+#include "Rs.h"
+
+#include <array>
+#include <optional>
+
+struct InputSetup {
+    // Labels of H, L and L1/W; none for codes without geometry (the labels stay as they were).
+    std::optional<rs::Id> heightLabel;
+    std::optional<rs::Id> lengthLabel;
+    std::optional<rs::Id> endLabel;
+    std::array<bool, 5> dimEnabled{true, true, true, true, true}; // DimEdit1..DimEdit5
+    bool tiltEnabled = false;
+};
+
+InputSetup InputSetupForCode(int code);

@@ -1,0 +1,243 @@
+#include "MainForm.h"
+
+#include "CalibrationTableModel.h"
+#include "DivForm.h"
+#include "FieldLook.h"
+#include "IniFile.h"
+#include "InputSetup.h"
+#include "MessageService.h"
+#include "NumberEntryFilter.h"
+#include "ProgressForm.h"
+#include "RsQt.h"
+#include "VersionInfo.h"
+#include "ui_main.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPixmap>
+#include <exception>
+
+TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::TMainForm>()), env_(std::move(environment)) {
+    ui_->setupUi(this);
+    {
+        // The language is fixed once, before anything else reads the settings.
+        IniFile settings(env_.programDir / "table.ini");
+        languageCode_ =
+            ChooseLanguageCode(settings, DefaultLanguageCode(env_.userLanguageIsRussian));
+    }
+    DivForm_ = new TDivForm(this);
+    ProgressForm_ = new TProgressForm(this);
+    SetUpTable();
+    SetUpEntryFilters();
+    ConnectActions();
+    setFixedSize(520, 612 + menuBar()->sizeHint().height());
+    ui_->LFEdit->setReadOnly(true); // a result only
+    SetFaceColour(ui_->LFEdit);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::SetUpTable() {
+    tableModel_ = new CalibrationTableModel(table_, this);
+    ui_->Table->setModel(tableModel_);
+    QHeaderView* header = ui_->Table->horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    for (int column = 0; column < 5; ++column)
+        ui_->Table->setColumnWidth(column, CalibrationTableModel::kColumnWidths[column]);
+    header->setMinimumSectionSize(35);
+    ui_->Table->verticalHeader()->setDefaultSectionSize(ui_->Table->fontMetrics().height() + 4);
+    ui_->Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TMainForm::SetUpEntryFilters() {
+    entryFilter_ = new NumberEntryFilter(
+        env_.decimalSeparator, [] {}, this);
+    using Kind = NumberEntryFilter::Kind;
+    for (QLineEdit* field : {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4,
+                             ui_->NumEdit, ui_->CLEdit, ui_->FEdit, ui_->LFEdit})
+        entryFilter_->Attach(field, Kind::Whole);
+    for (QLineEdit* field : {ui_->DimEdit5, ui_->AlphaEdit, ui_->CPEdit, ui_->CVEdit})
+        entryFilter_->Attach(field, Kind::Decimal);
+}
+
+void TMainForm::ConnectActions() {
+    connect(ui_->TypeCombo, &QComboBox::activated, this, &TMainForm::TypeComboChange,
+            Qt::QueuedConnection);
+    connect(ui_->NumCheck, &QCheckBox::clicked, this, &TMainForm::NumCheckClick);
+    connect(ui_->Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
+    for (QAction* action : {ui_->Create, ui_->ShowGraph, ui_->FileOpen, ui_->FileSave, ui_->ToWord,
+                            ui_->Print, ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
+                            ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->ActionHelp,
+                            ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
+        connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
+}
+
+void TMainForm::FormCreate() {
+    tableDir_ = env_.programDir / "tables";
+    settingsFile_ = std::make_unique<IniFile>(env_.programDir / "table.ini");
+    tankTypes_ = ReadTankTypes(*settingsFile_, languageCode_, env_.programDir);
+    for (const TANK& tank : tankTypes_)
+        ui_->TypeCombo->addItem(QString::fromStdString(tank.name));
+    const GeneralSettings general = ReadGeneralSettings(*settingsFile_);
+    TIME_INTERVAL_ = general.timeInterval;
+    KPrecision_ = general.kPrecision;
+
+    shownTypeIndex_ = -1;
+    selectedTypeIndex_ = 1;
+    ui_->TypeCombo->setCurrentIndex(ui_->TypeCombo->count() > 1 ? 1 : -1);
+    TypeComboChange();
+
+    table_.vesselCount = 1;
+    ui_->NumEdit->setText("1");
+    ui_->NumCheck->setChecked(false);
+    ui_->NumEdit->setEnabled(false);
+    SetFaceColour(ui_->NumEdit);
+
+    ui_->ToWord->setEnabled(env_.officeAvailable);
+    const QStringList ports = env_.listSerialPorts ? env_.listSerialPorts() : QStringList();
+    ui_->WriteTable->setEnabled(!ports.isEmpty());
+    ui_->ReadTable->setEnabled(!ports.isEmpty());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow() {
+    setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::FormClose() {
+    // Read-only settings folders only lose the precision; nothing else is saved on closing.
+    settingsFile_->WriteInteger("General", "KPrecision", KPrecision_);
+}
+
+void TMainForm::ExitExecute() {
+    close();
+}
+
+void TMainForm::NotYetAvailable() {
+    env_.messages->Information(this, RsQ(rs::Id::EXT_NOT_YET_AVAILABLE));
+}
+
+void TMainForm::NumCheckClick() {
+    ui_->NumEdit->setText("1");
+    const bool ticked = ui_->NumCheck->isChecked();
+    ui_->NumEdit->setEnabled(ticked);
+    if (ticked)
+        SetWindowColour(ui_->NumEdit);
+    else
+        SetFaceColour(ui_->NumEdit);
+}
+
+void TMainForm::TypeComboChange() {
+    ui_->Create->setEnabled(true);
+    selectedTypeIndex_ = ui_->TypeCombo->currentIndex();
+    if (selectedTypeIndex_ == shownTypeIndex_ || selectedTypeIndex_ < 0 ||
+        selectedTypeIndex_ >= static_cast<int>(tankTypes_.size()))
+        return;
+    const TANK& tank = tankTypes_[static_cast<std::size_t>(selectedTypeIndex_)];
+
+    ui_->TypeCombo->setEditable(false);
+    QLineEdit* const dims[] = {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4,
+                               ui_->DimEdit5};
+    for (QLineEdit* field : dims) {
+        field->clear();
+        field->setEnabled(true);
+        SetWindowColour(field);
+    }
+    ui_->DescLabel->setText(QString::fromStdString(tank.description));
+    ShowPicture(tank.bitmapPath);
+
+    const InputSetup setup = InputSetupForCode(tank.type);
+    ui_->AlphaEdit->setEnabled(setup.tiltEnabled);
+    ui_->Label12->setEnabled(setup.tiltEnabled);
+    ui_->Label26->setEnabled(setup.tiltEnabled);
+    if (setup.tiltEnabled)
+        SetWindowColour(ui_->AlphaEdit);
+    else
+        SetFaceColour(ui_->AlphaEdit);
+    if (setup.heightLabel)
+        ui_->Label2->setText(RsQ(*setup.heightLabel));
+    if (setup.lengthLabel)
+        ui_->Label3->setText(RsQ(*setup.lengthLabel));
+    if (setup.endLabel)
+        ui_->Label4->setText(RsQ(*setup.endLabel));
+    for (std::size_t i = 0; i < setup.dimEnabled.size(); ++i) {
+        if (!setup.dimEnabled[i]) {
+            dims[i]->setEnabled(false);
+            SetFaceColour(dims[i]);
+        }
+    }
+
+    table_.ClearRows();
+    TableRowsChanged();
+    ResetControlledLevels();
+    shownTypeIndex_ = selectedTypeIndex_;
+}
+
+void TMainForm::ShowPicture(const std::string& path) {
+    QPixmap picture;
+    if (!picture.load(QString::fromStdString(path))) {
+        // The type stays usable without its picture; the user learns which file is wrong.
+        ui_->Image->clear();
+        env_.messages->Error(this, RsQ(rs::Id::EXT_PICTURE_NOT_LOADED, {path}));
+        return;
+    }
+    ui_->Image->setPixmap(picture);
+}
+
+void TMainForm::ResetControlledLevels() {
+    ui_->CalcCL->setEnabled(false);
+    for (QLineEdit* field : {ui_->CPEdit, ui_->CVEdit, ui_->CLEdit, ui_->FEdit}) {
+        field->setReadOnly(true);
+        SetFaceColour(field);
+        field->clear();
+    }
+    ui_->LFEdit->clear();
+}
+
+void TMainForm::EnterLoadedTableMode() {
+    shownTypeIndex_ = -1;
+    {
+        const QSignalBlocker blocker(ui_->TypeCombo);
+        ui_->TypeCombo->setEditable(true);
+        ui_->TypeCombo->setInsertPolicy(QComboBox::NoInsert);
+        ui_->TypeCombo->setCurrentIndex(-1);
+        ui_->TypeCombo->setEditText(RsQ(rs::Id::STR_047));
+    }
+    // Typing into the list runs the type change with no entry selected.
+    connect(ui_->TypeCombo->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::TypeComboChange,
+            Qt::UniqueConnection);
+    for (QLineEdit* field :
+         {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4, ui_->DimEdit5}) {
+        field->clear();
+        field->setEnabled(false);
+        SetFaceColour(field);
+    }
+    ui_->DescLabel->clear();
+    QPixmap blank;
+    if (blank.load(QString::fromStdString((env_.programDir / "images" / "white.bmp").string())))
+        ui_->Image->setPixmap(blank);
+    else
+        ui_->Image->clear(); // a missing blank picture is no reason to stop
+    ui_->Create->setEnabled(false);
+}
+
+void TMainForm::TableRowsChanged() {
+    tableModel_->Sync();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The main window: the tank inputs, the controlled-level panel, the calibration table on
+// show, and every command of the program as an action.
+
+#include "AppEnvironment.h"
+#include "CalibrationTable.h"
+#include "TankCatalogue.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class TMainForm;
+}
+class CalibrationTableModel;
+class IniFile;
+class NumberEntryFilter;
+class QLineEdit;
+class TDivForm;
+class TProgressForm;
+
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(AppEnvironment environment, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // State the commands share.
+    const std::string& languageCode() const { return languageCode_; }
+    const std::vector<TANK>& tankTypes() const { return tankTypes_; }
+    CalibrationTable& table() { return table_; }
+    int shownTypeIndex() const { return shownTypeIndex_; }
+    int selectedTypeIndex() const { return selectedTypeIndex_; }
+    std::int32_t KPrecision() const { return KPrecision_; }
+    std::int64_t TIME_INTERVAL() const { return TIME_INTERVAL_; }
+    const std::filesystem::path& tableDir() const { return tableDir_; }
+    TProgressForm* ProgressForm() const { return ProgressForm_; }
+    TDivForm* DivForm() const { return DivForm_; }
+
+    // Shows a table that came from a file or a gauge: no tank type, inputs cleared and
+    // disabled, a blank picture, Create disabled until a type is chosen again.
+    void EnterLoadedTableMode();
+    // Tells the list view that the rows of the table changed.
+    void TableRowsChanged();
+
+public slots:
+    void TypeComboChange();
+    void NumCheckClick();
+    void ExitExecute();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void SetUpTable();
+    void SetUpEntryFilters();
+    void ConnectActions();
+    void NotYetAvailable();
+    void ResetControlledLevels();
+    void ShowPicture(const std::string& path);
+
+    std::unique_ptr<Ui::TMainForm> ui_;
+    AppEnvironment env_;
+    std::unique_ptr<IniFile> settingsFile_;
+    std::string languageCode_;
+    std::int32_t KPrecision_ = 6;
+    std::int64_t TIME_INTERVAL_ = 7000;
+    std::filesystem::path tableDir_;
+    std::vector<TANK> tankTypes_;
+    int shownTypeIndex_ = -1;
+    int selectedTypeIndex_ = 1;
+    bool shown_ = false;
+
+    CalibrationTable table_;
+    CalibrationTableModel* tableModel_ = nullptr;
+    NumberEntryFilter* entryFilter_ = nullptr;
+    TDivForm* DivForm_ = nullptr;
+    TProgressForm* ProgressForm_ = nullptr;
+};

@@ -1,0 +1,55 @@
+// Entry point: creates the application and the main window, and runs the message loop.
+
+#include "MainForm.h"
+#include "MessageService.h"
+#include "RsQt.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QScreen>
+#include <QSerialPortInfo>
+#include <QStandardPaths>
+#include <exception>
+
+namespace {
+
+QStringList ListSerialPorts() {
+    QStringList names;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        names << port.systemLocation();
+    return names;
+}
+
+bool OfficeAvailable() {
+    return !QStandardPaths::findExecutable("soffice").isEmpty() ||
+           !QStandardPaths::findExecutable("libreoffice").isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setApplicationName("livex");
+    application.setWindowIcon(QIcon(":/icons/livex.png"));
+    QtMessageService messages;
+    try {
+        const QLocale locale = QLocale::system();
+        AppEnvironment environment;
+        environment.programDir = QCoreApplication::applicationDirPath().toStdString();
+        environment.userLanguageIsRussian = locale.language() == QLocale::Russian;
+        environment.decimalSeparator = locale.decimalPoint().at(0);
+        environment.messages = &messages;
+        environment.listSerialPorts = ListSerialPorts;
+        environment.officeAvailable = OfficeAvailable();
+        TMainForm mainForm(environment);
+        mainForm.move(mainForm.screen()->availableGeometry().center() - mainForm.rect().center());
+        mainForm.show();
+        return application.exec();
+    } catch (const std::exception& error) {
+        messages.Error(nullptr, QString::fromStdString(error.what()));
+    } catch (...) {
+        messages.Error(nullptr, QString());
+    }
+    return 1;
+}

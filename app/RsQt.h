@@ -1,0 +1,14 @@
+#pragma once
+// Resource strings as Qt strings.
+
+#include "Rs.h"
+
+#include <QString>
+
+inline QString RsQ(rs::Id id) {
+    return QString::fromStdString(rs::Text(id));
+}
+
+inline QString RsQ(rs::Id id, const std::vector<rs::FormatArg>& args) {
+    return QString::fromStdString(rs::Format(id, args));
+}

@@ -1,0 +1,309 @@
+#include "MainForm.h"
+
+#include "FieldLook.h"
+#include "IniFile.h"
+#include "RecordingMessageService.h"
+#include "TestProgramDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "app_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A catalogue of four types: codes 0, 5, 9 and 4, with pictures.
+const char* const kCatalogue =
+    "[General]\r\nLANGUAGE=RU\r\n"
+    "[Strings]\r\nTXT1=Плоские\r\nTXT2=Эллипс\r\nTXT3=Конус\r\nTXT4=Шар\r\n"
+    "[Index]\r\nIDX1=0\r\nIDX2=5\r\nIDX3=9\r\nIDX4=4\r\n"
+    "[Bitmap]\r\nBMP1=a.png\r\nBMP2=b.png\r\nBMP3=c.png\r\nBMP4=d.png\r\n"
+    "[Desc]\r\nTXT1=desc flat\r\nTXT2=desc ellipse\r\nTXT3=desc cone\r\n";
+
+class MainFormTest : public ::testing::Test {
+protected:
+    MainFormTest() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        App();
+        dir_.WriteIni(kCatalogue);
+        for (const char* picture : {"a.png", "b.png", "c.png", "d.png", "white.bmp"})
+            dir_.AddPicture(picture);
+    }
+
+    TMainForm& Form(QChar separator = '.', QStringList ports = {"/dev/ttyS0"}) {
+        AppEnvironment env;
+        env.programDir = dir_.path();
+        env.decimalSeparator = separator;
+        env.messages = &messages_;
+        env.listSerialPorts = [ports] {
+            return ports;
+        };
+        form_ = std::make_unique<TMainForm>(env);
+        return *form_;
+    }
+
+    template <typename T = QLineEdit>
+    T* W(const char* name) {
+        T* widget = form_->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QAction* A(const char* name) { return W<QAction>(name); }
+
+    // Chooses a type in the list as the user does.
+    void Choose(int index) {
+        auto* combo = W<QComboBox>("TypeCombo");
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QApplication::processEvents();
+    }
+
+    QString Label(const char* name) { return W<QLabel>(name)->text(); }
+
+    TestProgramDir dir_;
+    RecordingMessageService messages_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, StartsOnTheSecondEntryInEntryMode) {
+    TMainForm& form = Form();
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->count(), 4);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 1);
+    EXPECT_EQ(form.shownTypeIndex(), 1);
+    EXPECT_EQ(Label("DescLabel"), "desc ellipse");
+    EXPECT_EQ(Label("Label4"), "Ширина (W):");
+    EXPECT_FALSE(W<QLabel>("Image")->pixmap().isNull());
+    EXPECT_TRUE(A("Create")->isEnabled());
+    EXPECT_EQ(W("NumEdit")->text(), "1");
+    EXPECT_FALSE(W("NumEdit")->isEnabled());
+    EXPECT_FALSE(W<QCheckBox>("NumCheck")->isChecked());
+    EXPECT_FALSE(W<QPushButton>("CalcCL")->isEnabled());
+    EXPECT_TRUE(W("CPEdit")->isReadOnly());
+    EXPECT_EQ(form.table().vesselCount, 1);
+    EXPECT_EQ(form.KPrecision(), 6);
+    EXPECT_EQ(form.TIME_INTERVAL(), 7000);
+    EXPECT_EQ(form.tableDir(), dir_.path() / "tables");
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, TypeChangeSetsLabelsAndFieldsPerCode) {
+    Form();
+    W("AlphaEdit")->setText("5");
+    Choose(2); // code 9 after code 5
+    EXPECT_EQ(Label("Label4"), "Длина днища (L1):");
+    EXPECT_EQ(Label("DescLabel"), "desc cone");
+    for (const char* name : {"DimEdit1", "DimEdit2", "DimEdit3", "DimEdit4", "DimEdit5"})
+        EXPECT_TRUE(W(name)->isEnabled()) << name;
+    EXPECT_TRUE(W("AlphaEdit")->isEnabled());
+    EXPECT_EQ(W("AlphaEdit")->text(), "5"); // the tilt text is kept
+
+    Choose(3); // code 4: only H, step and volume
+    EXPECT_TRUE(W("DimEdit1")->isEnabled());
+    EXPECT_FALSE(W("DimEdit2")->isEnabled());
+    EXPECT_FALSE(W("DimEdit3")->isEnabled());
+    EXPECT_TRUE(W("DimEdit4")->isEnabled());
+    EXPECT_TRUE(W("DimEdit5")->isEnabled());
+    EXPECT_FALSE(W("AlphaEdit")->isEnabled());
+    EXPECT_TRUE(HasFaceColour(W("DimEdit2")));
+    EXPECT_FALSE(W<QLabel>("Label12")->isEnabled());
+
+    Choose(0); // code 0: no end length
+    EXPECT_FALSE(W("DimEdit3")->isEnabled());
+    EXPECT_TRUE(W("DimEdit2")->isEnabled());
+    EXPECT_TRUE(W("AlphaEdit")->isEnabled());
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, ChoosingTheShownEntryAgainChangesNothing) {
+    TMainForm& form = Form();
+    W("DimEdit1")->setText("2000");
+    form.table().AppendRow({"0", "0", "0", "0"});
+    form.TableRowsChanged();
+    Choose(1);
+    EXPECT_EQ(W("DimEdit1")->text(), "2000");
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 1);
+
+    // Another entry clears the inputs and the rows but not the numeric table members.
+    form.table().levelSteps = 20;
+    Choose(0);
+    EXPECT_EQ(W("DimEdit1")->text(), "");
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
+    EXPECT_EQ(form.table().levelSteps, 20.0f);
+}
+
+TEST_F(MainFormTest, FewerThanTwoEntriesLeaveTheInputsAsDesigned) {
+    dir_.WriteIni("[Strings]\r\nTXT1=Один\r\n");
+    TMainForm& form = Form();
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), -1);
+    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(Label("Label2"), "Высота (H):");
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, NoSettingsFileStartsEmptyAndWritesLanguageAndPrecision) {
+    std::filesystem::remove(dir_.path() / "table.ini");
+    TMainForm& form = Form();
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->count(), 0);
+    EXPECT_EQ(form.KPrecision(), 6);
+    form.close();
+    const IniFile ini(dir_.path() / "table.ini");
+    EXPECT_FALSE(ini.ReadString("General", "LANGUAGE", "").empty());
+    EXPECT_EQ(ini.ReadInteger("General", "KPrecision", -1), 6);
+}
+
+TEST_F(MainFormTest, ExitClosesAndWritesThePrecisionEvenIfUnchanged) {
+    TMainForm& form = Form();
+    form.show();
+    A("Exit")->trigger();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(IniFile(dir_.path() / "table.ini").ReadString("General", "KPrecision", ""), "6");
+}
+
+TEST_F(MainFormTest, AMissingPictureIsReportedAndTheTypeIsStillSetUp) {
+    std::filesystem::remove(dir_.path() / "images" / "c.png");
+    TMainForm& form = Form();
+    Choose(2);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Error);
+    EXPECT_TRUE(messages_.boxes[0].text.contains("c.png"));
+    EXPECT_EQ(Label("Label4"), "Длина днища (L1):");
+    EXPECT_TRUE(W("DimEdit3")->isEnabled());
+    EXPECT_EQ(form.shownTypeIndex(), 2);
+}
+
+TEST_F(MainFormTest, NumCheckEnablesTheVesselCount) {
+    Form();
+    W<QCheckBox>("NumCheck")->click();
+    EXPECT_TRUE(W("NumEdit")->isEnabled());
+    EXPECT_FALSE(HasFaceColour(W("NumEdit")));
+    W("NumEdit")->setText("3");
+    W<QCheckBox>("NumCheck")->click();
+    EXPECT_FALSE(W("NumEdit")->isEnabled());
+    EXPECT_EQ(W("NumEdit")->text(), "1");
+}
+
+TEST_F(MainFormTest, EntryFiltersInBothLocales) {
+    for (const QChar separator : {QChar(','), QChar('.')}) {
+        Form(separator);
+        Choose(0); // a type with the tilt field enabled
+        QLineEdit* volume = W("DimEdit5");
+        QTest::keyClicks(volume, "12.5.x,-7");
+        EXPECT_EQ(volume->text(), QString("12") + separator + "57");
+        QLineEdit* tilt = W("AlphaEdit");
+        QTest::keyClicks(tilt, ",5");
+        EXPECT_EQ(tilt->text(), QString(separator) + "5");
+        QLineEdit* height = W("DimEdit1");
+        QTest::keyClicks(height, "2a0.0-0,");
+        EXPECT_EQ(height->text(), "2000");
+        QTest::keyClick(height, Qt::Key_Backspace);
+        EXPECT_EQ(height->text(), "200");
+        QTest::keyClicks(W("NumEdit"), "x"); // disabled anyway; nothing typed
+        EXPECT_EQ(W("NumEdit")->text(), "1");
+    }
+}
+
+TEST_F(MainFormTest, PastingByKeyboardIsSwallowed) {
+    Form();
+    QApplication::clipboard()->setText("123");
+    QLineEdit* height = W("DimEdit1");
+    QTest::keyClick(height, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(height, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(height->text(), "");
+}
+
+TEST_F(MainFormTest, LoadedTableModeAndTheWayBack) {
+    TMainForm& form = Form();
+    W("DimEdit1")->setText("2000");
+    form.EnterLoadedTableMode();
+    auto* combo = W<QComboBox>("TypeCombo");
+    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), "Неизвестно");
+    EXPECT_EQ(W("DimEdit1")->text(), "");
+    for (const char* name : {"DimEdit1", "DimEdit2", "DimEdit3", "DimEdit4", "DimEdit5"})
+        EXPECT_FALSE(W(name)->isEnabled()) << name;
+    EXPECT_EQ(Label("DescLabel"), "");
+    EXPECT_FALSE(A("Create")->isEnabled());
+
+    // Typing into the list enables Create and changes nothing else.
+    QTest::keyClicks(combo->lineEdit(), "abc");
+    EXPECT_TRUE(A("Create")->isEnabled());
+    EXPECT_FALSE(W("DimEdit1")->isEnabled());
+    EXPECT_EQ(form.shownTypeIndex(), -1);
+
+    // Choosing the entry that was shown before sets it up again.
+    Choose(1);
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(form.shownTypeIndex(), 1);
+    EXPECT_TRUE(W("DimEdit1")->isEnabled());
+    EXPECT_EQ(Label("DescLabel"), "desc ellipse");
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, LoadedTableModeWithoutTheBlankPictureStillWorks) {
+    std::filesystem::remove(dir_.path() / "images" / "white.bmp");
+    TMainForm& form = Form();
+    form.EnterLoadedTableMode();
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_TRUE(W<QLabel>("Image")->pixmap().isNull());
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, GaugeActionsNeedASerialPort) {
+    Form('.', {});
+    EXPECT_FALSE(A("WriteTable")->isEnabled());
+    EXPECT_FALSE(A("ReadTable")->isEnabled());
+    Form('.', {"/dev/ttyUSB0"});
+    EXPECT_TRUE(A("WriteTable")->isEnabled());
+}
+
+TEST_F(MainFormTest, ActionsCaptionsHintsAndShortcuts) {
+    Form();
+    struct Case {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* shortcut;
+    };
+    const Case cases[] = {
+        {"Create", "Рассчитать", "Рассчитать таблицу", "F5"},
+        {"ShowGraph", "График", "Показать график градуировки резервуара", "F3"},
+        {"FileOpen", "Открыть", "Открыть таблицу из файла", "Ctrl+O"},
+        {"FileSave", "Сохранить", "Сохранить таблицу в файл", "Ctrl+S"},
+        {"Print", "Печать", "Печать таблицы", "Ctrl+P"},
+        {"WriteTable", "Записать таблицу", "Записать таблицу в память микроконтроллера", "Ctrl+W"},
+        {"ReadTable", "Считать таблицу", "Считать таблицу из памяти микроконтроллера", "Ctrl+R"},
+        {"ActionSetAdminMode", "Администратор", "Установить уровень доступа \"Администратор\"", ""},
+        {"About", "О программе...", "О программе...", ""},
+    };
+    for (const auto& c : cases) {
+        QAction* action = A(c.name);
+        EXPECT_EQ(action->text(), c.caption);
+        EXPECT_EQ(action->statusTip(), c.hint);
+        EXPECT_EQ(action->shortcut().toString(), c.shortcut);
+    }
+}
+
+TEST_F(MainFormTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
+    Form();
+    A("About")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Information);
+    EXPECT_EQ(messages_.boxes[0].caption, "Информация");
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Records message boxes instead of showing them; questions get prepared answers.
+
+#include "MessageService.h"
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+class RecordingMessageService final : public MessageService {
+public:
+    struct Box {
+        Kind kind;
+        QString caption;
+        QString text;
+    };
+
+    void Show(QWidget*, Kind kind, const QString& caption, const QString& text) override {
+        boxes.push_back({kind, caption, text});
+    }
+    bool Ask(QWidget*, const QString& caption, const QString& text) override {
+        boxes.push_back({Kind::Question, caption, text});
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<Box> boxes;
+    std::deque<bool> answers;
+};
