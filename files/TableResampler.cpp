@@ -1,0 +1,146 @@
+#include "TableResampler.h"
+
+#include "Interpolate.h"
+#include "NumberText.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxRows = CalibrationTable::kMaxPoints;
+
+FileError TooManyRows() {
+    return MakeFileError(rs::Id::STR_077, {std::int64_t{kMaxRows}});
+}
+
+// The pattern "#0.###": up to three decimals, no trailing zeros.
+std::string UpToThreeDecimals(double value, char decimalSeparator) {
+    std::string text = numtext::FormatFixed(value, 3, decimalSeparator);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == decimalSeparator)
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+TableResampler::TableResampler(CalibrationTable& table, TableTextStyle style)
+    : table_(table), style_(style) {}
+
+void TableResampler::Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
+                           ResampleProfile profile, double percentBase) {
+    table_.ClearRows();
+    table_.startLevel = static_cast<std::uint16_t>(firstLevel);
+    profile_ = profile;
+    step_ = step;
+    firstLevel_ = firstLevel;
+    percentBase_ = percentBase;
+    previous_ = {firstLevel, firstVolume};
+    beforePrevious_ = previous_;
+}
+
+std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double volume, int ordinal) {
+    const Point point{level, volume};
+    if (ordinal >= 3 &&
+        (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume)) {
+        return MakeFileError(rs::Id::STR_091, {std::to_string(level),
+                                               UpToThreeDecimals(volume, style_.decimalSeparator)});
+    }
+    // The grid runs from the first point's level up, so a second point below the first
+    // adds no rows below it.
+    const std::int64_t lowest = std::max(previous_.level, firstLevel_);
+    const std::int64_t offset = (lowest - firstLevel_) % step_;
+    for (std::int64_t k = offset == 0 ? lowest : lowest + step_ - offset; k < level; k += step_) {
+        const double y = Interpolate(static_cast<float>(k), static_cast<float>(previous_.level),
+                                     static_cast<float>(previous_.volume),
+                                     static_cast<float>(level), static_cast<float>(volume));
+        if (auto error = AddGridRow(k, y))
+            return error;
+    }
+    beforePrevious_ = previous_;
+    previous_ = point;
+    return std::nullopt;
+}
+
+std::optional<FileError> TableResampler::Finish() {
+    // Points that never rise above the first one give no grid row; a final row alone
+    // would not be a table.
+    if (table_.RowCount() == 0)
+        return MakeFileError(rs::Id::STR_092);
+    const TableRow& lastRow = table_.Rows().back();
+    const long double rowLevel = numtext::ParseInt(lastRow.level).value_or(0);
+    const long double rowVolume = numtext::ParseFloat(lastRow.volume, style_.decimalSeparator)
+                                      .value_or(std::numeric_limits<long double>::quiet_NaN());
+    const long double dh = previous_.level - rowLevel;
+    if (profile_ == ResampleProfile::Text) {
+        if (previous_.level % step_ == 0) {
+            const long double k = (previous_.volume - static_cast<float>(rowVolume)) / dh;
+            if (auto error = AddFinalRow(previous_.level, previous_.volume, k))
+                return error;
+        }
+    } else {
+        const double y = Interpolate(
+            static_cast<float>(previous_.level), static_cast<float>(beforePrevious_.level),
+            static_cast<float>(beforePrevious_.volume), static_cast<float>(previous_.level),
+            static_cast<float>(previous_.volume));
+        if (auto error = AddFinalRow(previous_.level, y, (y - rowVolume) / dh))
+            return error;
+    }
+    table_.tableRows = table_.RowCount();
+    table_.levelSteps = static_cast<float>(table_.RowCount());
+    return std::nullopt;
+}
+
+std::optional<FileError> TableResampler::AddGridRow(std::int64_t level, double volume) {
+    const int index = table_.RowCount();
+    const int limit = profile_ == ResampleProfile::Text ? kMaxRows : kMaxRows - 1;
+    if (index >= limit)
+        return TooManyRows();
+    const long double k = index == 0 ? 0.0L
+                                     : (volume - static_cast<long double>(lastRow_.volume)) /
+                                           (level - static_cast<long double>(lastRow_.level));
+    AppendRow(level, volume, k);
+    lastRow_ = {static_cast<std::int32_t>(level), volume};
+    return std::nullopt;
+}
+
+std::optional<FileError> TableResampler::AddFinalRow(std::int32_t level, double volume,
+                                                     long double k) {
+    if (table_.RowCount() >= kMaxRows)
+        return TooManyRows();
+    AppendRow(level, volume, k);
+    return std::nullopt;
+}
+
+void TableResampler::AppendRow(std::int64_t level, double volume, long double k) {
+    table_.volumes[static_cast<std::size_t>(table_.RowCount())] = static_cast<float>(volume);
+    table_.AppendRow({std::to_string(level), Fixed(volume, style_.kPrecision),
+                      Fixed(k, style_.kPrecision), PercentText(volume)});
+}
+
+std::string TableResampler::PercentText(double volume) const {
+    if (profile_ == ResampleProfile::Workbook || percentBase_ == 0.0)
+        return {};
+    return Fixed(volume * 100.0L / percentBase_, 1);
+}
+
+std::string TableResampler::Fixed(long double value, int decimals) const {
+    return numtext::FormatFixed(value, decimals, style_.decimalSeparator);
+}
+
+void FillWorkbookPercentages(CalibrationTable& table, std::string_view fullVolumeText,
+                             char decimalSeparator) {
+    const auto fullVolume = numtext::ParseFloat(fullVolumeText, decimalSeparator);
+    std::vector<TableRow> rows = table.Rows();
+    table.ClearRows();
+    for (TableRow& row : rows) {
+        const auto volume = numtext::ParseFloat(row.volume, decimalSeparator);
+        row.percent =
+            fullVolume && volume && *fullVolume != 0
+                ? numtext::FormatFixed(*volume * 100.0L / static_cast<double>(*fullVolume), 1,
+                                       decimalSeparator)
+                : std::string();
+        table.AppendRow(std::move(row));
+    }
+}

@@ -1,0 +1,130 @@
+#include "TextTableReader.h"
+
+#include "NormalizeNumberText.h"
+#include "NumberText.h"
+#include "TableResampler.h"
+#include "TextLines.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct Fields {
+    std::string first;
+    std::string second;
+};
+
+// Normalises a line and splits it at its first TAB; without a TAB the first field is empty.
+Fields SplitFields(std::string_view line, char decimalSeparator) {
+    const std::string normal = NormalizeNumberText(line, decimalSeparator);
+    const auto tab = normal.find('\t');
+    if (tab == std::string::npos)
+        return {{}, normal};
+    return {normal.substr(0, tab), normal.substr(tab + 1)};
+}
+
+// Table values are single precision: a number beyond its range does not read.
+std::optional<long double> ReadSingle(std::string_view text, char decimalSeparator) {
+    const auto value = numtext::ParseFloat(text, decimalSeparator);
+    if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return value;
+}
+
+struct Point {
+    std::int32_t level;
+    double volume;
+};
+
+std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator) {
+    const Fields fields = SplitFields(line, decimalSeparator);
+    const auto level = numtext::ParseInt(fields.first);
+    const auto volume = ReadSingle(fields.second, decimalSeparator);
+    if (!level || !volume)
+        return std::nullopt;
+    return Point{*level, static_cast<double>(*volume)};
+}
+
+FileError BadLine(std::size_t lineNumber) {
+    return MakeFileError(rs::Id::STR_076, {static_cast<std::int64_t>(lineNumber)});
+}
+
+FileError TooFewPoints() {
+    return MakeFileError(rs::Id::STR_092);
+}
+
+// Reads the points from line 1 on; the last line of the file is never a point.
+std::optional<FileError> ReadPoints(const std::vector<std::string>& lines, std::int32_t step,
+                                    TableTextStyle style, double percentBase,
+                                    CalibrationTable& table, FileProgress& progress) {
+    const auto first = ReadPoint(lines[1], style.decimalSeparator);
+    if (!first)
+        return BadLine(1);
+    TableResampler resampler(table, style);
+    resampler.Start(step, first->level, first->volume, ResampleProfile::Text, percentBase);
+
+    const int lineCount = static_cast<int>(lines.size());
+    progress.Show(rs::Text(rs::Id::STR_052), lineCount);
+    progress.SetPosition(0);
+    bool added = false;
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        progress.SetPosition(static_cast<int>(i) - 1);
+        if (NormalizeNumberText(lines[i], style.decimalSeparator) == "-")
+            break;
+        const auto point = ReadPoint(lines[i], style.decimalSeparator);
+        if (!point)
+            return BadLine(i);
+        if (auto error = resampler.AddPoint(point->level, point->volume, static_cast<int>(i)))
+            return error;
+        added = true;
+    }
+    if (!added)
+        return TooFewPoints();
+    if (auto error = resampler.Finish())
+        return error;
+    progress.SetPosition(lineCount);
+    return std::nullopt;
+}
+
+} // namespace
+
+TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step,
+                            TableTextStyle style, CalibrationTable& table, FileProgress& progress) {
+    TextTableLoad load;
+    table.ClearRows();
+    const auto fail = [&](FileError error) {
+        progress.Hide();
+        table.ClearRows();
+        load.error = std::move(error);
+        return load;
+    };
+
+    const auto lines = ReadTextFileLines(file);
+    if (!lines)
+        return fail(MakeFileError(rs::Id::STR_090, {std::filesystem::absolute(file).string()}));
+    if (lines->size() < 3)
+        return fail(TooFewPoints());
+
+    const Fields header = SplitFields((*lines)[0], style.decimalSeparator);
+    const auto height = ReadSingle(header.first, style.decimalSeparator);
+    const auto fullVolume = ReadSingle(header.second, style.decimalSeparator);
+    if (!height || !fullVolume)
+        return fail(BadLine(0));
+    const float maxLevel = static_cast<float>(*height);
+    if (step < 1 || static_cast<double>(maxLevel) / step > CalibrationTable::kMaxPoints)
+        return fail(MakeFileError(rs::Id::STR_077, {std::int64_t{CalibrationTable::kMaxPoints}}));
+
+    table.fullVolume = static_cast<float>(*fullVolume);
+    table.maxLevel = maxLevel;
+    table.step = static_cast<float>(step);
+    table.stepMm = step;
+    load.header = TextTableHeader{header.first, header.second};
+
+    if (auto error =
+            ReadPoints(*lines, step, style, static_cast<double>(*fullVolume), table, progress))
+        return fail(std::move(*error));
+    progress.Hide();
+    return load;
+}

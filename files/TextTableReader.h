@@ -1,0 +1,34 @@
+#pragma once
+// Opening a text table file: reads the header and the points and resamples them at the
+// step the user chose (text profile), filling the calibration table.
+//
+// The window asks for the step, prepares the loaded-table mode, calls ReadTextTable, shows
+// `header` in DimEdit1, DimEdit5 and DimEdit4 whenever it is set (also after a failure), and
+// shows `error` in a message box. After a failure the table has no rows.
+
+#include "CalibrationTable.h"
+#include "FileError.h"
+#include "FileProgress.h"
+#include "TableTextStyle.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct TextTableHeader {
+    std::string heightText;     // for DimEdit1, with the locale's decimal separator
+    std::string fullVolumeText; // for DimEdit5, likewise
+};
+
+struct TextTableLoad {
+    // Set once the header has been taken into the table (fullVolume, maxLevel, step, stepMm);
+    // a failure on a later line keeps it.
+    std::optional<TextTableHeader> header;
+    std::optional<FileError> error;
+};
+
+// `step` is the whole number from the step dialog; a step below 1 is refused with the
+// too-many-points text, as it would need an unbounded number of rows.
+TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step,
+                            TableTextStyle style, CalibrationTable& table, FileProgress& progress);

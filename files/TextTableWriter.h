@@ -1,0 +1,21 @@
+#pragma once
+// Saving the table on show as a text table file: the header line (height text, TAB, full
+// volume), one "level TAB volume" line per row, the terminator "-"; CR LF, Windows-1251.
+
+#include "CalibrationTable.h"
+#include "FileProgress.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// `heightText` is written as it is (DimEdit1); `fullVolumeText` (DimEdit5) and the rows'
+// volume cells are read with `decimalSeparator` and written with 3 decimals. Returns the
+// reason when a text is not a number or the file cannot be written; an existing file is then
+// left as it was.
+std::optional<std::string> WriteTextTable(const std::filesystem::path& file,
+                                          std::string_view heightText,
+                                          std::string_view fullVolumeText,
+                                          const CalibrationTable& table, char decimalSeparator,
+                                          FileProgress& progress);

@@ -1,0 +1,262 @@
+#include "TableResampler.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Point {
+    std::int32_t level;
+    double volume;
+};
+
+struct Resampled {
+    CalibrationTable table;
+    std::optional<FileError> error;
+};
+
+// Feeds the points as a reader does and stops at the first error.
+Resampled Resample(const std::vector<Point>& points, std::int32_t step, ResampleProfile profile,
+                   double percentBase, char separator = '.') {
+    Resampled run;
+    TableResampler resampler(run.table, {separator, 6});
+    resampler.Start(step, points[0].level, points[0].volume, profile, percentBase);
+    for (std::size_t i = 1; i < points.size() && !run.error; ++i)
+        run.error = resampler.AddPoint(points[i].level, points[i].volume, static_cast<int>(i) + 1);
+    if (!run.error)
+        run.error = resampler.Finish();
+    return run;
+}
+
+std::vector<std::string> Levels(const CalibrationTable& table) {
+    std::vector<std::string> levels;
+    for (const TableRow& row : table.Rows())
+        levels.push_back(row.level);
+    return levels;
+}
+
+std::vector<std::string> LevelsFrom(int first, int step, int last) {
+    std::vector<std::string> levels;
+    for (int level = first; level <= last; level += step)
+        levels.push_back(std::to_string(level));
+    return levels;
+}
+
+const std::vector<Point> kWorkedExample = {{0, 0.0}, {25, 1.0}, {40, 1.6}};
+
+} // namespace
+
+TEST(TableResampler, WorkedExampleGivesItsFiveRowsInBothLocales) {
+    const TableRow expected[] = {
+        {"0", "0.000000", "0.000000", "0.0"},    {"10", "0.400000", "0.040000", "25.0"},
+        {"20", "0.800000", "0.040000", "50.0"},  {"30", "1.200000", "0.040000", "75.0"},
+        {"40", "1.600000", "0.040000", "100.0"},
+    };
+    for (const char separator : {'.', ','}) {
+        const Resampled run = Resample(kWorkedExample, 10, ResampleProfile::Text, 1.6, separator);
+        ASSERT_FALSE(run.error) << run.error->message;
+        ASSERT_EQ(run.table.RowCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const TableRow& row = run.table.Rows()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(row.level, expected[i].level);
+            EXPECT_EQ(row.volume, WithSeparator(expected[i].volume, separator));
+            EXPECT_EQ(row.k, WithSeparator(expected[i].k, separator));
+            EXPECT_EQ(row.percent, WithSeparator(expected[i].percent, separator));
+        }
+        EXPECT_EQ(run.table.tableRows, 5);
+        EXPECT_EQ(run.table.levelSteps, 5.0f);
+        EXPECT_EQ(run.table.startLevel, 0);
+        EXPECT_FLOAT_EQ(run.table.volumes[3], 1.2f);
+        EXPECT_EQ(run.table.volumes[4], 1.6f);
+    }
+}
+
+TEST(TableResampler, GridStartsAtTheFirstLevelAndFinalRowFollowsTheProfile) {
+    struct Case {
+        ResampleProfile profile;
+        std::int32_t lastLevel;
+        std::vector<std::string> levels;
+    };
+    auto with = [](std::vector<std::string> levels, std::string last) {
+        levels.push_back(std::move(last));
+        return levels;
+    };
+    const Case cases[] = {
+        {ResampleProfile::Text, 100, with(LevelsFrom(5, 10, 95), "100")},
+        {ResampleProfile::Text, 105, LevelsFrom(5, 10, 95)},
+        {ResampleProfile::Workbook, 105, with(LevelsFrom(5, 10, 95), "105")},
+        {ResampleProfile::Workbook, 100, with(LevelsFrom(5, 10, 95), "100")},
+    };
+    for (const Case& c : cases) {
+        const Resampled run = Resample({{5, 0.0}, {c.lastLevel, 10.0}}, 10, c.profile, 10.0);
+        ASSERT_FALSE(run.error) << run.error->message;
+        EXPECT_EQ(Levels(run.table), c.levels) << "last level " << c.lastLevel;
+        EXPECT_EQ(run.table.startLevel, 5);
+        EXPECT_EQ(run.table.tableRows, static_cast<int>(c.levels.size()));
+    }
+}
+
+TEST(TableResampler, PointOnTheGridKeepsItsOwnVolume) {
+    const Resampled run =
+        Resample({{0, 0.0}, {10, 0.3}, {20, 0.9}, {35, 1.2}}, 10, ResampleProfile::Text, 1.2);
+    ASSERT_FALSE(run.error);
+    ASSERT_EQ(Levels(run.table), LevelsFrom(0, 10, 30));
+    EXPECT_EQ(run.table.Rows()[1].volume, "0.300000");
+    EXPECT_EQ(run.table.volumes[1], 0.3f);
+    EXPECT_EQ(run.table.Rows()[2].volume, "0.900000");
+    // K of a row is the volume difference to the row before over the level difference.
+    EXPECT_EQ(run.table.Rows()[2].k, "0.060000");
+    EXPECT_EQ(run.table.Rows()[3].k, "0.020000");
+}
+
+TEST(TableResampler, FallingPointsFromTheThirdOnAreRefused) {
+    struct Case {
+        Point point;
+        const char* shownLevel;
+        const char* shownVolume;
+    };
+    const Case cases[] = {
+        {{-5, 2.0}, "-5", "2"}, {{20, -0.25}, "20", "-0.25"}, {{10, 2.0}, "10", "2"},
+        {{5, 2.0}, "5", "2"},   {{20, 0.5}, "20", "0.5"},     {{20, 0.12345}, "20", "0.123"},
+    };
+    for (const char separator : {'.', ','}) {
+        for (const Case& c : cases) {
+            const Resampled run =
+                Resample({{0, 0.0}, {10, 1.0}, c.point}, 10, ResampleProfile::Text, 2.0, separator);
+            ASSERT_TRUE(run.error) << c.shownLevel;
+            EXPECT_EQ(run.error->id, rs::Id::STR_091);
+            EXPECT_EQ(run.error->message,
+                      rs::Format(rs::Id::STR_091,
+                                 {c.shownLevel, WithSeparator(c.shownVolume, separator)}));
+            EXPECT_EQ(run.table.tableRows, 0) << "published only by a completed run";
+        }
+    }
+}
+
+TEST(TableResampler, EqualVolumesAndAnOddSecondPointPass) {
+    const std::vector<Point> accepted[] = {
+        {{0, 0.0}, {10, 1.0}, {20, 1.0}},
+        {{0, 0.0}, {10, -1.0}, {20, 0.0}},
+    };
+    for (const auto& points : accepted) {
+        const Resampled run = Resample(points, 10, ResampleProfile::Text, 1.0);
+        EXPECT_FALSE(run.error) << run.error->message;
+        EXPECT_EQ(Levels(run.table), LevelsFrom(0, 10, 20));
+    }
+}
+
+TEST(TableResampler, TextProfileAcceptsRow25005AndRefusesRow25006) {
+    struct Case {
+        std::int32_t step;
+        std::int32_t lastLevel;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1, 25004, true},   // grid rows 0..25003, final row index 25004
+        {10, 250040, true}, // the same at step 10
+        {1, 25005, false},  // the final row would get index 25005
+        {1, 25010, false},  // a grid row would get index 25005
+    };
+    for (const Case& c : cases) {
+        const Resampled run =
+            Resample({{0, 0.0}, {c.lastLevel, 25.0}}, c.step, ResampleProfile::Text, 25.0);
+        EXPECT_LE(run.table.RowCount(), 25005);
+        if (c.accepted) {
+            ASSERT_FALSE(run.error) << c.lastLevel;
+            EXPECT_EQ(run.table.RowCount(), 25005);
+            EXPECT_EQ(run.table.Rows().back().level, std::to_string(c.lastLevel));
+            EXPECT_EQ(run.table.tableRows, 25005);
+        } else {
+            ASSERT_TRUE(run.error) << c.lastLevel;
+            EXPECT_EQ(run.error->id, rs::Id::STR_077);
+            EXPECT_EQ(run.error->message, rs::Format(rs::Id::STR_077, {std::int64_t{25005}}));
+        }
+    }
+}
+
+TEST(TableResampler, WorkbookProfileKeepsTheLastIndexForTheFinalRow) {
+    const Resampled accepted =
+        Resample({{0, 0.0}, {25004, 25.0}}, 1, ResampleProfile::Workbook, 0.0);
+    ASSERT_FALSE(accepted.error);
+    EXPECT_EQ(accepted.table.RowCount(), 25005);
+    EXPECT_EQ(accepted.table.Rows()[25003].level, "25003");
+    EXPECT_EQ(accepted.table.Rows()[25004].level, "25004");
+
+    const Resampled refused =
+        Resample({{0, 0.0}, {25005, 25.0}}, 1, ResampleProfile::Workbook, 0.0);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->id, rs::Id::STR_077);
+    EXPECT_EQ(refused.table.RowCount(), 25004);
+}
+
+TEST(TableResampler, SecondPointBelowTheFirstAddsNoRowBelowTheFirstLevel) {
+    for (const auto profile : {ResampleProfile::Text, ResampleProfile::Workbook}) {
+        const Resampled run = Resample({{100, 1.0}, {50, 0.5}, {200, 2.0}}, 10, profile, 2.0);
+        ASSERT_FALSE(run.error) << run.error->message;
+        EXPECT_EQ(Levels(run.table), LevelsFrom(100, 10, 200));
+        // The row at the first level lies on the segment from the second point on.
+        EXPECT_EQ(run.table.Rows()[0].volume, "1.000000");
+        EXPECT_EQ(run.table.Rows().back().volume, "2.000000");
+    }
+}
+
+TEST(TableResampler, PointsThatNeverRiseAboveTheFirstGiveNoTable) {
+    const std::vector<Point> cases[] = {
+        {{100, 1.0}, {100, 2.0}},
+        {{100, 1.0}, {40, 0.5}},
+        {{100, 1.0}, {40, 0.5}, {90, 0.8}},
+    };
+    for (const auto profile : {ResampleProfile::Text, ResampleProfile::Workbook}) {
+        for (const auto& points : cases) {
+            const Resampled run = Resample(points, 10, profile, 2.0);
+            ASSERT_TRUE(run.error);
+            EXPECT_EQ(run.error->id, rs::Id::STR_092);
+            EXPECT_EQ(run.table.RowCount(), 0);
+            EXPECT_EQ(run.table.levelSteps, 0.0f);
+        }
+    }
+}
+
+TEST(TableResampler, ZeroFullVolumeLeavesThePercentagesEmpty) {
+    const Resampled run = Resample(kWorkedExample, 10, ResampleProfile::Text, 0.0);
+    ASSERT_FALSE(run.error);
+    ASSERT_EQ(run.table.RowCount(), 5);
+    for (const TableRow& row : run.table.Rows())
+        EXPECT_EQ(row.percent, "") << row.level;
+}
+
+TEST(TableResampler, WorkbookPercentagesComeFromTheFullVolumeText) {
+    for (const char separator : {'.', ','}) {
+        Resampled run = Resample(kWorkedExample, 10, ResampleProfile::Workbook, 0.0, separator);
+        ASSERT_FALSE(run.error);
+        ASSERT_EQ(Levels(run.table), LevelsFrom(0, 10, 40));
+        for (const TableRow& row : run.table.Rows())
+            EXPECT_EQ(row.percent, "") << "filled once the full volume is known";
+
+        FillWorkbookPercentages(run.table, run.table.Rows().back().volume, separator);
+        const char* expected[] = {"0.0", "25.0", "50.0", "75.0", "100.0"};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(run.table.Rows()[static_cast<std::size_t>(i)].percent,
+                      WithSeparator(expected[i], separator));
+
+        FillWorkbookPercentages(run.table, WithSeparator("0.000", separator), separator);
+        for (const TableRow& row : run.table.Rows())
+            EXPECT_EQ(row.percent, "");
+    }
+}
+
+TEST(TableResampler, StartReplacesTheRowsOfAnEarlierRun) {
+    CalibrationTable table;
+    TableResampler resampler(table, {'.', 6});
+    for (const std::int32_t last : {90, 40}) {
+        resampler.Start(10, 0, 0.0, ResampleProfile::Text, 1.0);
+        ASSERT_FALSE(resampler.AddPoint(last, 1.0, 2));
+        ASSERT_FALSE(resampler.Finish());
+    }
+    EXPECT_EQ(Levels(table), LevelsFrom(0, 10, 40));
+    EXPECT_EQ(table.tableRows, 5);
+}

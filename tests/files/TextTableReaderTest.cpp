@@ -1,0 +1,248 @@
+#include "TextTableReader.h"
+
+#include "TestFiles.h"
+#include "TextEncoding.h"
+#include "TextTableWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Opened {
+    CalibrationTable table;
+    TextTableLoad load;
+};
+
+Opened Open(const std::filesystem::path& file, std::int32_t step, char separator) {
+    Opened opened;
+    FileProgress progress;
+    opened.load = ReadTextTable(file, step, {separator, 6}, opened.table, progress);
+    return opened;
+}
+
+Opened OpenBytes(std::string_view bytes, std::int32_t step, char separator) {
+    ScratchDir dir;
+    WriteBytes(dir / "table.txt", bytes);
+    return Open(dir / "table.txt", step, separator);
+}
+
+std::string Join(const std::vector<std::string>& lines, std::string_view lineEnd) {
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append(lineEnd);
+    return text;
+}
+
+std::vector<std::string> RowTexts(const CalibrationTable& table) {
+    std::vector<std::string> texts;
+    for (const TableRow& row : table.Rows())
+        texts.push_back(row.level + "|" + row.volume + "|" + row.k + "|" + row.percent);
+    return texts;
+}
+
+// Three points at 0, 25 and 40 mm with 0, 1 and 1.6 m³, full volume 1.6.
+const std::vector<std::string> kExampleLines = {"40\t1.6", "0\t0", "25\t1", "40\t1.6", "-"};
+
+std::vector<std::string> ExampleRows(char separator) {
+    std::vector<std::string> rows;
+    for (const char* row :
+         {"0|0.000000|0.000000|0.0", "10|0.400000|0.040000|25.0", "20|0.800000|0.040000|50.0",
+          "30|1.200000|0.040000|75.0", "40|1.600000|0.040000|100.0"})
+        rows.push_back(WithSeparator(row, separator));
+    return rows;
+}
+
+} // namespace
+
+TEST(TextTableReader, ExampleFileGivesItsRowsAndPublishesTheHeader) {
+    for (const char separator : {'.', ','}) {
+        const Opened opened = OpenBytes(Join(kExampleLines, "\r\n"), 10, separator);
+        ASSERT_FALSE(opened.load.error) << opened.load.error->message;
+        EXPECT_EQ(RowTexts(opened.table), ExampleRows(separator));
+        ASSERT_TRUE(opened.load.header);
+        EXPECT_EQ(opened.load.header->heightText, "40");
+        EXPECT_EQ(opened.load.header->fullVolumeText, WithSeparator("1.6", separator));
+        EXPECT_EQ(opened.table.fullVolume, 1.6f);
+        EXPECT_EQ(opened.table.maxLevel, 40.0f);
+        EXPECT_EQ(opened.table.step, 10.0f);
+        EXPECT_EQ(opened.table.stepMm, 10);
+        EXPECT_EQ(opened.table.tableRows, 5);
+        EXPECT_EQ(opened.table.levelSteps, 5.0f);
+        EXPECT_EQ(opened.table.startLevel, 0);
+    }
+}
+
+TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::int32_t step;
+        rs::Id id;
+        std::vector<rs::FormatArg> args;
+        bool headerKept;
+    };
+    const std::int64_t maxPoints = 25005;
+    const Case cases[] = {
+        {"empty file", {}, 10, rs::Id::STR_092, {}, false},
+        {"one point", {"40\t1", "0\t0", "-"}, 10, rs::Id::STR_092, {}, true},
+        {"two points, no terminator", {"40\t1", "0\t0", "40\t1"}, 10, rs::Id::STR_092, {}, true},
+        {"height not a number", {"x\t1", "0\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {0}, false},
+        {"header without TAB", {"40", "0\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {0}, false},
+        {"header without volume", {"40\t", "0\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {0}, false},
+        {"volume beyond single",
+         {"40\t1e39", "0\t0", "40\t1", "-"},
+         10,
+         rs::Id::STR_076,
+         {0},
+         false},
+        {"height over 25005 steps",
+         {"250060\t1", "0\t0", "40\t1", "-"},
+         10,
+         rs::Id::STR_077,
+         {maxPoints},
+         false},
+        {"step of 0", {"40\t1", "0\t0", "40\t1", "-"}, 0, rs::Id::STR_077, {maxPoints}, false},
+        {"first point", {"40\t1", "x\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {1}, true},
+        {"first point without TAB", {"40\t1", "0", "40\t1", "-"}, 10, rs::Id::STR_076, {1}, true},
+        {"level with decimals",
+         {"40\t1", "0\t0", "10.5\t1", "40\t1", "-"},
+         10,
+         rs::Id::STR_076,
+         {2},
+         true},
+        {"empty line", {"40\t1", "0\t0", "10\t0.5", "", "-"}, 10, rs::Id::STR_076, {3}, true},
+        {"falling volume",
+         {"40\t1", "0\t0", "10\t0.5", "20\t0.25", "-"},
+         10,
+         rs::Id::STR_091,
+         {"20", "0.25"},
+         true},
+        {"25006 rows",
+         {"25005\t1", "0\t0", "25005\t1", "-"},
+         1,
+         rs::Id::STR_077,
+         {maxPoints},
+         true},
+    };
+    for (const Case& c : cases) {
+        const Opened opened = OpenBytes(Join(c.lines, "\r\n"), c.step, '.');
+        ASSERT_TRUE(opened.load.error) << c.name;
+        EXPECT_EQ(opened.load.error->id, c.id) << c.name;
+        EXPECT_EQ(opened.load.error->message, rs::Format(c.id, c.args)) << c.name;
+        EXPECT_EQ(opened.table.RowCount(), 0) << c.name;
+        EXPECT_EQ(opened.table.levelSteps, 0.0f) << c.name;
+        EXPECT_EQ(opened.load.header.has_value(), c.headerKept) << c.name;
+    }
+}
+
+TEST(TextTableReader, UnreadableFileNamesTheFullFileName) {
+    ScratchDir dir;
+    const auto missing = dir / "missing.txt";
+    CalibrationTable table;
+    table.AppendRow({"0", "0", "0", "0"});
+    FileProgress progress;
+    const TextTableLoad load = ReadTextTable(missing, 10, {'.', 6}, table, progress);
+    ASSERT_TRUE(load.error);
+    EXPECT_EQ(load.error->id, rs::Id::STR_090);
+    EXPECT_EQ(load.error->message, rs::Format(rs::Id::STR_090, {missing.string()}));
+    EXPECT_EQ(table.RowCount(), 0);
+}
+
+TEST(TextTableReader, AcceptsEveryLineEndAndByteOrderMark) {
+    const std::string crlf = Join(kExampleLines, "\r\n");
+    const std::string variants[] = {
+        Join(kExampleLines, "\n"),
+        Join(kExampleLines, "\r"),
+        "\xEF\xBB\xBF" + crlf,
+        textenc::Encode(crlf, textenc::Encoding::Utf16LE),
+        textenc::Encode(crlf, textenc::Encoding::Utf16BE),
+    };
+    for (const std::string& bytes : variants) {
+        const Opened opened = OpenBytes(bytes, 10, ',');
+        ASSERT_FALSE(opened.load.error) << opened.load.error->message;
+        EXPECT_EQ(RowTexts(opened.table), ExampleRows(','));
+    }
+}
+
+TEST(TextTableReader, EitherSeparatorAndStraySemicolonsRead) {
+    const std::vector<std::string> written[] = {
+        {"40\t1,6", "0\t0", "25\t1", "40\t1,6", "-"},
+        {"40\t1.6", "0\t0", "25\t1", "40\t1.6", "-"},
+        {"40;\t1,6;", ";0;\t;0", "25\t1;", "40\t;1.6", "-;"},
+    };
+    for (const char separator : {'.', ','}) {
+        for (const auto& lines : written) {
+            const Opened opened = OpenBytes(Join(lines, "\r\n"), 10, separator);
+            ASSERT_FALSE(opened.load.error) << lines[0] << ": " << opened.load.error->message;
+            EXPECT_EQ(RowTexts(opened.table), ExampleRows(separator)) << lines[0];
+            EXPECT_EQ(opened.load.header->fullVolumeText, WithSeparator("1.6", separator));
+        }
+    }
+}
+
+TEST(TextTableReader, TerminatorEndsTheTableAndTheLastLineIsNeverAPoint) {
+    std::vector<std::string> trailing = kExampleLines;
+    trailing.insert(trailing.end(), {"not a point", "50\t0"});
+    const Opened ended = OpenBytes(Join(trailing, "\r\n"), 10, '.');
+    ASSERT_FALSE(ended.load.error) << ended.load.error->message;
+    EXPECT_EQ(RowTexts(ended.table), ExampleRows('.'));
+
+    // Without the terminator the point at 40 mm is the last line: the table ends at 25 mm,
+    // which is no multiple of the step, so there is no final row.
+    const std::vector<std::string> unterminated(kExampleLines.begin(), kExampleLines.end() - 1);
+    const Opened cut = OpenBytes(Join(unterminated, "\r\n"), 10, '.');
+    ASSERT_FALSE(cut.load.error) << cut.load.error->message;
+    EXPECT_EQ(RowTexts(cut.table).size(), 3u);
+    EXPECT_EQ(cut.table.Rows().back().level, "20");
+}
+
+TEST(TextTableReader, SavedTableOpensAgainWithTheSameRowsAndBytes) {
+    for (const char separator : {'.', ','}) {
+        // A table whose volumes have three decimals, at the step it is opened with.
+        std::vector<std::string> lines = {WithSeparator("2000\t4000.000", separator)};
+        for (int level = 0; level <= 2000; level += 10) {
+            const int thousandths = level * level;
+            lines.push_back(std::to_string(level) + "\t" + std::to_string(thousandths / 1000) +
+                            separator + std::to_string(1000 + thousandths % 1000).substr(1));
+        }
+        lines.push_back("-");
+        const std::string original = Join(lines, "\r\n");
+
+        ScratchDir dir;
+        WriteBytes(dir / "first.txt", original);
+        const Opened first = Open(dir / "first.txt", 10, separator);
+        ASSERT_FALSE(first.load.error) << first.load.error->message;
+        ASSERT_EQ(first.table.RowCount(), 201);
+
+        FileProgress progress;
+        ASSERT_FALSE(WriteTextTable(dir / "second.txt", first.load.header->heightText,
+                                    first.load.header->fullVolumeText, first.table, separator,
+                                    progress));
+        EXPECT_EQ(ReadBytes(dir / "second.txt"), original);
+
+        const Opened second = Open(dir / "second.txt", 10, separator);
+        ASSERT_FALSE(second.load.error) << second.load.error->message;
+        EXPECT_EQ(RowTexts(second.table), RowTexts(first.table));
+        for (int i = 0; i < 201; ++i)
+            EXPECT_EQ(second.table.volumes[static_cast<std::size_t>(i)],
+                      first.table.volumes[static_cast<std::size_t>(i)]);
+    }
+}
+
+TEST(TextTableReader, ProgressRunsOverTheLinesAndIsHiddenOnEveryOutcome) {
+    ScratchDir dir;
+    WriteBytes(dir / "good.txt", Join(kExampleLines, "\r\n"));
+    WriteBytes(dir / "bad.txt", Join({"40\t1", "0\t0", "x\t1", "-"}, "\r\n"));
+
+    CalibrationTable table;
+    RecordingProgress good;
+    ASSERT_FALSE(ReadTextTable(dir / "good.txt", 10, {'.', 6}, table, good).error);
+    EXPECT_EQ(good.caption, rs::Text(rs::Id::STR_052));
+    EXPECT_EQ(good.maximum, 5);
+    EXPECT_EQ(good.positions, (std::vector<int>{0, 1, 2, 5}));
+    EXPECT_TRUE(good.hidden);
+
+    RecordingProgress bad;
+    ASSERT_TRUE(ReadTextTable(dir / "bad.txt", 10, {'.', 6}, table, bad).error);
+    EXPECT_TRUE(bad.hidden);
+}

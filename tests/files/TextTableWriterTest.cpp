@@ -1,0 +1,102 @@
+#include "TextTableWriter.h"
+
+#include "Rs.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CalibrationTable TableOf(const std::vector<TableRow>& rows) {
+    CalibrationTable table;
+    for (const TableRow& row : rows)
+        table.AppendRow(row);
+    return table;
+}
+
+} // namespace
+
+TEST(TextTableWriter, WritesHeaderRowsAndTerminatorWithThreeDecimalsInBothLocales) {
+    const CalibrationTable shown = TableOf({
+        {"0", "0.000000", "0.000000", "0.0"},
+        {"10", "0.123456", "0.012346", "1.0"},
+        {"20", "0.2", "0.007654", "1.6"},
+    });
+    for (const char separator : {'.', ','}) {
+        CalibrationTable table;
+        for (TableRow row : shown.Rows()) {
+            row.volume = WithSeparator(row.volume, separator);
+            table.AppendRow(row);
+        }
+        ScratchDir dir;
+        FileProgress progress;
+        ASSERT_FALSE(WriteTextTable(dir / "t.txt", "2000", WithSeparator("12.5", separator), table,
+                                    separator, progress));
+        EXPECT_EQ(ReadBytes(dir / "t.txt"),
+                  WithSeparator("2000\t12.500\r\n0\t0.000\r\n10\t0.123\r\n20\t0.200\r\n-\r\n",
+                                separator));
+    }
+}
+
+TEST(TextTableWriter, VolumesAreNarrowedToSinglePrecisionFirst) {
+    // 20000.0012 lies nearest to the single-precision value 20000.001953125.
+    const CalibrationTable table = TableOf({{"0", "20000.0012", "", ""}});
+    ScratchDir dir;
+    FileProgress progress;
+    ASSERT_FALSE(WriteTextTable(dir / "t.txt", "100", "20000.0012", table, '.', progress));
+    EXPECT_EQ(ReadBytes(dir / "t.txt"), "100\t20000.002\r\n0\t20000.002\r\n-\r\n");
+}
+
+TEST(TextTableWriter, HeightTextIsWrittenUnchangedInTheAnsiCodePage) {
+    const CalibrationTable table = TableOf({{"0", "0,5", "", ""}});
+    ScratchDir dir;
+    FileProgress progress;
+    ASSERT_FALSE(WriteTextTable(dir / "t.txt", "2000,5 мм", "1", table, ',', progress));
+    EXPECT_EQ(ReadBytes(dir / "t.txt"), "2000,5 \xEC\xEC\t1,000\r\n0\t0,500\r\n-\r\n");
+}
+
+TEST(TextTableWriter, TextThatIsNotANumberFailsBeforeAnythingIsWritten) {
+    struct Case {
+        const char* fullVolume;
+        const char* rowVolume;
+        const char* rejected;
+    };
+    const Case cases[] = {{"", "1,0", ""}, {"12.5", "1,0", "12.5"}, {"12,5", "x", "x"}};
+    for (const Case& c : cases) {
+        const CalibrationTable table = TableOf({{"0", c.rowVolume, "", ""}});
+        ScratchDir dir;
+        WriteBytes(dir / "t.txt", "old");
+        RecordingProgress progress;
+        const auto reason =
+            WriteTextTable(dir / "t.txt", "100", c.fullVolume, table, ',', progress);
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(*reason, rs::Format(rs::Id::EXT_NOT_A_NUMBER, {std::string(c.rejected)}));
+        EXPECT_EQ(ReadBytes(dir / "t.txt"), "old");
+        EXPECT_TRUE(progress.hidden);
+    }
+}
+
+TEST(TextTableWriter, FailedSaveReturnsTheReasonAndKeepsTheOldFile) {
+    const CalibrationTable table = TableOf({{"0", "0.5", "", ""}});
+    ScratchDir dir;
+    WriteBytes(dir / "t.txt", "old");
+    std::filesystem::create_directory(dir / "t.txt.tmp");
+    FileProgress progress;
+    const auto reason = WriteTextTable(dir / "t.txt", "100", "1", table, '.', progress);
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("t.txt"), std::string::npos) << *reason;
+    EXPECT_EQ(ReadBytes(dir / "t.txt"), "old");
+
+    EXPECT_TRUE(WriteTextTable(dir / "missing" / "t.txt", "100", "1", table, '.', progress));
+}
+
+TEST(TextTableWriter, ProgressRunsOverTheRows) {
+    const CalibrationTable table = TableOf({{"0", "0", "", ""}, {"1", "1", "", ""}});
+    ScratchDir dir;
+    RecordingProgress progress;
+    ASSERT_FALSE(WriteTextTable(dir / "t.txt", "1", "1", table, '.', progress));
+    EXPECT_EQ(progress.caption, rs::Text(rs::Id::STR_055));
+    EXPECT_EQ(progress.maximum, 3);
+    EXPECT_EQ(progress.positions, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(progress.hidden);
+}
