@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QPixmap>
 #include <exception>
 
@@ -34,6 +35,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SetUpEntryFilters();
     ConnectActions();
     setFixedSize(520, 612 + menuBar()->sizeHint().height());
+    statusBar()->setSizeGripEnabled(false);
     ui_->LFEdit->setReadOnly(true); // a result only
     SetFaceColour(ui_->LFEdit);
     FormCreate();
