@@ -113,6 +113,23 @@ TEST(TableResampler, PointOnTheGridKeepsItsOwnVolume) {
     EXPECT_EQ(run.table.Rows()[3].k, "0.020000");
 }
 
+TEST(TableResampler, FinalRowKReadsThePreviousRowBackAsItsProfileSays) {
+    // The last point holds the single-precision value 6000.00048828125. The row at 2 mm holds
+    // two thirds of it, shown as 4000.000326; in single precision that text is
+    // 4000.000244140625.
+    const std::pair<ResampleProfile, const char*> cases[] = {
+        {ResampleProfile::Text, "2000.000244"},     // previous volume narrowed
+        {ResampleProfile::Workbook, "2000.000162"}, // previous volume as a double
+    };
+    for (const auto& [profile, k] : cases) {
+        const Resampled run = Resample({{0, 0.0}, {3, 6000.00048828125}}, 1, profile, 6000.0);
+        ASSERT_FALSE(run.error);
+        ASSERT_EQ(run.table.RowCount(), 4);
+        EXPECT_EQ(run.table.Rows()[2].volume, "4000.000326");
+        EXPECT_EQ(run.table.Rows()[3].k, k);
+    }
+}
+
 TEST(TableResampler, FallingPointsFromTheThirdOnAreRefused) {
     struct Case {
         Point point;
