@@ -41,6 +41,9 @@ void TableResampler::Start(std::int32_t step, std::int32_t firstLevel, double fi
 }
 
 std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double volume, int ordinal) {
+    // A step below 1 would need rows without end.
+    if (step_ < 1)
+        return TooManyRows();
     const Point point{level, volume};
     if (ordinal >= 3 &&
         (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume)) {

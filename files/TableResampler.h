@@ -26,11 +26,12 @@ public:
     TableResampler(CalibrationTable& table, TableTextStyle style);
 
     // Removes the table's rows, sets `startLevel` and takes the first point.
-    // `step` is at least 1; `percentBase` is used by the text profile only.
+    // `percentBase` is used by the text profile only.
     void Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
                ResampleProfile profile, double percentBase);
 
     // `ordinal` is the point's position in the file counting the first point as 1.
+    // A step below 1 given to Start is refused here with the too-many-points text.
     std::optional<FileError> AddPoint(std::int32_t level, double volume, int ordinal);
 
     // Adds the final row and publishes `tableRows` and `levelSteps`.

@@ -177,6 +177,7 @@ TEST(TableResampler, TextProfileAcceptsRow25005AndRefusesRow25006) {
         {10, 250040, true}, // the same at step 10
         {1, 25005, false},  // the final row would get index 25005
         {1, 25010, false},  // a grid row would get index 25005
+        {0, 10, false},     // a step of 0 would need rows without end
     };
     for (const Case& c : cases) {
         const Resampled run =
