@@ -1,0 +1,11 @@
+#pragma once
+// Closed-form volume of liquid in a horizontal cylinder of circular section, level or with
+// its axis rising by a tilt angle, and in a level cylinder of elliptic section.
+
+enum class CylinderStatus { Done = 0, TiltOutOfRange = 1, DimensionOutOfRange = 2 };
+
+// Kinds: 1 circular section of diameter H; 5 elliptic section of height H and width W.
+// At the vertical level t above the lowest point, writes the volume in m³ to `volume` when
+// the status is Done and leaves it untouched otherwise. Other kinds write nothing.
+CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t, int kind,
+                              float& volume);

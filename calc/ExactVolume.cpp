@@ -1,0 +1,138 @@
+#include "ExactVolume.h"
+
+#include "GaussLegendre.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Circular segment of depth y, with y = R − R·cos φ: R²·(φ − sin φ·cos φ).
+double SegmentArea(double R, double phi) {
+    return R * R * (phi - std::sin(phi) * std::cos(phi));
+}
+
+double SegmentAngle(double R, double y) {
+    return std::acos(std::clamp((R - y) / R, -1.0, 1.0));
+}
+
+// ∫ segment area dy for depths from y0 to y1, integrated over φ where it is smooth.
+double SegmentIntegral(double R, double y0, double y1) {
+    return GaussLegendre([R](double phi) { return SegmentArea(R, phi) * R * std::sin(phi); },
+                         SegmentAngle(R, y0), SegmentAngle(R, y1));
+}
+
+// Integral over the end's sections from its bottom (z = −b) up to z = u, with
+// z = −b·cos θ so that the square roots at the bottom become smooth; split at the axis,
+// where the cone's section has a z²·ln|z| term.
+template <class Area>
+double BottomUpIntegral(double b, double u, const Area& area) {
+    if (u <= -b)
+        return 0;
+    const double top = std::acos(std::clamp(-u / b, -1.0, 1.0));
+    const auto f = [&](double theta) {
+        return area(-b * std::cos(theta)) * b * std::sin(theta);
+    };
+    const double axis = kPi / 2;
+    if (top <= axis)
+        return GaussLegendre(f, 0, top);
+    return GaussLegendre(f, 0, axis) + GaussLegendre(f, axis, top);
+}
+
+// Section of a cone lying on its side (base radius b, height c) at height z above its axis.
+double ConeSection(double b, double c, double z) {
+    const double l = std::sqrt(std::max(b * b - z * z, 0.0));
+    if (z == 0)
+        return c * b;
+    return c / b * (b * l - z * z * std::log((b + l) / std::fabs(z)));
+}
+
+double ConeBelow(double b, double c, double u) {
+    if (b <= 0)
+        return 0;
+    return BottomUpIntegral(b, std::min(u, b), [=](double z) { return ConeSection(b, c, z); });
+}
+
+} // namespace
+
+double ExactCylinderVolume(double R, double L, double tiltRad, double t) {
+    const double H = 2 * R;
+    if (tiltRad == 0)
+        return L * SegmentArea(R, SegmentAngle(R, std::clamp(t, 0.0, H))) * 1e-9;
+    // Depth across the section at distance x along the axis from the lower end: T − x·tan a.
+    const double T = t / std::cos(tiltRad);
+    const double slope = std::tan(tiltRad);
+    const double fullLength = std::clamp((T - H) / slope, 0.0, L);
+    const double low = std::clamp(T - L * slope, 0.0, H);
+    const double high = std::clamp(T, 0.0, H);
+    return (kPi * R * R * fullLength + SegmentIntegral(R, low, high) / slope) * 1e-9;
+}
+
+double ExactSphericalEndVolume(double R, double L1, double y) {
+    const double Rs = (R * R + L1 * L1) / (2 * L1);
+    const double m = Rs - L1; // sphere centre to the rim plane
+    const auto cap = [=](double z) {
+        const double rho2 = Rs * Rs - z * z;
+        const double halfChord = std::sqrt(std::max(R * R - z * z, 0.0));
+        return rho2 * std::atan2(halfChord, m) - m * halfChord;
+    };
+    return BottomUpIntegral(R, std::clamp(y, 0.0, 2 * R) - R, cap) * 1e-9;
+}
+
+double ExactEllipsoidalEndVolume(double R, double L1, double y) {
+    const double u = std::clamp(y, 0.0, 2 * R) - R;
+    return kPi * R * L1 / 2 * ((u + R) - (u * u * u + R * R * R) / (3 * R * R)) * 1e-9;
+}
+
+double ExactConeEndVolume(double R, double u, double L1, double y) {
+    const double r = std::max(R - u * L1, 0.0);
+    const double z = std::clamp(y, 0.0, 2 * R) - R;
+    return (ConeBelow(R, R / u, z) - ConeBelow(r, r / u, z)) * 1e-9;
+}
+
+double ExactLevelVolume(const Tank& tank, double t) {
+    const double R = tank.radius;
+    const double L = tank.shellLength;
+    const double L1 = tank.headLength;
+    const double tilt = tank.tilt;
+    const int code = tank.code;
+    const double u = std::tan(double(tank.coneAngle) * kPi / 360);
+    const auto end = [&](double y) {
+        if (code == 2 || code == 8)
+            return ExactSphericalEndVolume(R, L1, y);
+        if (code == 3 || code == 6)
+            return ExactEllipsoidalEndVolume(R, L1, y);
+        return ExactConeEndVolume(R, u, L1, y);
+    };
+    const auto cylinder = [&](double level) {
+        return ExactCylinderVolume(R, L, tilt, level);
+    };
+    if (code == 2 || code == 3 || tankcode::ConeEnds(code) == 2) {
+        const double rise = L * std::sin(tilt);
+        const double lower = t / std::cos(tilt);
+        const double upper = (t - rise) / std::cos(tilt);
+        if (t <= 0 || t > tank.maxLevel)
+            return 0;
+        if (t <= rise)
+            return cylinder(t) + end(lower);
+        if (t <= 2 * R * std::cos(tilt))
+            return cylinder(t) + end(lower) + end(upper);
+        return cylinder(t) + end(2 * R) + end(upper);
+    }
+    switch (code) {
+    case 4: {
+        const double level = std::clamp(t, 0.0, 2 * R);
+        return kPi * level * level * (3 * R - level) / 3 * 1e-9;
+    }
+    case 5:
+        return L1 / (2 * R) * cylinder(t);
+    case 0:
+        return cylinder(t);
+    default:
+        if (!tankcode::IsKnown(code))
+            return 0;
+        return cylinder(t) + end(t);
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// An independent way to the same volumes: closed forms where they exist and Gauss–Legendre
+// quadrature elsewhere, all in double with no single-precision roundings. It checks the
+// Simpson rule and is offered to users who want the more exact figures.
+
+#include "Tank.h"
+
+// Pieces in m³; R radius, depths y measured upwards from the lowest point of the section.
+double ExactCylinderVolume(double R, double L, double tiltRad, double t);
+double ExactSphericalEndVolume(double R, double L1, double y);
+double ExactEllipsoidalEndVolume(double R, double L1, double y);
+// Truncated cone: base radius R, apex half angle with tangent u, end length L1.
+double ExactConeEndVolume(double R, double u, double L1, double y);
+
+// Volume in m³ of one vessel of `tank` at level t, composed as the Simpson rule composes it.
+double ExactLevelVolume(const Tank& tank, double t);

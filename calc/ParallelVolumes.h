@@ -1,0 +1,15 @@
+#pragma once
+// Runs a volume function over many levels on several threads.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Called on the calling thread with the number of levels done; returning false cancels.
+using ProgressCallback = std::function<bool(int done)>;
+
+// volumeAt(levels[i]) for every i, computed on `threads` threads (0: one per core).
+// `volumeAt` must be safe to call from several threads at once. Nothing when cancelled.
+std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
+                                                 const std::function<float(float)>& volumeAt,
+                                                 int threads, const ProgressCallback& progress);

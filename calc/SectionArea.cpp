@@ -1,0 +1,31 @@
+#include "SectionArea.h"
+
+#include "SectionKernels.h"
+
+double SectionArea(float z, float b, float c, int kind) {
+    switch (kind) {
+    case kShellSection:
+        return section::Shell(b, c)(z);
+    case kConeSection:
+        return section::Cone(b, c)(z);
+    case kSphereSection:
+        return section::SphereEnd(b, c)(z);
+    case kEllipsoidSection:
+        return section::Ellipsoid(b, c)(z);
+    default:
+        return 0.0;
+    }
+}
+
+float SimpsonIntegralPointwise(float a, float b, float c, float d, int kind) {
+    if (a == b)
+        return 0.0f;
+    const float h = float((double(b) - a) / 20000);
+    const auto area = [&](int j) {
+        return SectionArea(float(a + double(h) * j), c, d, kind);
+    };
+    float s = float(SectionArea(a, c, d, kind) + SectionArea(b, c, d, kind));
+    for (int k = 0; k <= 9998; ++k)
+        s = float(s + 2 * area(2 * k + 2) + 4 * area(2 * k + 1));
+    return float(h * (s + 4 * area(19999)) / 3);
+}

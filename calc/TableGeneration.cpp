@@ -1,0 +1,76 @@
+#include "TableGeneration.h"
+
+#include "ExactVolume.h"
+#include "LevelVolume.h"
+#include "NumberText.h"
+
+namespace {
+
+std::vector<float> Levels(const Tank& tank) {
+    std::vector<float> levels;
+    for (float level = 0;
+         level <= tank.maxLevel && int(levels.size()) < CalibrationTable::kMaxPoints;
+         level += tank.step)
+        levels.push_back(level);
+    return levels;
+}
+
+std::optional<std::vector<float>> Volumes(const Tank& tank, const std::vector<float>& levels,
+                                          const GenerationOptions& options) {
+    const double vessels = tank.vesselCount;
+    if (options.method == VolumeMethod::Exact)
+        return ComputeVolumes(
+            levels, [&](float t) { return float(vessels * ExactLevelVolume(tank, t)); },
+            options.threads, options.progress);
+    const LevelVolumeRule rule(tank);
+    return ComputeVolumes(
+        levels, [&](float t) { return float(vessels * rule(t)); }, options.threads,
+        options.progress);
+}
+
+// K is worked out from the texts of the rows as shown, so it carries their rounding.
+std::string KText(const TableRow& previous, const TableRow& row, float level,
+                  const GenerationOptions& options) {
+    const char sep = options.decimalSeparator;
+    const long double volume = numtext::ParseFloat(row.volume, sep).value_or(0);
+    const long double previousVolume = numtext::ParseFloat(previous.volume, sep).value_or(0);
+    const long double previousLevel = numtext::ParseFloat(previous.level, sep).value_or(0);
+    return numtext::FormatFixed((volume - previousVolume) / (level - previousLevel),
+                                options.kPrecision, sep);
+}
+
+} // namespace
+
+bool GenerateTable(const Tank& tank, const GenerationOptions& options, CalibrationTable& table) {
+    const std::vector<float> levels = Levels(tank);
+    const auto volumes = Volumes(tank, levels, options);
+    if (!volumes)
+        return false;
+
+    const char sep = options.decimalSeparator;
+    table.ClearRows();
+    table.ReserveRows(int(levels.size()));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const float level = levels[i];
+        const float v = (*volumes)[i];
+        table.volumes[std::size_t(level / tank.step)] = v;
+        TableRow row;
+        row.level = numtext::FormatGeneral(level, sep);
+        row.volume = numtext::FormatFixed(v, options.kPrecision, sep);
+        row.k = i == 0 ? numtext::FormatFixed(0, options.kPrecision, sep)
+                       : KText(table.Rows().back(), row, level, options);
+        // A tank of no volume has no percentages (rather than 0/0).
+        if (tank.fullVolume != 0)
+            row.percent = numtext::FormatFixed(v * 100.0L / tank.fullVolume, 1, sep);
+        table.AppendRow(std::move(row));
+    }
+    table.tableRows = int(levels.size());
+    table.step = tank.step;
+    table.stepMm = int(tank.step);
+    table.fullVolume = tank.fullVolume;
+    table.maxLevel = tank.maxLevel;
+    table.levelSteps = tank.maxLevel / tank.step;
+    table.startLevel = 0;
+    table.vesselCount = tank.vesselCount;
+    return true;
+}

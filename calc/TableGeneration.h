@@ -1,0 +1,25 @@
+#pragma once
+// Generation of the calibration table of a prepared tank: the level walks from 0 by the
+// step up to the top of the tank, and every level gets a row with its volume, the volume
+// per millimetre K and the filling percentage.
+
+#include "CalibrationTable.h"
+#include "ParallelVolumes.h"
+#include "Tank.h"
+
+enum class VolumeMethod {
+    Specified, // Simpson integrals with single-precision roundings, as the tables always were
+    Exact,     // closed forms and Gauss–Legendre quadrature
+};
+
+struct GenerationOptions {
+    char decimalSeparator = ',';
+    int kPrecision = 6; // decimals of the volume and K columns
+    VolumeMethod method = VolumeMethod::Specified;
+    ProgressCallback progress; // rows done; may cancel
+    int threads = 0;           // 0: all cores
+};
+
+// Replaces the rows and numeric members of `table` (volumes beyond the last row keep their
+// values). Returns false, leaving `table` untouched, when the progress callback cancels.
+bool GenerateTable(const Tank& tank, const GenerationOptions& options, CalibrationTable& table);

@@ -1,0 +1,159 @@
+#include "TankDerivation.h"
+
+#include "Cubic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A small radius this close to zero is a rounding residue of a full cone (tan 45° is not
+// exactly 1): such an end is a cone with no tip, not an invalid one.
+constexpr double kFullConeResidue = 0.001;
+
+double Single(double x) {
+    return float(x);
+}
+
+void DeriveFlat(TankDimensions& d) {
+    double &R = d.radius, &L = d.shellLength, &V = d.volume;
+    if (R == 0)
+        R = Single(std::sqrt(V * 1e9 / (L * kPi)));
+    if (L == 0)
+        L = Single(V * 1e9 / (kPi * R * R));
+    V = Single(kPi * R * R * L * 1e-9);
+}
+
+DerivationResult DeriveSpherical(TankDimensions& d) {
+    double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
+    if (R == 0)
+        R = Single(std::sqrt((3 * V * 1e9 - kPi * L1 * L1 * L1) / ((L + L1) * 3 * kPi)));
+    if (L == 0)
+        L = Single(V * 1e9 / (kPi * R * R) - L1 - L1 * L1 * L1 / (3 * R * R));
+    if (L1 == 0) {
+        const float p = float(R * R);
+        const float q = float(3 * (kPi * R * R * L - V * 1e9) / (2 * kPi));
+        const float s = float(std::sqrt(double(q) * q + double(p) * p * p));
+        L1 = Single(float(RealCubeRoot(s - double(q))) + float(RealCubeRoot(-s - double(q))));
+    }
+    if (L1 > R)
+        return DerivationResult::Invalid;
+    V = Single((kPi * L1 * (3 * R * R + L1 * L1) / 3 + kPi * R * R * L) * 1e-9);
+    return DerivationResult::Done;
+}
+
+void DeriveEllipsoidal(TankDimensions& d, double ends) {
+    double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
+    if (R == 0)
+        R = Single(std::sqrt(V * 1e9 / (L1 * ends * 2 * kPi / 3 + L * kPi)));
+    if (L == 0)
+        L = Single(V * 1e9 / (kPi * R * R) - ends * 2 * L1 / 3);
+    if (L1 == 0)
+        L1 = Single(3 * V * 1e9 / (ends * 2 * kPi * R * R) - 3 * L / (ends * 2));
+    V = Single((ends * 2 * kPi * R * R * L1 / 3 + kPi * R * R * L) * 1e-9);
+}
+
+void DeriveSphere(TankDimensions& d) {
+    double &R = d.radius, &V = d.volume;
+    if (R == 0)
+        R = Single(RealCubeRoot(6 * V * 1e9 / kPi) / 2);
+    V = Single(4.0 / 3 * kPi * R * R * R * 1e-9);
+}
+
+void DeriveElliptic(TankDimensions& d) {
+    double &R = d.radius, &L = d.shellLength, &W = d.headLength, &V = d.volume;
+    if (R == 0)
+        R = Single(2 * V * 1e9 / (L * kPi * W));
+    if (L == 0)
+        L = Single(2 * V * 1e9 / (W * kPi * R));
+    if (W == 0)
+        W = Single(2 * V * 1e9 / (R * kPi * L));
+    V = Single(R * kPi * W * L * 0.5 * 1e-9);
+}
+
+DerivationResult DeriveOneSpherical(TankDimensions& d) {
+    double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
+    if (R == 0)
+        R = Single(std::sqrt((V * 1e9 - kPi * L1 * L1 * L1 / 6) / ((L + L1 / 2) * kPi)));
+    if (L == 0)
+        L = Single(V * 1e9 / (kPi * R * R) - L1 / 2 - L1 * L1 * L1 / (6 * R * R));
+    if (L1 == 0)
+        L1 = CardanoRoot(float(kPi / 6), 0.0f, float(kPi * R * R / 2),
+                         float(kPi * R * R * L - V * 1e9));
+    if (L1 > R)
+        return DerivationResult::Invalid;
+    V = Single((kPi * L1 * (3 * R * R + L1 * L1) / 6 + kPi * R * R * L) * 1e-9);
+    return DerivationResult::Done;
+}
+
+// Small radius of a truncated-cone end; nothing when the end would be wider than the shell.
+bool SmallRadius(double R, double u, double L1, double& r) {
+    r = Single(R - u * L1);
+    if (std::fabs(r) < kFullConeResidue)
+        r = 0;
+    return r >= 0;
+}
+
+DerivationResult DeriveConical(TankDimensions& d, double apexDeg, double k) {
+    double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
+    double& r = d.smallRadius;
+    const double u = std::tan(apexDeg * kPi / 360);
+    if (L1 != 0 && R != 0 && !SmallRadius(R, u, L1, r))
+        return DerivationResult::Invalid;
+    if (R == 0) {
+        const double A = (k * L1 + L) * kPi;
+        const double B = -k * kPi * u * L1 * L1;
+        const double C = k * kPi * u * u * L1 * L1 * L1 / 3 - V * 1e9;
+        const double D = B * B - 4 * A * C;
+        if (D < 0)
+            return DerivationResult::Invalid;
+        R = Single(D == 0 ? -B / (2 * A)
+                          : std::max((-B + std::sqrt(D)) / (2 * A), (-B - std::sqrt(D)) / (2 * A)));
+        if (!SmallRadius(R, u, L1, r))
+            return DerivationResult::Invalid;
+    }
+    if (L == 0)
+        L = Single((V * 1e9 - k * kPi * L1 * (R * R + r * r + R * r) / 3) / (kPi * R * R));
+    if (L1 == 0) {
+        L1 = CardanoRoot(float(k * kPi * u * u / 3), float(-k * kPi * u * R),
+                         float(k * kPi * R * R), float(kPi * R * R * L - V * 1e9));
+        if (L1 < 0 || !SmallRadius(R, u, L1, r))
+            return DerivationResult::Invalid;
+    }
+    d.coneHeight = Single(R / u);
+    d.smallConeHeight = Single(r / u);
+    V = Single((kPi * R * R * L + k * kPi * L1 * (R * R + r * r + R * r) / 3) * 1e-9);
+    return DerivationResult::Done;
+}
+
+} // namespace
+
+DerivationResult DeriveDimensions(int code, TankDimensions& d) {
+    if (const auto apex = tankcode::ConeAngle(code))
+        return DeriveConical(d, *apex, tankcode::ConeEnds(code));
+    switch (code) {
+    case 0:
+        DeriveFlat(d);
+        return DerivationResult::Done;
+    case 2:
+        return DeriveSpherical(d);
+    case 3:
+        DeriveEllipsoidal(d, 2);
+        return DerivationResult::Done;
+    case 4:
+        DeriveSphere(d);
+        return DerivationResult::Done;
+    case 5:
+        DeriveElliptic(d);
+        return DerivationResult::Done;
+    case 6:
+        DeriveEllipsoidal(d, 1);
+        return DerivationResult::Done;
+    case 8:
+        return DeriveOneSpherical(d);
+    default:
+        return DerivationResult::Invalid;
+    }
+}

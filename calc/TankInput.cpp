@@ -1,0 +1,177 @@
+#include "TankInput.h"
+
+#include "CalibrationTable.h"
+#include "NumberText.h"
+#include "TankDerivation.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class Preparation {
+public:
+    Preparation(int code, const TankInputTexts& texts, char separator)
+        : code_(code), separator_(separator) {
+        out_.texts = texts;
+    }
+
+    PreparedTank Run() {
+        if (!tankcode::IsKnown(code_))
+            return Fail(rs::Id::STR_037);
+        TankInputTexts& t = out_.texts;
+        int unknowns = 0;
+        double H = 0, L = 0, L1 = 0, V = 0;
+        if (!Dimension(t.height, H, unknowns) || !Dimension(t.shellLength, L, unknowns))
+            return Done();
+        int l1Unknown = 0;
+        if (!Dimension(t.headLength, L1, l1Unknown))
+            return Done();
+        if (code_ != 0)
+            unknowns += l1Unknown;
+        double stepValue = 0;
+        if (!Dimension(t.step, stepValue, unknowns) || !Dimension(t.fullVolume, V, unknowns))
+            return Done();
+        double tiltDeg = 0;
+        if (t.tilt.empty())
+            t.tilt = "0";
+        if (tankcode::TakesTilt(code_) && !Number(t.tilt, tiltDeg))
+            return Done();
+        const auto step = ParseWhole(t.step);
+        const auto vessels = ParseWhole(t.vesselCount);
+        if (!step || !vessels)
+            return Done();
+        if (*vessels == 0)
+            t.vesselCount = "1";
+
+        Tank& tank = out_.tank;
+        tank.code = code_;
+        tank.step = float(*step);
+        tank.vesselCount = *vessels == 0 ? 1 : *vessels;
+        tank.tiltDeg = float(tiltDeg);
+        tank.tilt = float(tank.tiltDeg * kPi * (1.0 / 180));
+        TankDimensions d;
+        d.radius = float(float(H) * 0.5);
+        d.shellLength = float(L);
+        d.headLength = float(L1);
+        d.volume = float(V);
+
+        if (tank.step <= 0)
+            return Fail(rs::Id::STR_034);
+        if (unknowns > 1 && code_ != 4)
+            return Fail(rs::Id::STR_035);
+        const double tilt = tank.tilt;
+        if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))
+            return Fail(rs::Id::STR_036);
+        if (H < 0 || L < 0 || L1 < 0 || V < 0 || *vessels < 0)
+            return Fail(rs::Id::STR_037);
+
+        const TankDimensions given = d;
+        const DerivationResult derivation = DeriveDimensions(code_, d);
+        ShowDerived(given, d);
+        if (derivation != DerivationResult::Done || !Usable(d))
+            return Fail(rs::Id::STR_037);
+        if (!TiltFits(tank.tiltDeg, d))
+            return Fail(rs::Id::STR_036);
+
+        tank.radius = float(d.radius);
+        tank.shellLength = float(d.shellLength);
+        tank.headLength = float(d.headLength);
+        if (const auto apex = tankcode::ConeAngle(code_))
+            tank.coneAngle = *apex;
+        tank.smallRadius = float(d.smallRadius);
+        tank.coneHeight = float(d.coneHeight);
+        tank.smallConeHeight = float(d.smallConeHeight);
+        tank.fullVolume = float(tank.vesselCount * d.volume);
+        t.fullVolume = numtext::FormatFixed(tank.fullVolume, 3, separator_);
+        tank.maxLevel =
+            float(2.0 * tank.radius * std::cos(tilt) + double(tank.shellLength) * std::sin(tilt));
+        if (tank.maxLevel / tank.step > CalibrationTable::kMaxPoints - 1)
+            return Fail(rs::Id::EXT_TOO_MANY_POINTS, {std::int64_t{CalibrationTable::kMaxPoints}});
+        return Done();
+    }
+
+private:
+    PreparedTank Done() { return std::move(out_); }
+
+    PreparedTank Fail(rs::Id id, std::vector<rs::FormatArg> args = {}) {
+        out_.error = InputError{id, std::move(args)};
+        return Done();
+    }
+
+    bool NotANumber(const std::string& text) {
+        out_.error = InputError{rs::Id::EXT_NOT_A_NUMBER, {text}};
+        return false;
+    }
+
+    bool Number(const std::string& text, double& value) {
+        const auto parsed = numtext::ParseFloat(text, separator_);
+        if (!parsed)
+            return NotANumber(text);
+        value = double(*parsed);
+        return true;
+    }
+
+    std::optional<std::int32_t> ParseWhole(const std::string& text) {
+        const auto parsed = numtext::ParseInt(text);
+        if (!parsed)
+            NotANumber(text);
+        return parsed;
+    }
+
+    // An empty field or one holding zero is an unknown and shows "0".
+    bool Dimension(std::string& text, double& value, int& unknowns) {
+        value = 0;
+        if (!text.empty() && !Number(text, value))
+            return false;
+        if (value == 0) {
+            text = "0";
+            ++unknowns;
+        }
+        return true;
+    }
+
+    void ShowDerived(const TankDimensions& given, const TankDimensions& d) {
+        TankInputTexts& t = out_.texts;
+        const auto shown = [](double was, double now) {
+            return was == 0 && std::isfinite(now) && now != 0;
+        };
+        if (shown(given.radius, d.radius))
+            t.height = numtext::FormatFixed(2 * d.radius, 0, separator_);
+        if (shown(given.shellLength, d.shellLength))
+            t.shellLength = numtext::FormatFixed(d.shellLength, 0, separator_);
+        if (shown(given.headLength, d.headLength))
+            t.headLength = numtext::FormatFixed(d.headLength, 0, separator_);
+    }
+
+    // Every dimension the code uses is a positive number; a tank with no height is refused.
+    bool Usable(const TankDimensions& d) const {
+        const auto positive = [](double x) {
+            return std::isfinite(x) && x > 0;
+        };
+        if (!positive(d.radius) || !std::isfinite(d.volume))
+            return false;
+        if (code_ == 4)
+            return true;
+        return positive(d.shellLength) && (code_ == 0 || positive(d.headLength));
+    }
+
+    // The cylinder takes a tilt only while its top stays above its lowest point.
+    bool TiltFits(float tiltDeg, const TankDimensions& d) const {
+        if (tiltDeg == 0)
+            return true;
+        const double a = float(tiltDeg * kPi * (1.0 / 180));
+        return tiltDeg > 0 && std::tan(a) < 2 * d.radius / d.shellLength;
+    }
+
+    int code_;
+    char separator_;
+    PreparedTank out_;
+};
+
+} // namespace
+
+PreparedTank PrepareTank(int code, const TankInputTexts& texts, char decimalSeparator) {
+    return Preparation(code, texts, decimalSeparator).Run();
+}

@@ -1,0 +1,101 @@
+#include "ExactVolume.h"
+
+#include "LevelVolume.h"
+#include "TestTanks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+using testtanks::Capacity;
+using testtanks::kPi;
+using testtanks::Make;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    Tank tank;
+};
+
+std::vector<Shape> Shapes() {
+    std::vector<Shape> shapes = {
+        {"flat", Make(0, 1000, 6000, 0)},
+        {"flat tilted", Make(0, 1000, 6000, 0, 5)},
+        {"spherical ends", Make(2, 1000, 5000, 400)},
+        {"hemispherical ends", Make(2, 1200, 5000, 1200)},
+        {"spherical ends tilted", Make(2, 1000, 5000, 400, 3)},
+        {"ellipsoidal ends", Make(3, 1000, 5000, 500)},
+        {"ellipsoidal ends tilted", Make(3, 1000, 5000, 500, 6)},
+        {"sphere", Make(4, 1500, 0, 0)},
+        {"elliptic section", Make(5, 1000, 5000, 3000)},
+        {"one ellipsoidal end", Make(6, 1000, 5000, 500)},
+        {"one spherical end", Make(8, 1000, 5000, 300)},
+        {"one hemispherical end", Make(8, 900, 5000, 900)},
+        // A full cone typed naturally: apex 90°, L1 = R (tan 45° is not exactly 1).
+        {"full cone ends 90", Make(9, 1000, 5000, 1000)},
+        {"full cone end 90", Make(10, 1000, 5000, 1000)},
+        {"full cone end 60", Make(14, 1000, 5000, float(1000 / std::tan(kPi / 6)))},
+    };
+    for (int code : {1, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+        shapes.push_back({"truncated cone", Make(code, 1000, 5000, 300)});
+    for (int code : {1, 9, 11, 13, 15, 17})
+        shapes.push_back({"truncated cones tilted", Make(code, 1000, 5000, 300, 4)});
+    return shapes;
+}
+
+std::string Describe(const Shape& s) {
+    return std::string(s.name) + " (code " + std::to_string(s.tank.code) + ")";
+}
+
+} // namespace
+
+TEST(ExactVolume, FullTanksHoldTheirClosedFormCapacity) {
+    for (const auto& shape : Shapes()) {
+        const double capacity = Capacity(shape.tank);
+        EXPECT_NEAR(ExactLevelVolume(shape.tank, shape.tank.maxLevel), capacity, 1e-9 * capacity)
+            << Describe(shape);
+        // The Simpson rule in single precision carries its own error.
+        EXPECT_NEAR(LevelVolume(shape.tank, shape.tank.maxLevel), capacity, 1e-5 * capacity)
+            << Describe(shape);
+    }
+}
+
+TEST(ExactVolume, EndsAreHalfFullAtTheAxis) {
+    const double R = 1000, L1 = 400, u = std::tan(70 * kPi / 180);
+    EXPECT_NEAR(ExactSphericalEndVolume(R, L1, R), kPi * L1 * (3 * R * R + L1 * L1) / 12 * 1e-9,
+                1e-12);
+    EXPECT_NEAR(ExactEllipsoidalEndVolume(R, L1, R), kPi * R * R * L1 / 3 * 1e-9, 1e-12);
+    const double r = R - u * 300;
+    EXPECT_NEAR(ExactConeEndVolume(R, u, 300, R), kPi * 300 * (R * R + r * r + R * r) / 6 * 1e-9,
+                1e-11);
+}
+
+TEST(ExactVolume, TiltedCylinderAgreesWithTheLevelOneAtItsCentre) {
+    const double a = 5 * kPi / 180;
+    const double centre = 1000 * std::cos(a) + 3000 * std::sin(a);
+    EXPECT_NEAR(ExactCylinderVolume(1000, 6000, a, centre),
+                ExactCylinderVolume(1000, 6000, 0, 1000), 1e-12);
+    // A third of the way up, by the segment formula R²·acos((R − y)/R) − (R − y)·√(2Ry − y²).
+    const double y = 2000.0 / 3;
+    const double segment =
+        1e6 * std::acos((1000 - y) / 1000) - (1000 - y) * std::sqrt(2000 * y - y * y);
+    EXPECT_NEAR(ExactCylinderVolume(1000, 6000, 0, y), segment * 6000 * 1e-9, 1e-12);
+}
+
+TEST(ExactVolume, SimpsonRuleStaysCloseToTheExactVolumeAtEveryLevel) {
+    for (const auto& shape : Shapes()) {
+        const Tank& tank = shape.tank;
+        const LevelVolumeRule rule(tank);
+        const double capacity = Capacity(tank);
+        double worst = 0;
+        for (int i = 1; i <= 40; ++i) {
+            const float t = tank.maxLevel * float(i) / 40;
+            const float simpson = rule(t);
+            ASSERT_TRUE(std::isfinite(simpson)) << Describe(shape) << " at " << t;
+            worst = std::max(worst, std::fabs(simpson - ExactLevelVolume(tank, t)) / capacity);
+        }
+        EXPECT_LT(worst, 1e-5) << Describe(shape);
+    }
+}

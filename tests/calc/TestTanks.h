@@ -1,0 +1,72 @@
+#pragma once
+// Tanks for the geometry tests, built from their dimensions the way table generation
+// fills the members.
+
+#include "Tank.h"
+
+#include <cmath>
+
+namespace testtanks {
+
+constexpr double kPi = 3.141592653589793;
+
+inline Tank Make(int code, float R, float L, float L1, float tiltDeg = 0) {
+    Tank tank;
+    tank.code = code;
+    tank.radius = R;
+    tank.shellLength = L;
+    tank.headLength = L1;
+    tank.tiltDeg = tiltDeg;
+    tank.tilt = float(tiltDeg * kPi * (1.0 / 180));
+    if (const auto apex = tankcode::ConeAngle(code)) {
+        const double u = std::tan(*apex * kPi / 360);
+        tank.coneAngle = *apex;
+        tank.smallRadius = float(R - u * L1);
+        tank.coneHeight = float(R / u);
+        tank.smallConeHeight = float(tank.smallRadius / u);
+    }
+    tank.step = 10;
+    const double tilt = tank.tilt;
+    tank.maxLevel = float(2.0 * R * std::cos(tilt) + double(L) * std::sin(tilt));
+    return tank;
+}
+
+// Capacity in m³ of one vessel by the closed forms of each solid.
+inline double Capacity(const Tank& t) {
+    const double R = t.radius, L = t.shellLength, L1 = t.headLength;
+    const double shell = kPi * R * R * L;
+    const double sphericalEnd = kPi * L1 * (3 * R * R + L1 * L1) / 6;
+    const double ellipsoidalEnd = 2.0 / 3 * kPi * R * R * L1;
+    double mm3 = 0;
+    if (const auto apex = tankcode::ConeAngle(t.code)) {
+        const double r = std::max(0.0, R - std::tan(*apex * kPi / 360) * L1);
+        mm3 = shell + tankcode::ConeEnds(t.code) * kPi * L1 * (R * R + r * r + R * r) / 3;
+    } else {
+        switch (t.code) {
+        case 0:
+            mm3 = shell;
+            break;
+        case 2:
+            mm3 = shell + 2 * sphericalEnd;
+            break;
+        case 3:
+            mm3 = shell + 2 * ellipsoidalEnd;
+            break;
+        case 4:
+            mm3 = 4.0 / 3 * kPi * R * R * R;
+            break;
+        case 5:
+            mm3 = kPi * R * (L1 / 2) * L;
+            break;
+        case 6:
+            mm3 = shell + ellipsoidalEnd;
+            break;
+        case 8:
+            mm3 = shell + sphericalEnd;
+            break;
+        }
+    }
+    return mm3 * 1e-9;
+}
+
+} // namespace testtanks
