@@ -3,19 +3,22 @@
 #include "CalibrationTableModel.h"
 #include "DivForm.h"
 #include "FieldLook.h"
+#include "GenerationJob.h"
 #include "IniFile.h"
 #include "InputSetup.h"
 #include "MessageService.h"
 #include "NumberEntryFilter.h"
 #include "ProgressForm.h"
 #include "RsQt.h"
+#include "TankInput.h"
 #include "VersionInfo.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QStatusBar>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <exception>
 
 TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
@@ -31,6 +34,11 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     }
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
+    generation_ = new GenerationJob(this);
+    connect(generation_, &GenerationJob::progress, this, [this](int rows) {
+        ProgressForm_->pb()->setValue(static_cast<int>(static_cast<float>(rows) * table_.step));
+    });
+    connect(generation_, &GenerationJob::finished, this, &TMainForm::GenerationFinished);
     SetUpTable();
     SetUpEntryFilters();
     ConnectActions();
@@ -72,10 +80,12 @@ void TMainForm::ConnectActions() {
             Qt::QueuedConnection);
     connect(ui_->NumCheck, &QCheckBox::clicked, this, &TMainForm::NumCheckClick);
     connect(ui_->Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
-    for (QAction* action : {ui_->Create, ui_->ShowGraph, ui_->FileOpen, ui_->FileSave, ui_->ToWord,
-                            ui_->Print, ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
-                            ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->ActionHelp,
-                            ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
+    connect(ui_->Create, &QAction::triggered, this,
+            [this] { Guarded([this] { CreateExecute(); }); });
+    for (QAction* action :
+         {ui_->ShowGraph, ui_->FileOpen, ui_->FileSave, ui_->ToWord, ui_->Print, ui_->WriteTable,
+          ui_->ReadTable, ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode,
+          ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 
@@ -119,6 +129,7 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    generation_->Cancel();
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -134,6 +145,89 @@ void TMainForm::ExitExecute() {
 
 void TMainForm::NotYetAvailable() {
     env_.messages->Information(this, RsQ(rs::Id::EXT_NOT_YET_AVAILABLE));
+}
+
+void TMainForm::Guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        env_.messages->Error(this, QString::fromStdString(error.what()));
+    }
+}
+
+void TMainForm::SetBusy(bool busy) {
+    busy_ = busy;
+    ui_->GroupBox1->setEnabled(!busy);
+    ui_->GroupBox2->setEnabled(!busy);
+    if (busy) {
+        actionsBeforeBusy_.clear();
+        for (QAction* action : {ui_->Create, ui_->ShowGraph, ui_->FileOpen, ui_->FileSave,
+                                ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable,
+                                ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode}) {
+            actionsBeforeBusy_.emplace_back(action, action->isEnabled());
+            action->setEnabled(false);
+        }
+    } else {
+        for (const auto& [action, enabled] : actionsBeforeBusy_)
+            action->setEnabled(enabled);
+        actionsBeforeBusy_.clear();
+    }
+}
+
+void TMainForm::CreateExecute() {
+    if (busy_)
+        return;
+    table_.ClearRows();
+    TableRowsChanged();
+    ResetControlledLevels();
+
+    const int index = ui_->TypeCombo->currentIndex();
+    if (index < 0 || index >= static_cast<int>(tankTypes_.size())) {
+        env_.messages->Error(this, RsQ(rs::Id::EXT_NO_TANK_TYPE));
+        return;
+    }
+    QLineEdit* const fields[] = {ui_->DimEdit1, ui_->DimEdit2,  ui_->DimEdit3, ui_->DimEdit4,
+                                 ui_->DimEdit5, ui_->AlphaEdit, ui_->NumEdit};
+    TankInputTexts input;
+    std::string* const inputs[] = {&input.height,     &input.shellLength, &input.headLength,
+                                   &input.step,       &input.fullVolume,  &input.tilt,
+                                   &input.vesselCount};
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        *inputs[i] = fields[i]->text().toStdString();
+
+    const PreparedTank prepared = PrepareTank(tankTypes_[static_cast<std::size_t>(index)].type,
+                                              input, env_.decimalSeparator.toLatin1());
+    const std::string* const shown[] = {&prepared.texts.height,     &prepared.texts.shellLength,
+                                        &prepared.texts.headLength, &prepared.texts.step,
+                                        &prepared.texts.fullVolume, &prepared.texts.tilt,
+                                        &prepared.texts.vesselCount};
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        fields[i]->setText(QString::fromStdString(*shown[i]));
+    if (prepared.error) {
+        env_.messages->Error(this, QString::fromStdString(prepared.error->Message()));
+        return;
+    }
+
+    const Tank& tank = prepared.tank;
+    table_.step = tank.step;
+    table_.vesselCount = tank.vesselCount;
+    ui_->Table->setCursor(Qt::WaitCursor);
+    ProgressForm_->Begin(RsQ(rs::Id::STR_038), 0, static_cast<int>(tank.maxLevel + 1.0f));
+    SetBusy(true);
+    GenerationOptions options;
+    options.decimalSeparator = env_.decimalSeparator.toLatin1();
+    options.kPrecision = KPrecision_;
+    generation_->Start(tank, options, table_);
+}
+
+void TMainForm::GenerationFinished(bool completed) {
+    if (completed) {
+        table_ = std::move(generation_->Result());
+        TableRowsChanged();
+    }
+    ProgressForm_->hide();
+    ui_->Table->unsetCursor();
+    SetBusy(false);
 }
 
 void TMainForm::NumCheckClick() {

@@ -7,6 +7,7 @@
 #include "TankCatalogue.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace Ui {
 class TMainForm;
 }
 class CalibrationTableModel;
+class GenerationJob;
 class IniFile;
 class NumberEntryFilter;
 class QLineEdit;
@@ -45,7 +47,11 @@ public:
     // Tells the list view that the rows of the table changed.
     void TableRowsChanged();
 
+    // True while a long operation runs; commands that would start another one are refused.
+    bool IsBusy() const { return busy_; }
+
 public slots:
+    void CreateExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();
@@ -62,6 +68,10 @@ private:
     void SetUpEntryFilters();
     void ConnectActions();
     void NotYetAvailable();
+    // Runs a command; an error it throws is shown as a message and the program goes on.
+    void Guarded(const std::function<void()>& command);
+    void SetBusy(bool busy);
+    void GenerationFinished(bool completed);
     void ResetControlledLevels();
     void ShowPicture(const std::string& path);
 
@@ -76,10 +86,13 @@ private:
     int shownTypeIndex_ = -1;
     int selectedTypeIndex_ = 1;
     bool shown_ = false;
+    bool busy_ = false;
+    std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;
 
     CalibrationTable table_;
     CalibrationTableModel* tableModel_ = nullptr;
     NumberEntryFilter* entryFilter_ = nullptr;
     TDivForm* DivForm_ = nullptr;
     TProgressForm* ProgressForm_ = nullptr;
+    GenerationJob* generation_ = nullptr;
 };

@@ -307,3 +307,54 @@ TEST_F(MainFormTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
     EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Information);
     EXPECT_EQ(messages_.boxes[0].caption, "Информация");
 }
+
+namespace {
+
+// Fills the inputs of a flat-ended cylinder and starts the calculation.
+void Generate(QAction* create, QLineEdit* height, QLineEdit* length, QLineEdit* step) {
+    height->setText("2000");
+    length->setText("6000");
+    step->setText("10");
+    create->trigger();
+}
+
+} // namespace
+
+TEST_F(MainFormTest, CreateComputesTheTableOffTheInterfaceThread) {
+    TMainForm& form = Form(',');
+    form.show();
+    Choose(0); // code 0, flat ends
+    Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
+    EXPECT_TRUE(form.IsBusy());
+    EXPECT_FALSE(A("Create")->isEnabled()); // no second long operation meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
+    EXPECT_TRUE(A("Create")->isEnabled());
+    EXPECT_EQ(W("DimEdit5")->text(), "18,850");
+    EXPECT_EQ(form.table().tableRows, 201);
+    auto* model = W<QTableView>("Table")->model();
+    ASSERT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(model->index(100, 0).data().toString(), "100");
+    EXPECT_EQ(model->index(100, 1).data().toString(), "1000");
+    EXPECT_EQ(model->index(100, 4).data().toString(), "50,0");
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, CreateRefusesBadInputWithAnEmptyTable) {
+    TMainForm& form = Form();
+    Choose(0);
+    W("DimEdit1")->setText("2000");
+    W("DimEdit2")->setText("6000");
+    A("Create")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_EQ(messages_.boxes[0].text, "Введите шаг градуировки.");
+    EXPECT_FALSE(form.IsBusy());
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
+    EXPECT_EQ(W("DimEdit4")->text(), "0"); // the empty step counted as an unknown
+
+    form.EnterLoadedTableMode();
+    QTest::keyClicks(W<QComboBox>("TypeCombo")->lineEdit(), "x");
+    A("Create")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 2u);
+    EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
+}
