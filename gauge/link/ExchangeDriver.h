@@ -1,0 +1,46 @@
+#pragma once
+// Runs an exchange with a gauge: opens the port, feeds the exchange the bytes that arrive
+// and the ticks of the exchange timer, and carries out what it asks for. The write dialog
+// owns one driver (with its timer) for the whole run, as the timer's interval carries over
+// from one exchange to the next.
+
+#include "Exchange.h"
+#include "GaugePort.h"
+
+#include <QTimer>
+#include <memory>
+
+namespace gauge {
+
+class ExchangeDriver : public QObject {
+    Q_OBJECT
+public:
+    ExchangeDriver(GaugePort& port, ExchangeTimings timings, QObject* parent = nullptr);
+
+    // Opens the port and starts the exchange. False when it ends at once: the exchange
+    // refused the request, or the port could not be opened (messageRaised says which).
+    bool Run(std::unique_ptr<Exchange> exchange, const PortSettings& settings);
+    bool IsRunning() const { return exchange_ && !exchange_->Finished(); }
+
+    // The exchange period set by the user; stops the timer, as a change of period does.
+    void SetExchangePeriod(int milliseconds);
+    int TimerInterval() const { return timer_.interval(); }
+
+signals:
+    void messageRaised(gauge::MessageKind kind, const QString& text);
+    void progressShown(const QString& caption, int maximum);
+    void progressChanged(int position);
+    void progressHidden();
+    void finished();
+
+private:
+    void OnBytesArrived();
+    void OnTimerTick();
+    void Apply(const Actions& actions);
+
+    GaugePort& port_;
+    QTimer timer_;
+    std::unique_ptr<Exchange> exchange_;
+};
+
+} // namespace gauge

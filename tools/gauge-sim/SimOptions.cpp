@@ -1,0 +1,178 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <map>
+
+namespace gaugesim {
+namespace {
+
+bool ParseNumber(const std::string& text, int& value, int base = 10) {
+    std::string_view digits = text;
+    if (base == 16 && (digits.starts_with("0x") || digits.starts_with("0X"))) {
+        digits.remove_prefix(2);
+    }
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    return error == std::errc() && end == digits.data() + digits.size() && value >= 0;
+}
+
+bool ParseType(const std::string& text, gauge::GaugeType& type) {
+    static const std::map<std::string, gauge::GaugeType> names{
+        {"orin", gauge::GaugeType::Orin},       {"ОРИН", gauge::GaugeType::Orin},
+        {"b204", gauge::GaugeType::Uzk310B204}, {"УЗК-310-Б204", gauge::GaugeType::Uzk310B204},
+        {"uzk400", gauge::GaugeType::Uzk400},   {"УЗК-400", gauge::GaugeType::Uzk400},
+        {"b211", gauge::GaugeType::Uzk310B211}, {"УЗК-310-Б211", gauge::GaugeType::Uzk310B211}};
+    const auto found = names.find(text);
+    if (found == names.end()) {
+        return false;
+    }
+    type = found->second;
+    return true;
+}
+
+} // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions parsed;
+    SimOptions& o = parsed.options;
+    bool addressGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                parsed.error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const auto number = [&](int& out, int base = 10) {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            if (!ParseNumber(text, out, base)) {
+                parsed.error = arg + ": not a number: " + text;
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        int n = 0;
+        bool ok = true;
+        if (arg == "-h" || arg == "--help") {
+            o.help = true;
+        } else if (arg == "--type") {
+            ok = value(text);
+            if (ok && !ParseType(text, o.gauge.type)) {
+                parsed.error = "unknown gauge type: " + text;
+                ok = false;
+            }
+        } else if (arg == "--address") {
+            ok = number(n);
+            if (ok && n > 254) {
+                parsed.error = "address above 254";
+                ok = false;
+            }
+            o.gauge.address = static_cast<std::uint8_t>(n);
+            addressGiven = true;
+        } else if (arg == "--device") {
+            ok = value(o.device);
+        } else if (arg == "--baud") {
+            ok = number(o.baudRate);
+        } else if (arg == "--link") {
+            ok = value(o.linkPath);
+        } else if (arg == "--dump") {
+            ok = value(o.dumpPath);
+        } else if (arg == "--verbose" || arg == "-v") {
+            o.verbose = true;
+        } else if (arg == "--silent") {
+            o.faults.silent = true;
+        } else if (arg == "--drop-every") {
+            ok = number(o.faults.dropEvery);
+        } else if (arg == "--corrupt-every") {
+            ok = number(o.faults.corruptEvery);
+        } else if (arg == "--repeat-every") {
+            ok = number(o.faults.repeatEvery);
+        } else if (arg == "--delay") {
+            ok = number(o.faults.delayMs);
+        } else if (arg == "--split") {
+            ok = number(o.faults.splitBytes);
+        } else if (arg == "--refuse-count") {
+            o.gauge.refusePointCount = true;
+        } else if (arg == "--zero-written") {
+            o.gauge.reportZeroWritten = true;
+        } else if (arg == "--point-limit") {
+            ok = number(n);
+            o.gauge.pointLimit = n;
+        } else if (arg == "--status") {
+            ok = number(n, 16);
+            o.gauge.dataStatus = static_cast<std::uint8_t>(n);
+        } else if (arg == "--block-result") {
+            ok = number(n, 16);
+            o.gauge.blockResult = static_cast<std::uint8_t>(n);
+        } else {
+            parsed.error = "unknown option: " + arg;
+            ok = false;
+        }
+        if (!ok) {
+            return parsed;
+        }
+    }
+    if (!addressGiven) {
+        o.gauge.address = static_cast<std::uint8_t>(gauge::AddressesOf(o.gauge.type).preselected);
+    }
+    return parsed;
+}
+
+std::string HelpText() {
+    return R"HELP(gauge-sim: a level gauge on a serial line, for demonstrations, training and tests.
+
+It answers table writes (and the reads and access-level requests of "ОРИН") exactly as
+a gauge of the chosen type does, and keeps what was written so it can be shown.
+
+Usage: gauge-sim [options]
+
+By default a new pseudo-terminal is opened and its path is printed on the first line of
+the output; give that path to the program as the port. With --device the simulator
+answers on a serial device instead (e.g. one end of a null-modem cable).
+
+Gauge:
+  --type TYPE         orin (ОРИН, default), b204 (УЗК-310-Б204), uzk400 (УЗК-400),
+                      b211 (УЗК-310-Б211)
+  --address N         gauge address (default: the one the program preselects:
+                      1, or 0 for УЗК-310-Б204)
+
+Line:
+  --device PATH       answer on this serial device instead of a pseudo-terminal
+  --baud N            baud rate of the device (default 19200)
+  --link PATH         also make PATH a symbolic link to the pseudo-terminal
+
+What the gauge answers:
+  --refuse-count      ОРИН: refuse the point count (the table stays unwritten)
+  --zero-written      ОРИН: answer every memory write with "0 bytes written"
+  --point-limit N     УЗК-310: answer 0xFF (point limit) to tables of more than N points
+  --status HEX        УЗК-310: status of accepted frames (default 5A)
+  --block-result HEX  УЗК-400: result byte of answers (default 04 = accepted)
+
+Faults on the line (N counts replies from 1):
+  --silent            never answer
+  --drop-every N      lose every Nth reply
+  --delay MS          answer MS milliseconds late
+  --split N           send replies in pieces of N bytes, a little apart
+  --repeat-every N    send every Nth reply twice
+  --corrupt-every N   damage the checksum of every Nth reply
+
+Output:
+  --dump FILE         write the gauge's memory to FILE on exit
+  --verbose, -v       show every request and reply on standard error
+  -h, --help          this text
+
+Commands on standard input: "dump" prints the gauge's memory, "quit" ends.
+Memory dump lines: "type", "address", then for ОРИН "parameter 0xNN value" and
+"table-area HEX"; for УЗК-310 "header ..." and "points ..."; for УЗК-400 "image HEX"
+and "finish height=(0.1 mm) volume=(0.01 m³)".
+)HELP";
+}
+
+} // namespace gaugesim

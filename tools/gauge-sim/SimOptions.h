@@ -1,0 +1,30 @@
+#pragma once
+// The simulator's command line.
+
+#include "ReplyFaults.h"
+#include "SimulatedGauge.h"
+
+#include <string>
+
+namespace gaugesim {
+
+struct SimOptions {
+    GaugeBehaviour gauge;
+    FaultOptions faults;
+    std::string device;   // a serial device to answer on; empty: a new pseudo-terminal
+    int baudRate = 19200; // for a serial device
+    std::string linkPath; // a symbolic link to the pseudo-terminal
+    std::string dumpPath; // the gauge's memory is written here on exit
+    bool verbose = false;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    SimOptions options;
+    std::string error; // empty when the command line was understood
+};
+
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+std::string HelpText();
+
+} // namespace gaugesim
