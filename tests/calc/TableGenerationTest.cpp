@@ -1,0 +1,173 @@
+#include "TableGeneration.h"
+
+#include "ExactVolume.h"
+#include "NumberText.h"
+#include "TankInput.h"
+#include "TestTanks.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testtanks::kPi;
+
+namespace {
+
+Tank Prepared(int code, std::string H, std::string L, std::string L1, std::string step,
+              std::string tilt = "", std::string vessels = "1") {
+    const PreparedTank p = PrepareTank(code, {H, L, L1, step, "", tilt, vessels}, ',');
+    EXPECT_FALSE(p.error) << p.error->Message();
+    return p.tank;
+}
+
+CalibrationTable Generate(const Tank& tank, GenerationOptions options = {}) {
+    CalibrationTable table;
+    EXPECT_TRUE(GenerateTable(tank, options, table));
+    return table;
+}
+
+} // namespace
+
+TEST(TableGeneration, FlatCylinderAtTenMillimetres) {
+    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"));
+    ASSERT_EQ(table.RowCount(), 201);
+    EXPECT_EQ(table.tableRows, 201);
+    const auto& rows = table.Rows();
+    EXPECT_EQ(rows[0].level, "0");
+    EXPECT_EQ(rows[0].volume, "0,000000");
+    EXPECT_EQ(rows[0].k, "0,000000");
+    EXPECT_EQ(rows[0].percent, "0,0");
+    EXPECT_EQ(rows[100].level, "1000");
+    EXPECT_EQ(rows[100].percent, "50,0");
+    EXPECT_EQ(rows[200].level, "2000");
+    EXPECT_EQ(rows[200].percent, "100,0");
+    EXPECT_NEAR(table.volumes[100], kPi * 1e6 * 6000 * 1e-9 / 2, 1e-5);
+    EXPECT_EQ(table.step, 10.0f);
+    EXPECT_EQ(table.stepMm, 10);
+    EXPECT_EQ(table.maxLevel, 2000.0f);
+    EXPECT_EQ(table.levelSteps, 200.0f);
+    EXPECT_EQ(table.startLevel, 0);
+    EXPECT_NEAR(table.fullVolume, 18.8496, 1e-4);
+}
+
+TEST(TableGeneration, LastRowIsTheLastWholeStepBelowTheTop) {
+    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "30"));
+    ASSERT_EQ(table.RowCount(), 67);
+    EXPECT_EQ(table.Rows().back().level, "1980");
+    const CalibrationTable tilted = Generate(Prepared(0, "2000", "6000", "", "10", "5"));
+    EXPECT_EQ(tilted.Rows().back().level, "2510");
+}
+
+TEST(TableGeneration, KIsTheVolumePerMillimetreOfTheShownTexts) {
+    // Sphere of radius 1000 at a 1000 mm step: 0, 2/3·pi and 4/3·pi m³.
+    const CalibrationTable table = Generate(Prepared(4, "2000", "", "", "1000"));
+    ASSERT_EQ(table.RowCount(), 3);
+    const auto& rows = table.Rows();
+    EXPECT_EQ(rows[1].volume, "2,094395");
+    EXPECT_EQ(rows[2].volume, "4,188790");
+    EXPECT_EQ(rows[1].k, "0,002094");
+    EXPECT_EQ(rows[2].k, "0,002094");
+    EXPECT_EQ(rows[1].percent, "50,0");
+}
+
+TEST(TableGeneration, KCarriesTheRoundingOfTheVolumeColumn) {
+    // Around the middle the cylinder gains 2·L·R = 0,012 m³ per mm; with two decimals the
+    // volumes read 9,42 and 9,44, so K shows 0,02 rather than 0,01.
+    GenerationOptions coarse;
+    coarse.kPrecision = 2;
+    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "1"), coarse);
+    ASSERT_EQ(table.Rows()[1000].volume, "9,42");
+    ASSERT_EQ(table.Rows()[1001].volume, "9,44");
+    EXPECT_EQ(table.Rows()[1001].k, "0,02");
+}
+
+TEST(TableGeneration, VesselsMultiplyEveryVolumeButNotThePercentages) {
+    const CalibrationTable one = Generate(Prepared(3, "2000", "5000", "500", "50"));
+    const CalibrationTable three = Generate(Prepared(3, "2000", "5000", "500", "50", "", "3"));
+    ASSERT_EQ(one.RowCount(), three.RowCount());
+    EXPECT_EQ(three.vesselCount, 3);
+    EXPECT_FLOAT_EQ(three.fullVolume, 3 * one.fullVolume);
+    for (int i = 0; i < one.RowCount(); ++i) {
+        EXPECT_EQ(three.volumes[i], float(3.0 * one.volumes[i])) << i;
+        EXPECT_EQ(three.Rows()[i].percent, one.Rows()[i].percent) << i;
+    }
+}
+
+TEST(TableGeneration, ThreadsChangeNothing) {
+    const Tank tank = Prepared(13, "2000", "5000", "700", "25", "3");
+    GenerationOptions single;
+    single.threads = 1;
+    GenerationOptions several;
+    several.threads = 3;
+    const CalibrationTable a = Generate(tank, single);
+    const CalibrationTable b = Generate(tank, several);
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    for (int i = 0; i < a.RowCount(); ++i) {
+        EXPECT_EQ(a.volumes[i], b.volumes[i]) << i;
+        EXPECT_EQ(a.Rows()[i].k, b.Rows()[i].k) << i;
+    }
+}
+
+TEST(TableGeneration, HemispheresAndFullConesGiveFiniteTablesCloseToExact) {
+    const Tank tanks[] = {
+        Prepared(2, "2000", "5000", "1000", "20"),
+        Prepared(8, "3000", "5000", "1500", "20"),
+        Prepared(9, "2000", "5000", "1000", "20", "2"),
+        Prepared(10, "2000", "5000", "1000", "20"),
+    };
+    for (const Tank& tank : tanks) {
+        const CalibrationTable table = Generate(tank);
+        for (int i = 0; i < table.RowCount(); ++i) {
+            const float level = tank.step * float(i);
+            ASSERT_TRUE(std::isfinite(table.volumes[i])) << tank.code << " at " << level;
+            EXPECT_NEAR(table.volumes[i], ExactLevelVolume(tank, level), 1e-5 * tank.fullVolume)
+                << tank.code << " at " << level;
+        }
+    }
+}
+
+TEST(TableGeneration, ExactMethodAgreesWithTheSimpsonRule) {
+    const Tank tank = Prepared(17, "2000", "5000", "300", "100", "2");
+    GenerationOptions exact;
+    exact.method = VolumeMethod::Exact;
+    const CalibrationTable a = Generate(tank);
+    const CalibrationTable b = Generate(tank, exact);
+    ASSERT_EQ(a.RowCount(), b.RowCount());
+    for (int i = 0; i < a.RowCount(); ++i)
+        EXPECT_NEAR(a.volumes[i], b.volumes[i], 1e-5 * tank.fullVolume) << i;
+}
+
+TEST(TableGeneration, CancelledRunLeavesTheTableAsItWas) {
+    CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"));
+    GenerationOptions options;
+    int calls = 0;
+    options.progress = [&](int) {
+        return ++calls < 1;
+    };
+    EXPECT_FALSE(GenerateTable(Prepared(3, "2000", "5000", "500", "1"), options, table));
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(table.RowCount(), 201);
+    EXPECT_EQ(table.maxLevel, 2000.0f);
+}
+
+TEST(TableGeneration, ProgressCountsUpToEveryRow) {
+    GenerationOptions options;
+    int last = -1;
+    bool rising = true;
+    options.progress = [&](int done) {
+        rising = rising && done >= last;
+        last = done;
+        return true;
+    };
+    const CalibrationTable table = Generate(Prepared(2, "2000", "5000", "400", "10"), options);
+    EXPECT_TRUE(rising);
+    EXPECT_EQ(last, table.RowCount());
+}
+
+TEST(TableGeneration, NoPercentagesForATankOfNoVolume) {
+    Tank tank = Prepared(0, "2000", "6000", "", "500");
+    tank.fullVolume = 0;
+    const CalibrationTable table = Generate(tank);
+    ASSERT_EQ(table.RowCount(), 5);
+    for (const auto& row : table.Rows())
+        EXPECT_EQ(row.percent, "");
+}

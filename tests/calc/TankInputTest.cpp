@@ -1,0 +1,166 @@
+#include "TankInput.h"
+
+#include "NumberText.h"
+#include "TestTanks.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using testtanks::kPi;
+
+namespace {
+
+TankInputTexts Texts(std::string H, std::string L, std::string L1, std::string step,
+                     std::string V = "", std::string tilt = "", std::string vessels = "1") {
+    return {H, L, L1, step, V, tilt, vessels};
+}
+
+} // namespace
+
+TEST(TankInput, FlatCylinderGetsItsVolumeDerivedAndShown) {
+    for (const char sep : {',', '.'}) {
+        const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10"), sep);
+        ASSERT_FALSE(p.error) << p.error->Message();
+        EXPECT_EQ(p.texts.fullVolume, sep == ',' ? "18,850" : "18.850");
+        EXPECT_EQ(p.texts.headLength, "0");
+        EXPECT_EQ(p.texts.tilt, "0");
+        EXPECT_FLOAT_EQ(p.tank.fullVolume, float(kPi * 1e6 * 6000 * 1e-9));
+        EXPECT_EQ(p.tank.radius, 1000.0f);
+        EXPECT_EQ(p.tank.maxLevel, 2000.0f);
+        EXPECT_EQ(p.tank.step, 10.0f);
+    }
+}
+
+TEST(TankInput, TypedVolumeIsReplacedByTheCapacity) {
+    const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10", "25,5"), ',');
+    ASSERT_FALSE(p.error);
+    EXPECT_EQ(p.texts.fullVolume, "18,850");
+}
+
+TEST(TankInput, TiltRaisesTheTopLevel) {
+    const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10", "", "5"), ',');
+    ASSERT_FALSE(p.error);
+    EXPECT_NEAR(p.tank.maxLevel, 2000 * std::cos(5 * kPi / 180) + 6000 * std::sin(5 * kPi / 180),
+                0.01);
+    EXPECT_EQ(numtext::FormatFixed(p.tank.maxLevel, 1, ','), "2515,3");
+    EXPECT_FLOAT_EQ(p.tank.tilt, float(5 * kPi / 180));
+}
+
+TEST(TankInput, TiltIsIgnoredWhereTheFieldIsDisabled) {
+    const PreparedTank p = PrepareTank(6, Texts("2000", "6000", "500", "10", "", "5"), ',');
+    ASSERT_FALSE(p.error);
+    EXPECT_EQ(p.tank.tiltDeg, 0.0f);
+    EXPECT_EQ(p.tank.tilt, 0.0f);
+    EXPECT_EQ(p.tank.maxLevel, 2000.0f);
+}
+
+TEST(TankInput, VesselsMultiplyTheFullVolumeAndZeroVesselsMeansOne) {
+    const PreparedTank three = PrepareTank(0, Texts("2000", "6000", "", "10", "", "", "3"), ',');
+    ASSERT_FALSE(three.error);
+    EXPECT_EQ(three.texts.fullVolume, "56,549");
+    EXPECT_EQ(three.tank.vesselCount, 3);
+    const PreparedTank none = PrepareTank(0, Texts("2000", "6000", "", "10", "", "", "0"), ',');
+    ASSERT_FALSE(none.error);
+    EXPECT_EQ(none.texts.vesselCount, "1");
+    EXPECT_EQ(none.tank.vesselCount, 1);
+}
+
+struct RefusalCase {
+    const char* what;
+    int code;
+    TankInputTexts texts;
+    rs::Id id;
+};
+
+TEST(TankInput, RefusesWithTheMessageOfTheFirstFailingCheck) {
+    const RefusalCase cases[] = {
+        {"no step", 0, Texts("2000", "6000", "", ""), rs::Id::STR_034},
+        {"step 0", 0, Texts("2000", "6000", "", "0"), rs::Id::STR_034},
+        {"H and V empty", 0, Texts("", "6000", "", "10"), rs::Id::STR_035},
+        {"two unknowns with ends", 2, Texts("2000", "", "", "10"), rs::Id::STR_035},
+        {"top end below the bottom end", 0, Texts("2000", "6000", "", "10", "", "20"),
+         rs::Id::STR_036},
+        {"tilt at the limit", 0, Texts("2000", "2000", "", "10", "", "45"), rs::Id::STR_036},
+        {"ends deeper than the radius", 2, Texts("2000", "6000", "1001", "10"), rs::Id::STR_037},
+        {"ends hold more than V", 2, Texts("2000", "", "1000", "10", "1"), rs::Id::STR_037},
+        {"ellipsoidal ends hold more than V", 3, Texts("2000", "", "1000", "10", "2"),
+         rs::Id::STR_037},
+        {"cone wider than the shell", 9, Texts("2000", "6000", "1200", "10"), rs::Id::STR_037},
+        {"sphere with no height", 4, Texts("", "", "", "10"), rs::Id::STR_037},
+        {"unknown geometry", 19, Texts("2000", "6000", "500", "10"), rs::Id::STR_037},
+        {"negative geometry", -1, Texts("2000", "6000", "500", "10"), rs::Id::STR_037},
+        {"too many points", 0, Texts("30000", "6000", "", "1"), rs::Id::EXT_TOO_MANY_POINTS},
+    };
+    for (const auto& c : cases) {
+        const PreparedTank p = PrepareTank(c.code, c.texts, ',');
+        ASSERT_TRUE(p.error) << c.what;
+        EXPECT_EQ(p.error->id, c.id) << c.what << ": " << p.error->Message();
+    }
+}
+
+TEST(TankInput, TooManyPointsNamesTheLimit) {
+    const PreparedTank p = PrepareTank(0, Texts("30000", "6000", "", "1"), ',');
+    ASSERT_TRUE(p.error);
+    EXPECT_NE(p.error->Message().find("25005"), std::string::npos) << p.error->Message();
+    // 25004 mm at a 1 mm step is exactly the largest table.
+    EXPECT_FALSE(PrepareTank(4, Texts("25004", "", "", "1"), ',').error);
+}
+
+TEST(TankInput, TextThatIsNotANumberIsNamed) {
+    const struct {
+        TankInputTexts texts;
+        const char* offending;
+    } cases[] = {
+        {Texts("2,0,0", "6000", "", "10"), "2,0,0"},
+        {Texts("2000", "6000", "", "10", ","), ","},
+        {Texts("2000", "6000", "", "10,5"), "10,5"},
+        {Texts("2000", "6000", "", "10", "", "", ""), ""},
+        {Texts("2000", "6000", "", "10", "", "x"), "x"},
+    };
+    for (const auto& c : cases) {
+        const PreparedTank p = PrepareTank(0, c.texts, ',');
+        ASSERT_TRUE(p.error) << c.offending;
+        EXPECT_EQ(p.error->id, rs::Id::EXT_NOT_A_NUMBER);
+        EXPECT_EQ(p.error->Message(), rs::Format(rs::Id::EXT_NOT_A_NUMBER, {c.offending}));
+    }
+}
+
+TEST(TankInput, FullConeTypedNaturallyHasNoTip) {
+    // Apex 90° and L1 = R: tan 45° is not exactly 1.
+    const PreparedTank p = PrepareTank(10, Texts("2000", "5000", "1000", "10"), ',');
+    ASSERT_FALSE(p.error) << p.error->Message();
+    EXPECT_EQ(p.tank.smallRadius, 0.0f);
+    EXPECT_EQ(p.tank.smallConeHeight, 0.0f);
+    EXPECT_NEAR(p.tank.coneHeight, 1000.0f, 1e-3);
+}
+
+struct DerivationCase {
+    int code;
+    int unknown; // 0 H, 1 L, 2 L1 (W for code 5)
+};
+
+// Each unknown is derived back from the capacity of a tank of H 2000, L 5000, L1 300
+// (W 3000 for code 5) and shown rounded to whole millimetres.
+TEST(TankInput, UnknownDimensionComesBackFromTheCapacity) {
+    const DerivationCase cases[] = {
+        {0, 0}, {0, 1}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1},  {3, 2},  {4, 0},
+        {5, 0}, {5, 1}, {5, 2}, {6, 0}, {6, 1}, {6, 2}, {8, 0},  {8, 1},  {8, 2},
+        {1, 0}, {1, 1}, {1, 2}, {7, 0}, {7, 1}, {7, 2}, {13, 2}, {16, 2}, {17, 0},
+    };
+    for (const auto& c : cases) {
+        const float W = c.code == 5 ? 3000.0f : 300.0f;
+        const float L = c.code == 4 ? 0.0f : 5000.0f;
+        const Tank known = testtanks::Make(c.code, 1000, L, c.code == 0 || c.code == 4 ? 0.0f : W);
+        const std::string volume = numtext::FormatFixed(testtanks::Capacity(known), 6, ',');
+        std::string fields[3] = {"2000", c.code == 4 ? "" : "5000",
+                                 c.code == 0 || c.code == 4 ? "" : (c.code == 5 ? "3000" : "300")};
+        const std::string expected = fields[c.unknown];
+        fields[c.unknown] = "";
+        const PreparedTank p =
+            PrepareTank(c.code, Texts(fields[0], fields[1], fields[2], "10", volume), ',');
+        ASSERT_FALSE(p.error) << "code " << c.code << " unknown " << c.unknown << ": "
+                              << p.error->Message();
+        const std::string shown[3] = {p.texts.height, p.texts.shellLength, p.texts.headLength};
+        EXPECT_EQ(shown[c.unknown], expected) << "code " << c.code << " unknown " << c.unknown;
+    }
+}
