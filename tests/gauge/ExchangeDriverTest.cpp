@@ -1,0 +1,141 @@
+// The driver between an exchange and a port, with a fake port standing in for the line.
+
+#include "GaugeTestSupport.h"
+#include "QtTestSupport.h"
+#include "WriteExchange.h"
+
+#include <Rs.h>
+#include <gtest/gtest.h>
+
+namespace gauge {
+namespace {
+
+// A port whose other end is the test: it records what is written and can answer each
+// write with prepared bytes.
+class FakePort final : public GaugePort {
+public:
+    bool Open(const PortSettings& settings) override {
+        ++opens;
+        openedName = settings.portName;
+        open = !failOpen;
+        return open;
+    }
+    void Close() override { open = false; }
+    bool IsOpen() const override { return open; }
+    void Write(const QByteArray& bytes) override {
+        writes.push_back(bytes);
+        if (answer) {
+            pendingInput = answer(bytes);
+            if (!pendingInput.isEmpty()) {
+                QTimer::singleShot(0, this, [this] { emit bytesArrived(); });
+            }
+        }
+    }
+    QByteArray ReadAll() override { return std::exchange(pendingInput, {}); }
+    QString ErrorText() const override { return {}; }
+
+    bool failOpen = false;
+    bool open = false;
+    int opens = 0;
+    QString openedName;
+    std::vector<QByteArray> writes;
+    std::function<QByteArray(const QByteArray&)> answer;
+    QByteArray pendingInput;
+};
+
+QByteArray ToQt(const Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+constexpr ExchangeTimings kFast{30, 5, 40};
+
+std::unique_ptr<WriteExchange> OrinWrite(LinkState& link, int points) {
+    const auto table = test::MakeTable(points, 10, [](int i) { return 0.01 * i; });
+    return std::make_unique<WriteExchange>(test::Prepare(table, "2000", "5", 5.0), GaugeType::Orin,
+                                           1, link, kFast);
+}
+
+class ExchangeDriverTest : public testing::Test {
+protected:
+    void SetUp() override { test::Application(); }
+};
+
+TEST_F(ExchangeDriverTest, RefusedTableNeverOpensThePort) {
+    FakePort port;
+    ExchangeDriver driver(port, kFast);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    LinkState link;
+    EXPECT_FALSE(driver.Run(OrinWrite(link, 21842), {"ttyX"}));
+    EXPECT_EQ(port.opens, 0);
+    EXPECT_TRUE(port.writes.empty());
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].first, MessageKind::Error);
+    EXPECT_TRUE(outcome.messages[0].second.contains("21841"));
+    EXPECT_TRUE(outcome.finished);
+}
+
+TEST_F(ExchangeDriverTest, PortThatWillNotOpenIsNamed) {
+    FakePort port;
+    port.failOpen = true;
+    ExchangeDriver driver(port, kFast);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    LinkState link;
+    EXPECT_FALSE(driver.Run(OrinWrite(link, 5), {"/dev/ttyNONE"}));
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].second,
+              QString::fromStdString(rs::Format(rs::Id::MSG_000, {std::string("/dev/ttyNONE")})));
+    EXPECT_TRUE(port.writes.empty());
+}
+
+TEST_F(ExchangeDriverTest, UnansweredRequestIsWrittenFourTimesThenThePortCloses) {
+    FakePort port;
+    ExchangeDriver driver(port, kFast);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    LinkState link;
+    ASSERT_TRUE(driver.Run(OrinWrite(link, 5), {"ttyX"}));
+    test::WaitUntilFinished(driver, outcome);
+    EXPECT_EQ(port.writes.size(), 4u);
+    EXPECT_FALSE(port.open);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].second, QString::fromStdString(rs::Text(rs::Id::STR_062)));
+    // The no-answer failure leaves the exchange period in place.
+    EXPECT_EQ(driver.TimerInterval(), kFast.exchangePeriodMs);
+}
+
+TEST_F(ExchangeDriverTest, AnsweredWriteEndsWithItsMessageAndKeepsTheAfterFinishInterval) {
+    FakePort port;
+    // A gauge that accepts every request of an "ОРИН" write.
+    port.answer = [](const QByteArray& request) {
+        const auto code = static_cast<std::uint8_t>(request[3]);
+        if (code == 0x11) {
+            return ToQt(test::CountReply(1));
+        }
+        const auto address = static_cast<std::uint16_t>(static_cast<std::uint8_t>(request[5]) |
+                                                        static_cast<std::uint8_t>(request[6]) << 8);
+        return ToQt(test::MemoryReply(1, address, static_cast<std::uint8_t>(request[2] - 3)));
+    };
+    ExchangeDriver driver(port, kFast);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    LinkState link;
+    ASSERT_TRUE(driver.Run(OrinWrite(link, 25), {"ttyX"}));
+    test::WaitUntilFinished(driver, outcome);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(port.writes.size(), 6u); // clear, header, 3 runs of points, count
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].first, MessageKind::Information);
+    EXPECT_EQ(outcome.messages[0].second, QString::fromStdString(rs::Text(rs::Id::STR_063)));
+    EXPECT_EQ(outcome.progressMaximum, 25);
+    EXPECT_EQ(outcome.lastProgress, 25);
+    EXPECT_FALSE(port.open);
+    EXPECT_EQ(driver.TimerInterval(), kFast.afterFinishMs);
+    driver.SetExchangePeriod(7000);
+    EXPECT_EQ(driver.TimerInterval(), 7000);
+}
+
+} // namespace
+} // namespace gauge
