@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+class Dialogs;
 class MessageService;
 
 struct AppEnvironment {
@@ -13,6 +14,7 @@ struct AppEnvironment {
     bool userLanguageIsRussian = true; // the user's default language
     QChar decimalSeparator = '.';      // of the user's locale
     MessageService* messages = nullptr;
+    Dialogs* dialogs = nullptr; // file names and the step; the desktop's when none
     std::function<QStringList()> listSerialPorts; // names or device paths
     bool officeAvailable = false;                 // a usable office suite was found
 };

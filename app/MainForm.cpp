@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "CalibrationTableModel.h"
+#include "Dialogs.h"
 #include "DivForm.h"
 #include "FieldLook.h"
 #include "GenerationJob.h"
@@ -34,6 +35,10 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     }
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
+    if (env_.dialogs == nullptr) {
+        ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *env_.messages);
+        env_.dialogs = ownDialogs_.get();
+    }
     generation_ = new GenerationJob(this);
     connect(generation_, &GenerationJob::progress, this, [this](int rows) {
         ProgressForm_->pb()->setValue(static_cast<int>(static_cast<float>(rows) * table_.step));
@@ -80,12 +85,19 @@ void TMainForm::ConnectActions() {
             Qt::QueuedConnection);
     connect(ui_->NumCheck, &QCheckBox::clicked, this, &TMainForm::NumCheckClick);
     connect(ui_->Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
-    connect(ui_->Create, &QAction::triggered, this,
-            [this] { Guarded([this] { CreateExecute(); }); });
+    using Handler = void (TMainForm::*)();
+    const std::pair<QAction*, Handler> commands[] = {
+        {ui_->Create, &TMainForm::CreateExecute},
+        {ui_->FileSave, &TMainForm::FileSaveExecute},
+        {ui_->FileOpen, &TMainForm::FileOpenExecute},
+    };
+    for (const auto& [action, handler] : commands)
+        connect(action, &QAction::triggered, this,
+                [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
     for (QAction* action :
-         {ui_->ShowGraph, ui_->FileOpen, ui_->FileSave, ui_->ToWord, ui_->Print, ui_->WriteTable,
-          ui_->ReadTable, ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode,
-          ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
+         {ui_->ShowGraph, ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
+          ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->ActionHelp, ui_->About,
+          ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 

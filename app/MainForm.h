@@ -16,6 +16,7 @@ namespace Ui {
 class TMainForm;
 }
 class CalibrationTableModel;
+class Dialogs;
 class GenerationJob;
 class IniFile;
 class NumberEntryFilter;
@@ -52,6 +53,8 @@ public:
 
 public slots:
     void CreateExecute();
+    void FileSaveExecute();
+    void FileOpenExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();
@@ -82,6 +85,7 @@ private:
     std::int32_t KPrecision_ = 6;
     std::int64_t TIME_INTERVAL_ = 7000;
     std::filesystem::path tableDir_;
+    QString lastOpenName_;
     std::vector<TANK> tankTypes_;
     int shownTypeIndex_ = -1;
     int selectedTypeIndex_ = 1;
@@ -95,4 +99,5 @@ private:
     TDivForm* DivForm_ = nullptr;
     TProgressForm* ProgressForm_ = nullptr;
     GenerationJob* generation_ = nullptr;
+    std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own
 };

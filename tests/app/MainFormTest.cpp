@@ -2,7 +2,9 @@
 
 #include "FieldLook.h"
 #include "IniFile.h"
+#include "ProgressForm.h"
 #include "RecordingMessageService.h"
+#include "ScriptedDialogs.h"
 #include "TestProgramDir.h"
 
 #include <QAction>
@@ -15,7 +17,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -49,6 +53,7 @@ protected:
         env.programDir = dir_.path();
         env.decimalSeparator = separator;
         env.messages = &messages_;
+        env.dialogs = &dialogs_;
         env.listSerialPorts = [ports] {
             return ports;
         };
@@ -76,6 +81,7 @@ protected:
 
     TestProgramDir dir_;
     RecordingMessageService messages_;
+    ScriptedDialogs dialogs_;
     std::unique_ptr<TMainForm> form_;
 };
 
@@ -357,4 +363,107 @@ TEST_F(MainFormTest, CreateRefusesBadInputWithAnEmptyTable) {
     A("Create")->trigger();
     ASSERT_EQ(messages_.boxes.size(), 2u);
     EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
+}
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
+    TMainForm& form = Form(',');
+    Choose(0);
+    Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
+    std::vector<TableRow> generated = form.table().Rows();
+
+    const auto file = dir_.path() / "saved" / "tank.txt";
+    std::filesystem::create_directories(file.parent_path());
+    dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 1});
+    A("FileSave")->trigger();
+    EXPECT_TRUE(messages_.boxes.empty());
+    EXPECT_EQ(dialogs_.lastFilters, "Текстовые файлы|*.txt");
+    EXPECT_EQ(form.tableDir(), file.parent_path());
+    const std::string text = ReadAll(file);
+    EXPECT_EQ(text.substr(0, 14), "2000\t18,850\r\n0");
+    EXPECT_EQ(text.substr(text.size() - 3), "-\r\n");
+
+    dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 1});
+    dialogs_.steps.push_back(10);
+    A("FileOpen")->trigger();
+    EXPECT_TRUE(messages_.boxes.empty());
+    EXPECT_EQ(dialogs_.lastFilters, "Все известные типы|*.txt|Текстовые файлы|*.txt");
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_EQ(W("DimEdit1")->text(), "2000");
+    EXPECT_EQ(W("DimEdit5")->text(), "18,850");
+    EXPECT_EQ(W("DimEdit4")->text(), "10");
+    ASSERT_EQ(form.table().RowCount(), 201);
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
+    for (int i : {0, 1, 100, 200}) {
+        EXPECT_EQ(form.table().Rows()[i].level, generated[i].level);
+        EXPECT_EQ(form.table().Rows()[i].percent, generated[i].percent);
+        // The file keeps three decimals of the volume.
+        const auto volume = [](const std::string& text) {
+            return QString::fromStdString(text).replace(',', '.').toDouble();
+        };
+        EXPECT_NEAR(volume(form.table().Rows()[i].volume), volume(generated[i].volume), 0.0005);
+    }
+}
+
+TEST_F(MainFormTest, ABadFileLeavesLoadedTableModeWithoutRows) {
+    TMainForm& form = Form('.');
+    const auto file = dir_.path() / "bad.txt";
+    std::ofstream(file, std::ios::binary) << "2000\t18.85\r\n0\t0\r\n\r\n10\t1\r\n-\r\n";
+    dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 2});
+    dialogs_.steps.push_back(10);
+    A("FileOpen")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №2"))
+        << messages_.boxes[0].text.toStdString();
+    EXPECT_EQ(form.table().RowCount(), 0);
+    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_FALSE(A("Create")->isEnabled());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(W("DimEdit1")->text(), "2000"); // the header was taken before the failure
+}
+
+TEST_F(MainFormTest, CancelledDialogsChangeNothing) {
+    TMainForm& form = Form();
+    W("DimEdit1")->setText("2000");
+    dialogs_.files.push_back(std::nullopt);
+    A("FileOpen")->trigger();
+    const auto file = dir_.path() / "t.txt";
+    dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 1});
+    dialogs_.steps.push_back(std::nullopt);
+    A("FileOpen")->trigger();
+    EXPECT_EQ(form.shownTypeIndex(), 1);
+    EXPECT_EQ(W("DimEdit1")->text(), "2000");
+    EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, SavingNeedsATableAndReportsAFailedWrite) {
+    TMainForm& form = Form();
+    A("FileSave")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
+    EXPECT_EQ(messages_.boxes[0].text, "Сформируйте таблицу.");
+
+    form.table().AppendRow({"0", "0.000000", "0.000000", "0.0"});
+    W("DimEdit1")->setText("10");
+    W("DimEdit5")->setText("1.5");
+    const auto file = dir_.path() / "missing-folder" / "t.txt";
+    dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 1});
+    A("FileSave")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 2u);
+    EXPECT_EQ(messages_.boxes[1].caption, "Ошибка");
+    EXPECT_FALSE(messages_.boxes[1].text.isEmpty());
+    EXPECT_FALSE(form.ProgressForm()->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(file));
 }

@@ -1,0 +1,78 @@
+#include "Dialogs.h"
+
+#include "DivForm.h"
+#include "MessageService.h"
+#include "NumberText.h"
+#include "RsQt.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStringList>
+
+QString ToQtFilter(const QString& filters) {
+    const QStringList parts = filters.split('|');
+    QStringList qt;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        qt << parts[i] + " (" + patterns + ")";
+    }
+    return qt.join(";;");
+}
+
+namespace {
+
+std::optional<Dialogs::FileChoice> Run(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QStringList filters = dialog.nameFilters();
+    return Dialogs::FileChoice{dialog.selectedFiles().front(),
+                               static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+} // namespace
+
+QtDialogs::QtDialogs(TDivForm& stepDialog, MessageService& messages)
+    : stepDialog_(stepDialog), messages_(messages) {}
+
+std::optional<Dialogs::FileChoice> QtDialogs::OpenFile(QWidget* owner, const QString& title,
+                                                       const QString& folder,
+                                                       const QString& lastName,
+                                                       const QString& filters) {
+    QFileDialog dialog(owner, title, folder, ToQtFilter(filters));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!lastName.isEmpty())
+        dialog.selectFile(lastName);
+    return Run(dialog);
+}
+
+std::optional<Dialogs::FileChoice> QtDialogs::SaveFile(QWidget* owner, const QString& title,
+                                                       const QString& folder,
+                                                       const QString& filters,
+                                                       const QString& defaultSuffix) {
+    QFileDialog dialog(owner, title, folder, ToQtFilter(filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    return Run(dialog);
+}
+
+std::optional<int> QtDialogs::AskStep(QWidget* owner) {
+    if (owner != nullptr)
+        stepDialog_.move(owner->geometry().center() - stepDialog_.rect().center());
+    for (;;) {
+        if (stepDialog_.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QString text = stepDialog_.Edit()->text();
+        const auto step = numtext::ParseInt(text.toStdString());
+        if (!step) {
+            messages_.Error(&stepDialog_, RsQ(rs::Id::EXT_NOT_A_NUMBER, {text.toStdString()}));
+        } else if (*step < 1) {
+            // A step below 1 mm would need endless rows.
+            messages_.Error(&stepDialog_, RsQ(rs::Id::STR_034));
+        } else {
+            return *step;
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The questions commands ask the user through dialogs (file names, the step of a table
+// being opened), behind an interface so that tests can answer them in advance.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+class TDivForm;
+class MessageService;
+
+class Dialogs {
+public:
+    struct FileChoice {
+        QString path;
+        int filterIndex = 1; // 1-based, as the filter list is written
+    };
+
+    virtual ~Dialogs() = default;
+    // Filters are written "Name|*.ext|Name|*.ext".
+    virtual std::optional<FileChoice> OpenFile(QWidget* owner, const QString& title,
+                                               const QString& folder, const QString& lastName,
+                                               const QString& filters) = 0;
+    virtual std::optional<FileChoice> SaveFile(QWidget* owner, const QString& title,
+                                               const QString& folder, const QString& filters,
+                                               const QString& defaultSuffix) = 0;
+    // The step for opening a table, a whole number of at least 1; nothing when cancelled.
+    virtual std::optional<int> AskStep(QWidget* owner) = 0;
+};
+
+// The desktop's file dialogs and the step dialog.
+class QtDialogs final : public Dialogs {
+public:
+    QtDialogs(TDivForm& stepDialog, MessageService& messages);
+
+    std::optional<FileChoice> OpenFile(QWidget* owner, const QString& title, const QString& folder,
+                                       const QString& lastName, const QString& filters) override;
+    std::optional<FileChoice> SaveFile(QWidget* owner, const QString& title, const QString& folder,
+                                       const QString& filters,
+                                       const QString& defaultSuffix) override;
+    std::optional<int> AskStep(QWidget* owner) override;
+
+private:
+    TDivForm& stepDialog_;
+    MessageService& messages_;
+};
+
+// "Name|*.a;*.b|Other|*.c" → the Qt form "Name (*.a *.b);;Other (*.c)".
+QString ToQtFilter(const QString& filters);

@@ -1,0 +1,117 @@
+// The file commands of the main window: saving the table on show and opening a table file.
+
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "MessageService.h"
+#include "ProgressForm.h"
+#include "RsQt.h"
+#include "TextTableReader.h"
+#include "TextTableWriter.h"
+#include "ui_main.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace {
+
+// The progress window as the file readers and writers drive it. Pending paint events run
+// between steps, user input waits until the command is done.
+class ProgressWindow final : public FileProgress {
+public:
+    explicit ProgressWindow(TProgressForm& form) : form_(form) {}
+    ~ProgressWindow() override { form_.hide(); }
+
+    void Show(const std::string& caption, int maximum) override {
+        form_.Begin(QString::fromStdString(caption), 0, maximum);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void SetPosition(int position) override {
+        form_.pb()->setValue(position);
+        if (++calls_ % 256 == 0)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void Hide() override { form_.hide(); }
+
+private:
+    TProgressForm& form_;
+    int calls_ = 0;
+};
+
+std::filesystem::path FolderOf(const QString& file) {
+    return QFileInfo(file).absolutePath().toStdString();
+}
+
+} // namespace
+
+void TMainForm::FileSaveExecute() {
+    if (busy_)
+        return;
+    if (table_.RowCount() == 0) {
+        env_.messages->Warning(this, RsQ(rs::Id::STR_004));
+        return;
+    }
+    const auto choice =
+        env_.dialogs->SaveFile(this, tr("Сохранить таблицу"), QString::fromStdString(tableDir_),
+                               RsQ(rs::Id::STR_051), "txt");
+    if (!choice)
+        return;
+    tableDir_ = FolderOf(choice->path);
+    if (choice->filterIndex != 1)
+        return;
+    std::optional<std::string> failure;
+    {
+        ProgressWindow progress(*ProgressForm_);
+        failure = WriteTextTable(choice->path.toStdString(), ui_->DimEdit1->text().toStdString(),
+                                 ui_->DimEdit5->text().toStdString(), table_,
+                                 env_.decimalSeparator.toLatin1(), progress);
+    }
+    if (failure)
+        env_.messages->Error(this, QString::fromStdString(*failure));
+}
+
+void TMainForm::FileOpenExecute() {
+    if (busy_)
+        return;
+    const auto choice =
+        env_.dialogs->OpenFile(this, tr("Открыть таблицу"), QString::fromStdString(tableDir_),
+                               lastOpenName_, RsQ(rs::Id::STR_050));
+    if (!choice)
+        return;
+    lastOpenName_ = QFileInfo(choice->path).fileName();
+    const auto step = env_.dialogs->AskStep(this);
+    if (!step)
+        return;
+
+    setEnabled(false);
+    ui_->Table->setCursor(Qt::WaitCursor);
+    EnterLoadedTableMode();
+    table_.ClearRows();
+    TableRowsChanged();
+    tableDir_ = FolderOf(choice->path);
+
+    const bool workbook =
+        choice->filterIndex == 3 || (choice->filterIndex == 1 && choice->path.endsWith(".xls"));
+    if (workbook) {
+        // Workbooks need the office suite, which this build does not drive yet.
+        env_.messages->Error(this, RsQ(rs::Id::STR_053));
+    } else if (choice->filterIndex == 1 || choice->filterIndex == 2) {
+        TextTableLoad load;
+        {
+            ProgressWindow progress(*ProgressForm_);
+            load = ReadTextTable(choice->path.toStdString(), *step,
+                                 {env_.decimalSeparator.toLatin1(), KPrecision_}, table_, progress);
+        }
+        if (load.header) {
+            ui_->DimEdit1->setText(QString::fromStdString(load.header->heightText));
+            ui_->DimEdit5->setText(QString::fromStdString(load.header->fullVolumeText));
+            ui_->DimEdit4->setText(QString::number(*step));
+        }
+        TableRowsChanged();
+        if (load.error)
+            env_.messages->Error(this, QString::fromStdString(load.error->message));
+    }
+    ui_->Table->unsetCursor();
+    setEnabled(true);
+}
