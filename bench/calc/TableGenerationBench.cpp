@@ -1,0 +1,78 @@
+// Generation of the largest tables (25005 points at a 1 mm step) on all cores, against the
+// straightforward evaluation: one thread, every Simpson integral point by point, nothing
+// kept between rows. Run:
+//   build/bin/calc_bench
+#include "LevelVolume.h"
+#include "TableGeneration.h"
+#include "TankInput.h"
+
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+namespace {
+
+Tank Prepared(int code, const char* H, const char* L, const char* L1, const char* tilt) {
+    const PreparedTank p = PrepareTank(code, {H, L, L1, "1", "", tilt, "1"}, '.');
+    if (p.error)
+        throw std::runtime_error(p.error->Message());
+    return p.tank;
+}
+
+// 25001 rows.
+Tank SphericalEnds() {
+    return Prepared(2, "25000", "20000", "5000", "0");
+}
+
+// 60° truncated cones, tilted by 5.25°: 24998 rows.
+Tank TiltedConeEnds() {
+    return Prepared(13, "24000", "12000", "3000", "5.25");
+}
+
+void Generate(benchmark::State& state, const Tank& tank, int threads) {
+    GenerationOptions options;
+    options.threads = threads;
+    CalibrationTable table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GenerateTable(tank, options, table));
+    state.counters["rows"] = table.RowCount();
+}
+
+void BM_SphericalEndsAllCores(benchmark::State& state) {
+    Generate(state, SphericalEnds(), 0);
+}
+void BM_TiltedConeEndsAllCores(benchmark::State& state) {
+    Generate(state, TiltedConeEnds(), 0);
+}
+void BM_TiltedConeEndsOneCore(benchmark::State& state) {
+    Generate(state, TiltedConeEnds(), 1);
+}
+
+// Every state.range(0)-th row of the tilted cone table, the straightforward way; the
+// counter "fullTableSeconds" scales the time up to the whole table.
+void BM_TiltedConeEndsStraightforward(benchmark::State& state) {
+    const Tank tank = TiltedConeEnds();
+    const int stride = int(state.range(0));
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (float level = 0; level <= tank.maxLevel; level += tank.step * float(stride), ++rows)
+            benchmark::DoNotOptimize(LevelVolumeRule(tank, SimpsonIntegralPointwise)(level));
+    }
+    state.counters["sampledRows"] = rows;
+    state.counters["fullTableSeconds"] =
+        benchmark::Counter(double(state.iterations()) / stride,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_SphericalEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TiltedConeEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TiltedConeEndsOneCore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TiltedConeEndsStraightforward)
+    ->Arg(25)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,122 @@
+#include "ControlledLevel.h"
+
+#include "NumberText.h"
+
+namespace {
+
+struct Point {
+    double level;
+    double volume;
+};
+
+class Points {
+public:
+    explicit Points(const CalibrationTable& table) : table_(table) {}
+    int Count() const { return table_.RowCount(); }
+    Point At(int i) const {
+        return {double(table_.stepMm) * i, double(table_.volumes[std::size_t(i)])};
+    }
+
+private:
+    const CalibrationTable& table_;
+};
+
+// y on the straight line through (x0, y0) and (x1, y1); y0 where the points coincide in x.
+double Between(double x, double x0, double x1, double y0, double y1) {
+    if (x1 == x0)
+        return y0;
+    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+}
+
+ControlledLevel Full(const CalibrationTable& table) {
+    return {ControlledStatus::Done, 100.0f, table.fullVolume, table.maxLevel};
+}
+
+ControlledLevel Empty() {
+    return {ControlledStatus::Done, 0.0f, 0.0f, 0.0f};
+}
+
+// Level of the volume v, from the first point i ≥ 1 whose volume reaches v.
+ControlledLevel LevelOfVolume(const Points& points, double v, ControlledLevel result) {
+    for (int i = 1; i < points.Count(); ++i) {
+        const Point p = points.At(i);
+        if (p.volume < v)
+            continue;
+        const Point before = points.At(i - 1);
+        if (v < before.volume) {
+            result.status = ControlledStatus::BelowFirstPoint;
+            return result;
+        }
+        result.level = float(Between(v, before.volume, p.volume, before.level, p.level));
+        return result;
+    }
+    result.status = ControlledStatus::AboveLastPoint;
+    return result;
+}
+
+} // namespace
+
+ControlledLevel ComputeControlledLevel(const CalibrationTable& table, ControlledInput input,
+                                       double value) {
+    const Points points(table);
+    const double full = table.fullVolume;
+    switch (input) {
+    case ControlledInput::Percentage: {
+        if (value >= 100)
+            return Full(table);
+        if (value <= 0)
+            return Empty();
+        const double v = value * 0.01 * full;
+        return LevelOfVolume(points, v, {ControlledStatus::Done, float(value), float(v), {}});
+    }
+    case ControlledInput::Volume: {
+        if (value >= full)
+            return Full(table);
+        if (value <= 0)
+            return Empty();
+        return LevelOfVolume(points, value,
+                             {ControlledStatus::Done, float(value / full * 100), float(value), {}});
+    }
+    case ControlledInput::Level: {
+        if (value >= table.maxLevel)
+            return Full(table);
+        if (value <= 0)
+            return Empty();
+        for (int i = 1; i < points.Count(); ++i) {
+            const Point p = points.At(i);
+            if (p.level < value)
+                continue;
+            const Point before = points.At(i - 1);
+            const double v = Between(value, before.level, p.level, before.volume, p.volume);
+            return {ControlledStatus::Done, float(v / full * 100), float(v), float(value)};
+        }
+        return {ControlledStatus::AboveLastPoint, {}, {}, float(value)};
+    }
+    }
+    return {};
+}
+
+std::optional<std::string> ClampControlledText(const CalibrationTable& table, ControlledInput input,
+                                               const std::string& text, char decimalSeparator) {
+    const auto value = numtext::ParseFloat(text, decimalSeparator);
+    if (!value)
+        return std::nullopt;
+    long double top = 100;
+    int decimals = 1;
+    if (input == ControlledInput::Volume) {
+        top = table.fullVolume;
+        decimals = 3;
+    } else if (input == ControlledInput::Level) {
+        top = table.maxLevel;
+        decimals = 0;
+    }
+    if (*value > top)
+        return numtext::FormatFixed(top, decimals, decimalSeparator);
+    if (*value < 0)
+        return numtext::FormatFixed(0, decimals, decimalSeparator);
+    return std::nullopt;
+}
+
+double FlangeHeight(const CalibrationTable& table, double bottomToFlange) {
+    return bottomToFlange < table.maxLevel ? double(table.maxLevel) : bottomToFlange;
+}

@@ -1,0 +1,27 @@
+#include "Options.h"
+
+std::optional<Options> Options::Parse(const std::vector<std::string>& args,
+                                      const std::set<std::string>& known, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (known.count(name) == 0) {
+            error = "unknown option: " + name;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option " + name + " needs a value";
+            return std::nullopt;
+        }
+        if (!options.values_.emplace(name, args[++i]).second) {
+            error = "option " + name + " given twice";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::string Options::Get(const std::string& name, const std::string& fallback) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Command-line options of the form "--name value" (or "-o value"), each at most once.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class Options {
+public:
+    // Fails with a message when an argument is not a known option or lacks its value.
+    static std::optional<Options> Parse(const std::vector<std::string>& args,
+                                        const std::set<std::string>& known, std::string& error);
+
+    bool Has(const std::string& name) const { return values_.count(name) != 0; }
+    std::string Get(const std::string& name, const std::string& fallback = "") const;
+
+private:
+    std::map<std::string, std::string> values_;
+};

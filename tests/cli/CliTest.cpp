@@ -1,0 +1,127 @@
+#include "Rs.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs livex-cli with the arguments (shell words) and collects its output.
+RunResult RunCli(const std::string& arguments) {
+    const auto errPath = std::filesystem::temp_directory_path() / "livex-cli-test.err";
+    const std::string command =
+        std::string(LIVEX_CLI_PATH) + " " + arguments + " 2>" + errPath.string();
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errPath);
+    result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(Cli, GeneratePrintsTheRowsAsTheListShowsThem) {
+    const RunResult r = RunCli("generate --type 0 --height 2000 --length 6000 --step 10");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(lines[0], "0\t0\t0.000000\t0.000000\t0.0");
+    EXPECT_EQ(lines[100].substr(0, 9), "100\t1000\t");
+    EXPECT_EQ(lines[100].substr(lines[100].size() - 5), "\t50.0");
+    EXPECT_EQ(lines[200].substr(lines[200].size() - 6), "\t100.0");
+}
+
+TEST(Cli, GenerateWritesTheTextTableFile) {
+    const auto dir = std::filesystem::temp_directory_path() / "livex-cli-test";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "table.txt";
+    {
+        std::ofstream old(path);
+        old << "an older table";
+    }
+    const RunResult r =
+        RunCli("generate --type 0 --height 2000 --volume 18.85 --step 500 -o " + path.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("2000\t18.850\r\n0\t0.000\r\n")) << text;
+    EXPECT_NE(text.find("\r\n1000\t9.425\r\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\r\n2000\t18.850\r\n-\r\n")) << text;
+    // Only the finished file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, RefusedInputPrintsTheProgramsMessage) {
+    const struct {
+        const char* args;
+        rs::Id id;
+    } cases[] = {
+        {"generate --type 0 --height 2000 --length 6000", rs::Id::STR_034},
+        {"generate --type 0 --length 6000 --step 10", rs::Id::STR_035},
+        {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt 20", rs::Id::STR_036},
+        {"generate --type 2 --height 2000 --length 6000 --end 1500 --step 10", rs::Id::STR_037},
+        {"generate --height 2000 --length 6000 --step 10", rs::Id::EXT_NO_TANK_TYPE},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.err, rs::Text(c.id) + "\n") << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+TEST(Cli, WrongCommandLinesAreUsageErrors) {
+    for (const char* args : {"", "frobnicate", "generate --colour red",
+                             "generate --type 0 --height", "generate --type 0 --method guess"}) {
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err, "") << args;
+    }
+}
+
+TEST(Cli, HelpListsTheCommandsAndTheirOptions) {
+    const RunResult r = RunCli("--help");
+    ASSERT_EQ(r.status, 0);
+    for (const char* word : {"generate", "--type", "--height", "--length", "--end", "--volume",
+                             "--tilt", "--vessels", "--step", "--precision", "--method", "-o"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(Cli, ExactMethodAgreesWithTheDefaultToTheShownDigits) {
+    const std::string args = "generate --type 3 --height 2000 --length 5000 --end 500 --step 250 "
+                             "--precision 3";
+    const RunResult specified = RunCli(args);
+    const RunResult exact = RunCli(args + " --method exact");
+    ASSERT_EQ(specified.status, 0);
+    ASSERT_EQ(exact.status, 0);
+    EXPECT_EQ(specified.out, exact.out);
+}
