@@ -8,6 +8,8 @@
 #include "SimulatorProcess.h"
 #include "WriteExchange.h"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <Rs.h>
 #include <gtest/gtest.h>
 
@@ -270,6 +272,43 @@ TEST(GaugeEndToEnd, SecondWriteOnTheSameDriverReopensThePort) {
         EXPECT_EQ(outcome.messages.back().second, ResourceText(rs::Id::STR_063)) << round;
         driver.disconnect(); // the next round records afresh
     }
+}
+
+// A socat pseudo-terminal pair stands for a null-modem cable: the simulator answers on one
+// end as on a serial device, the program writes on the other.
+TEST(GaugeEndToEnd, WriteThroughASocatPairToTheSimulatorOnADevice) {
+    test::Application();
+    QTemporaryDir dir;
+    const QString gaugeEnd = dir.filePath("gauge");
+    const QString programEnd = dir.filePath("program");
+    QProcess socat;
+    socat.start("socat", {"pty,raw,echo=0,link=" + gaugeEnd, "pty,raw,echo=0,link=" + programEnd});
+    if (!socat.waitForStarted(5000)) {
+        GTEST_SKIP() << "socat is not installed";
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!(QFile::exists(gaugeEnd) && QFile::exists(programEnd)) && waited.elapsed() < 5000) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(QFile::exists(programEnd));
+
+    const TableSpec spec;
+    test::SimulatorProcess simulator({"--type", "orin", "--device", gaugeEnd});
+    EXPECT_EQ(simulator.PortPath(), gaugeEnd);
+    SerialGaugePort port;
+    ExchangeDriver driver(port, kTimings);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    LinkState link;
+    driver.Run(std::make_unique<WriteExchange>(Prepare(spec), GaugeType::Orin, 1, link, kTimings),
+               {programEnd});
+    test::WaitUntilFinished(driver, outcome);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].second, ResourceText(rs::Id::STR_063));
+    EXPECT_EQ(simulator.StopAndDump().at("table-area"), ExpectedTableArea(spec));
+    socat.terminate();
+    socat.waitForFinished(5000);
 }
 
 } // namespace
