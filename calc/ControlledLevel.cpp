@@ -43,7 +43,7 @@ ControlledLevel LevelOfVolume(const Points& points, double v, ControlledLevel re
         if (p.volume < v)
             continue;
         const Point before = points.At(i - 1);
-        if (v < before.volume) {
+        if (i == 1 && v < before.volume) {
             result.status = ControlledStatus::BelowFirstPoint;
             return result;
         }
