@@ -19,7 +19,6 @@ public:
     // The awaited reply has ended the step, or the exchange is over.
     void Disarm();
     bool Awaiting() const { return awaiting_; }
-    int Retries() const { return retries_; }
 
 private:
     Bytes resendCopy_;

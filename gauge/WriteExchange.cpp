@@ -68,7 +68,7 @@ Actions WriteExchange::BytesArrived(ByteView chunk) {
     if (type_ == GaugeType::Uzk400) {
         for (const std::uint8_t result : blockAnswers_.Feed(chunk)) {
             if (cycle_.Awaiting() && result == kBlockAccepted) {
-                OnBlockAnswer(result, out);
+                OnBlockAccepted(out);
                 break;
             }
         }
@@ -221,7 +221,7 @@ void WriteExchange::OnUzk310Reply(const StandardFrame& frame, Actions& out) {
     }
 }
 
-void WriteExchange::OnBlockAnswer(std::uint8_t, Actions& out) {
+void WriteExchange::OnBlockAccepted(Actions& out) {
     if (phase_ == Phase::Finishing) {
         EndWithMessage(rs::Text(rs::Id::STR_063), out);
         return;

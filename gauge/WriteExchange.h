@@ -46,7 +46,7 @@ private:
     void OnOrinCountReply(ByteView data, Actions& out);
     void OnOrinMemoryReply(ByteView data, Actions& out);
     void OnUzk310Reply(const StandardFrame& frame, Actions& out);
-    void OnBlockAnswer(std::uint8_t result, Actions& out);
+    void OnBlockAccepted(Actions& out);
 
     void SendOrinCount(Bytes frame, Actions& out);
     void SendTablePoints(Actions& out);

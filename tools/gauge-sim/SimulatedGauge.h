@@ -36,7 +36,6 @@ public:
     // What the gauge holds, as text lines a person or a test can read.
     std::string Dump() const;
 
-    const gauge::GaugeType& Type() const { return behaviour_.type; }
     gauge::ByteView TableArea() const { return {tableArea_.data(), tableAreaUsed_}; }
     std::optional<float> Parameter(std::uint8_t number) const;
 
