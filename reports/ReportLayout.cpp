@@ -1,0 +1,96 @@
+#include "ReportLayout.h"
+
+#include "PrintRow.h"
+#include "Rs.h"
+
+namespace {
+
+using rs::Id;
+
+const std::string kRule(80, ' '); // drawn underlined, it rules a line across the page
+
+void Add(ReportPage& page, int number, std::string text, bool bold = false,
+         bool underlined = false) {
+    page.lines.push_back({number, std::move(text), bold, underlined});
+}
+
+} // namespace
+
+int TablePageCount(int rowCount, int linesPerPage) {
+    const int perPage = 2 * RowsPerColumn(linesPerPage);
+    const int pages = (rowCount + perPage - 1) / perPage;
+    return pages < 1 ? 1 : pages;
+}
+
+ReportPage TitlePage(const ReportInputs& inputs, int linesPerPage) {
+    const ReportDetails& details = inputs.details;
+    const ReportTank& tank = inputs.tank;
+    const std::string mm = rs::Text(Id::STR_005);
+
+    // A loaded table has no tank type: its form is "complex" and its dimensions are unknown.
+    const bool unknownTank = tank.typeName == rs::Text(Id::STR_007);
+    const std::string shape = unknownTank ? rs::Text(Id::STR_008) : tank.shapeText;
+    const std::string shell = unknownTank ? std::string() : tank.shellText + mm;
+    const std::string bottoms = unknownTank ? std::string() : tank.bottomText;
+    const std::string bottomHeight =
+        unknownTank ? std::string() : rs::Format(Id::STR_009, {tank.bottomLength});
+
+    ReportPage page;
+    Add(page, 9, rs::Text(Id::STR_010));
+    if (details.providedByCustomer) {
+        Add(page, 12, rs::Text(Id::STR_015));
+    } else {
+        Add(page, 11, rs::Text(Id::STR_011));
+        Add(page, 12, rs::Text(Id::STR_012));
+        Add(page, 13, rs::Text(Id::STR_013));
+        Add(page, 14, rs::Text(Id::STR_014));
+    }
+    Add(page, 16, rs::Text(Id::STR_016) + details.organisation);
+    Add(page, 18, rs::Text(Id::STR_017) + details.gaugeType);
+    Add(page, 20, rs::Text(Id::STR_018) + details.serialNumber);
+    Add(page, 24, rs::Text(Id::STR_019));
+    Add(page, 28, rs::Text(Id::STR_020) + tank.volumeText + rs::Text(Id::STR_006));
+    Add(page, 30, rs::Text(Id::STR_021) + shape);
+    Add(page, 32, rs::Text(Id::STR_022) + tank.heightText + mm);
+    Add(page, 34, rs::Text(Id::STR_023) + shell);
+    Add(page, 36, rs::Text(Id::STR_024) + bottoms);
+    Add(page, 38, bottomHeight);
+    Add(page, 40, kRule, true, true);
+    Add(page, 41, rs::Text(Id::STR_025), true);
+    Add(page, 42, rs::Text(Id::STR_026), true);
+    Add(page, 43, rs::Text(Id::STR_027), true, true);
+    Add(page, linesPerPage - 1, rs::Text(Id::STR_028));
+    return page;
+}
+
+ReportPage TablePage(const ReportInputs& inputs, int linesPerPage, int page) {
+    const CalibrationTable& table = *inputs.table;
+    const int rows = RowsPerColumn(linesPerPage);
+    const int pages = TablePageCount(table.RowCount(), linesPerPage);
+
+    ReportPage result;
+    Add(result, -2, rs::Format(Id::STR_029, {PageField(page)}) + PageField(pages));
+    Add(result, -1, inputs.details.gaugeType + rs::Text(Id::STR_030) + inputs.details.serialNumber);
+    Add(result, 1, kRule, false, true);
+    Add(result, 2, rs::Text(Id::STR_031));
+    Add(result, 3, rs::Text(Id::STR_032), false, true);
+    for (int k = 0; k < rows; ++k) {
+        const std::int32_t left = table.stepMm * (2 * rows * (page - 1) + k);
+        const std::int32_t right = left + table.stepMm * rows;
+        Add(result, k + 4,
+            FormatPrintRow(left, table, inputs.decimalSeparator) +
+                FormatPrintRow(right, table, inputs.decimalSeparator),
+            false, true);
+    }
+    return result;
+}
+
+std::vector<ReportPage> LayOutReport(const ReportInputs& inputs, int linesPerPage) {
+    const int pages = TablePageCount(inputs.table->RowCount(), linesPerPage);
+    std::vector<ReportPage> report;
+    report.reserve(static_cast<std::size_t>(pages) + 1);
+    report.push_back(TitlePage(inputs, linesPerPage));
+    for (int p = 1; p <= pages; ++p)
+        report.push_back(TablePage(inputs, linesPerPage, p));
+    return report;
+}
