@@ -1,0 +1,21 @@
+#pragma once
+// Puts the printed report onto a printer or any other paged device: fixed-width text at
+// 3/4 inch from the top and left of the printable area, one drawn string per report line.
+
+#include "ReportInputs.h"
+
+#include <QFont>
+#include <functional>
+
+class QPagedPaintDevice;
+
+// Progress of a print job: sheets done of sheets in all.
+using PrintProgress = std::function<void(int done, int total)>;
+
+// "Courier New" at 10 points; where the system lacks it, a metric-compatible fixed-pitch font.
+QFont ReportFont();
+
+// Lays the report out for the device's page and paints it, title page first. False when
+// painting on the device cannot start or its page holds fewer than six lines.
+bool PrintReport(const ReportInputs& inputs, QPagedPaintDevice& device,
+                 const PrintProgress& progress = {});
