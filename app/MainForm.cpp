@@ -46,6 +46,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     connect(generation_, &GenerationJob::finished, this, &TMainForm::GenerationFinished);
     SetUpTable();
     SetUpEntryFilters();
+    SetUpControlledLevels();
     ConnectActions();
     setFixedSize(520, 612 + menuBar()->sizeHint().height());
     statusBar()->setSizeGripEnabled(false);
@@ -70,8 +71,9 @@ void TMainForm::SetUpTable() {
 }
 
 void TMainForm::SetUpEntryFilters() {
+    // Enter in any number field runs the controlled-level calculation.
     entryFilter_ = new NumberEntryFilter(
-        env_.decimalSeparator, [] {}, this);
+        env_.decimalSeparator, [this] { Guarded([this] { CalcCLClick(); }); }, this);
     using Kind = NumberEntryFilter::Kind;
     for (QLineEdit* field : {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4,
                              ui_->NumEdit, ui_->CLEdit, ui_->FEdit, ui_->LFEdit})

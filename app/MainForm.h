@@ -52,6 +52,7 @@ public:
     bool IsBusy() const { return busy_; }
 
 public slots:
+    void CalcCLClick();
     void CreateExecute();
     void FileSaveExecute();
     void FileOpenExecute();
@@ -60,6 +61,7 @@ public slots:
     void ExitExecute();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -76,6 +78,10 @@ private:
     void SetBusy(bool busy);
     void GenerationFinished(bool completed);
     void ResetControlledLevels();
+    void SetUpControlledLevels();
+    // Makes `entered` the input field of the panel (none when it is the flange result).
+    void SelectControlledInput(QLineEdit* entered);
+    void ClampControlledField(QLineEdit* field, int input);
     void ShowPicture(const std::string& path);
 
     std::unique_ptr<Ui::TMainForm> ui_;

@@ -139,6 +139,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {"_EXT_NO_TANK_TYPE", "Выберите тип резервуара."},
     {"_EXT_PICTURE_NOT_LOADED", "Не удалось загрузить рисунок %s."},
     {"_EXT_NOT_A_NUMBER", "\"%s\" не является числом."},
+    {"_EXT_BELOW_FIRST_POINT", "ниже таблицы"},
+    {"_EXT_ABOVE_LAST_POINT", "выше таблицы"},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {

@@ -116,6 +116,8 @@ enum class Id {
     EXT_NO_TANK_TYPE,
     EXT_PICTURE_NOT_LOADED,
     EXT_NOT_A_NUMBER,
+    EXT_BELOW_FIRST_POINT,
+    EXT_ABOVE_LAST_POINT,
     Count
 };
 

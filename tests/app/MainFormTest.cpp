@@ -467,3 +467,105 @@ TEST_F(MainFormTest, SavingNeedsATableAndReportsAFailedWrite) {
     EXPECT_FALSE(form.ProgressForm()->isVisible());
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+namespace {
+
+// Levels 0, 10, 20 mm with volumes 0, 1, 3 m³ in a tank 20 mm high (or `top`).
+void SmallTable(TMainForm& form, float top = 20.0f) {
+    CalibrationTable& table = form.table();
+    table.ClearRows();
+    table.AppendRow({"0", "0.000000", "0.000000", "0.0"});
+    table.AppendRow({"10", "1.000000", "0.100000", "33.3"});
+    table.AppendRow({"20", "3.000000", "0.200000", "100.0"});
+    table.volumes[0] = 0.0f;
+    table.volumes[1] = 1.0f;
+    table.volumes[2] = 3.0f;
+    table.tableRows = 3;
+    table.levelSteps = 3;
+    table.step = 10.0f;
+    table.stepMm = 10;
+    table.fullVolume = 3.0f;
+    table.maxLevel = top;
+    form.TableRowsChanged();
+}
+
+void Enter(QLineEdit* field) {
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(field, &focus);
+}
+
+} // namespace
+
+TEST_F(MainFormTest, ControlledLevelsThroughTheTable) {
+    TMainForm& form = Form('.');
+    SmallTable(form);
+    Enter(W("CVEdit"));
+    EXPECT_TRUE(W<QPushButton>("CalcCL")->isEnabled());
+    EXPECT_FALSE(W("CVEdit")->isReadOnly());
+    EXPECT_TRUE(W("CPEdit")->isReadOnly());
+    EXPECT_EQ(W("FEdit")->text(), "20");
+    QTest::keyClicks(W("CVEdit"), "2");
+    QTest::keyClick(W("CVEdit"), Qt::Key_Return);
+    EXPECT_EQ(W("CLEdit")->text(), "15");
+    EXPECT_EQ(W("CPEdit")->text(), "66.7");
+    EXPECT_EQ(W("LFEdit")->text(), "5");
+
+    Enter(W("CLEdit"));
+    EXPECT_EQ(W("CVEdit")->text(), "");
+    QTest::keyClicks(W("CLEdit"), "5");
+    W<QPushButton>("CalcCL")->click();
+    EXPECT_EQ(W("CVEdit")->text(), "0.500");
+    EXPECT_EQ(W("CPEdit")->text(), "16.7");
+
+    // A flange below the top of the tank is raised to it.
+    W("FEdit")->setText("7");
+    QTest::keyClick(W("DimEdit1"), Qt::Key_Enter); // Enter anywhere calculates
+    EXPECT_EQ(W("FEdit")->text(), "20");
+    EXPECT_EQ(W("LFEdit")->text(), "15");
+    EXPECT_TRUE(messages_.boxes.empty());
+    EXPECT_FALSE(form.IsBusy()); // Enter did not generate a table
+}
+
+TEST_F(MainFormTest, ControlledInputsAreClampedWhileTyping) {
+    TMainForm& form = Form(',');
+    SmallTable(form);
+    Enter(W("CPEdit"));
+    QTest::keyClicks(W("CPEdit"), "150");
+    EXPECT_EQ(W("CPEdit")->text(), "100,0");
+    QTest::keyClick(W("CPEdit"), Qt::Key_Return);
+    EXPECT_EQ(W("CVEdit")->text(), "3,000");
+    EXPECT_EQ(W("CLEdit")->text(), "20");
+    EXPECT_EQ(W("LFEdit")->text(), "0");
+
+    Enter(W("CPEdit"));
+    QTest::keyClicks(W("CPEdit"), "0");
+    QTest::keyClick(W("CPEdit"), Qt::Key_Return);
+    EXPECT_EQ(W("CVEdit")->text(), "0,000");
+    EXPECT_EQ(W("CLEdit")->text(), "0");
+}
+
+TEST_F(MainFormTest, ControlledPanelEdgeCases) {
+    TMainForm& form = Form('.');
+    // Without a table entering the fields changes nothing.
+    Enter(W("CPEdit"));
+    EXPECT_TRUE(W("CPEdit")->isReadOnly());
+    EXPECT_FALSE(W<QPushButton>("CalcCL")->isEnabled());
+
+    // A level between the last point and the top of the tank has no volume to show.
+    SmallTable(form, 25.0f);
+    Enter(W("CLEdit"));
+    QTest::keyClicks(W("CLEdit"), "22");
+    QTest::keyClick(W("CLEdit"), Qt::Key_Return);
+    EXPECT_EQ(W("CVEdit")->text(), "выше таблицы");
+    EXPECT_EQ(W("CLEdit")->text(), "22");
+
+    // Entering the result field clears the three and leaves none editable.
+    Enter(W("LFEdit"));
+    for (const char* name : {"CPEdit", "CVEdit", "CLEdit"}) {
+        EXPECT_EQ(W(name)->text(), "") << name;
+        EXPECT_TRUE(W(name)->isReadOnly()) << name;
+    }
+    W<QPushButton>("CalcCL")->click();
+    EXPECT_EQ(W("LFEdit")->text(), "");
+    EXPECT_TRUE(messages_.boxes.empty());
+}
