@@ -2,6 +2,8 @@
 // The commands of livex-cli. Each command lives in its own source file and is listed in
 // Commands.cpp.
 
+#include "CalibrationTable.h"
+
 #include <ostream>
 #include <span>
 #include <string>
@@ -27,3 +29,7 @@ constexpr int kExitFailure = 1; // the input was refused or the output could not
 constexpr int kExitUsage = 2;   // the command line itself is wrong
 
 const Command& GenerateCommand();
+const Command& OpenCommand();
+
+// Prints the rows as the list view shows them, tab-separated: index, level, volume, K, percent.
+void PrintRows(const CalibrationTable& table, std::ostream& out);

@@ -7,7 +7,7 @@
 #include "Rs.h"
 #include "TableGeneration.h"
 #include "TankInput.h"
-#include "TextTableFile.h"
+#include "TextTableWriter.h"
 
 #include <algorithm>
 #include <iostream>
@@ -52,13 +52,6 @@ int UsageError(const std::string& message) {
 std::string LocalNumber(std::string text, char sep) {
     std::replace(text.begin(), text.end(), '.', sep);
     return text;
-}
-
-void PrintRows(const CalibrationTable& table) {
-    const auto& rows = table.Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        std::cout << i << '\t' << rows[i].level << '\t' << rows[i].volume << '\t' << rows[i].k
-                  << '\t' << rows[i].percent << '\n';
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
@@ -106,12 +99,13 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     CalibrationTable table;
     GenerateTable(prepared.tank, generation, table);
     if (!options->Has("-o")) {
-        PrintRows(table);
+        PrintRows(table, std::cout);
         return kExitOk;
     }
-    const std::string failure = WriteTextTableFile(options->Get("-o"), table, prepared.texts.height,
-                                                   prepared.texts.fullVolume, sep);
-    return failure.empty() ? kExitOk : Refuse(failure);
+    FileProgress quiet;
+    const auto failure = WriteTextTable(options->Get("-o"), prepared.texts.height,
+                                        prepared.texts.fullVolume, table, sep, quiet);
+    return failure ? Refuse(*failure) : kExitOk;
 }
 
 } // namespace

@@ -125,3 +125,36 @@ TEST(Cli, ExactMethodAgreesWithTheDefaultToTheShownDigits) {
     ASSERT_EQ(exact.status, 0);
     EXPECT_EQ(specified.out, exact.out);
 }
+
+TEST(Cli, GeneratedFileOpensAgainWithTheSameRows) {
+    const auto dir = std::filesystem::temp_directory_path() / "livex-cli-open";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "t.txt";
+    const std::string tank = "generate --type 3 --height 1800 --length 4000 --end 400 --step 20";
+    const RunResult generated = RunCli(tank + " --precision 3");
+    ASSERT_EQ(RunCli(tank + " -o " + path.string()).status, 0);
+    const RunResult opened = RunCli("open " + path.string() + " --step 20 --precision 3");
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    // Index, level, volume (three decimals in the file) and percent agree; K is recomputed
+    // from the same three-decimal volumes.
+    const auto a = Lines(generated.out);
+    const auto b = Lines(opened.out);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), 91u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto cut = [](const std::string& line) {
+            const auto third = line.find('\t', line.find('\t', line.find('\t') + 1) + 1);
+            return line.substr(0, third) + line.substr(line.rfind('\t'));
+        };
+        EXPECT_EQ(cut(a[i]), cut(b[i])) << i;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, OpenReportsTheLoadsMessage) {
+    const RunResult missing = RunCli("open /no/such/file.txt --step 10");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, rs::Format(rs::Id::STR_090, {std::string("/no/such/file.txt")}) + "\n");
+    EXPECT_EQ(RunCli("open /no/such/file.txt --step 0").status, 2);
+    EXPECT_EQ(RunCli("open --step 10").status, 2);
+}
