@@ -1,0 +1,30 @@
+#include "GraphReadout.h"
+
+#include "Rs.h"
+
+#include <cmath>
+
+QString FormatAxisValue(double value, const QLocale& locale) {
+    const long long thousandths = std::llround(std::fabs(value) * 1000.0);
+    const QString digits = QString::number(thousandths / 1000);
+    QString text;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += locale.groupSeparator();
+        text += digits[i];
+    }
+    if (const long long fraction = thousandths % 1000; fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 3, 10, QChar('0'));
+        while (decimals.endsWith(QChar('0')))
+            decimals.chop(1);
+        text += locale.decimalPoint() + decimals;
+    }
+    // A value that rounds to zero carries no sign.
+    return value < 0 && thousandths != 0 ? locale.negativeSign() + text : text;
+}
+
+QString GraphReadout(double level, double volume, const QLocale& locale) {
+    return QString::fromStdString(
+        rs::Format(rs::Id::STR_073, {FormatAxisValue(level, locale).toStdString(),
+                                     FormatAxisValue(volume, locale).toStdString()}));
+}

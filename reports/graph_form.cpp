@@ -1,0 +1,125 @@
+#include "graph_form.h"
+
+#include "GraphReadout.h"
+#include "ui_graph_form.h"
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A round label interval giving about five labels over `span`: 1, 2 or 5 times a power of ten.
+double LabelInterval(double span) {
+    const double raw = span / 5.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    const double fraction = raw / power;
+    return (fraction <= 1.0 ? 1.0 : fraction <= 2.0 ? 2.0 : fraction <= 5.0 ? 5.0 : 10.0) * power;
+}
+
+// The axis spans exactly the values from `low` to `high` (a single value gets a unit either
+// side), with its labels on round numbers.
+void ScaleAxis(QValueAxis* axis, double low, double high) {
+    if (low == high) {
+        low -= 1.0;
+        high += 1.0;
+    }
+    axis->setRange(low, high);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(LabelInterval(high - low));
+}
+
+} // namespace
+
+TGraphForm::TGraphForm(const QLocale& locale, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::TGraphForm>()), locale_(locale) {
+    ui_->setupUi(this);
+    setFixedSize(494, 375);
+    FormCreate();
+}
+
+TGraphForm::~TGraphForm() = default;
+
+void TGraphForm::FormCreate() {
+    auto* chart = new QChart;
+    chart->setBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundPen(QPen(Qt::black));
+    chart->setPlotAreaBackgroundVisible(true);
+    QFont titleFont = chart->titleFont();
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->setTitleBrush(Qt::black);
+    chart->legend()->hide();
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(locale_);
+
+    Series_ = new QLineSeries;
+    Series_->setPen(QPen(Qt::black, 2));
+    chart->addSeries(Series_);
+
+    // Only the left and bottom axes: no right or top axis is added.
+    LeftAxis_ = new QValueAxis;
+    BottomAxis_ = new QValueAxis;
+    for (QValueAxis* axis : {LeftAxis_, BottomAxis_}) {
+        axis->setLabelFormat(QStringLiteral("%g"));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTitleBrush(Qt::black);
+        axis->setLabelsBrush(Qt::black);
+    }
+    chart->addAxis(LeftAxis_, Qt::AlignLeft);
+    chart->addAxis(BottomAxis_, Qt::AlignBottom);
+    Series_->attachAxis(LeftAxis_);
+    Series_->attachAxis(BottomAxis_);
+
+    Chart_ = new QChartView(chart, ui_->GrPanel);
+    Chart_->setObjectName(QStringLiteral("Chart"));
+    Chart_->setFrameShape(QFrame::NoFrame);
+    ui_->GrPanelLayout->insertWidget(0, Chart_, 1);
+    Chart_->viewport()->setMouseTracking(true);
+    Chart_->viewport()->installEventFilter(this);
+}
+
+void TGraphForm::SetAxisTitles(const QString& left, const QString& bottom) {
+    LeftAxis_->setTitleText(left);
+    BottomAxis_->setTitleText(bottom);
+}
+
+void TGraphForm::FillSeries(const CalibrationTable& table) {
+    const int rows = std::min(table.RowCount(), static_cast<int>(table.volumes.size()));
+    QList<QPointF> points;
+    points.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        points.append(QPointF(static_cast<double>(i) * table.step,
+                              static_cast<double>(table.volumes[static_cast<std::size_t>(i)])));
+    // One replace redraws once, so even 25005 points show at once.
+    Series_->replace(points);
+    if (points.isEmpty())
+        return;
+    const auto [low, high] =
+        std::minmax_element(points.cbegin(), points.cend(),
+                            [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    ScaleAxis(BottomAxis_, points.first().x(), points.last().x());
+    ScaleAxis(LeftAxis_, low->y(), high->y());
+}
+
+void TGraphForm::ChartMouseMove(const QPointF& position) {
+    QChart* chart = Chart_->chart();
+    if (!chart->plotArea().contains(position))
+        return;
+    const QPointF value = chart->mapToValue(position, Series_);
+    ui_->StatusBar->showMessage(GraphReadout(value.x(), value.y(), locale_));
+}
+
+bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Chart_->viewport() && event->type() == QEvent::MouseMove) {
+        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+        ChartMouseMove(Chart_->chart()->mapFromScene(Chart_->mapToScene(position)));
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The graph window: the calibration table on show as one curve, volume over level, with the
+// level and volume under the pointer in the status bar. It is rebuilt from the table at each
+// showing; Esc closes it.
+
+#include "CalibrationTable.h"
+
+#include <QDialog>
+#include <QLocale>
+#include <memory>
+
+namespace Ui {
+class TGraphForm;
+}
+class QChartView;
+class QLineSeries;
+class QValueAxis;
+
+class TGraphForm final : public QDialog {
+    Q_OBJECT
+public:
+    // `locale` gives the separators of the readout and the axis labels.
+    explicit TGraphForm(const QLocale& locale = QLocale::system(), QWidget* parent = nullptr);
+    ~TGraphForm() override;
+
+    // Titles of the left (volume) and bottom (level) axes.
+    void SetAxisTitles(const QString& left, const QString& bottom);
+
+    // Replaces the curve by the table's: one point per row, X = i × step, Y = volumes[i],
+    // both axes scaled to the points.
+    void FillSeries(const CalibrationTable& table);
+
+    QChartView* Chart() const { return Chart_; }
+    QLineSeries* Series() const { return Series_; }
+
+    // The readout for the pointer at `position` in the chart's coordinates; outside the plot
+    // area the status bar keeps its text.
+    void ChartMouseMove(const QPointF& position);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TGraphForm> ui_;
+    QLocale locale_;
+    QChartView* Chart_ = nullptr;
+    QLineSeries* Series_ = nullptr;
+    QValueAxis* LeftAxis_ = nullptr;
+    QValueAxis* BottomAxis_ = nullptr;
+};
