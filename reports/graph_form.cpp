@@ -47,6 +47,7 @@ TGraphForm::~TGraphForm() = default;
 void TGraphForm::FormCreate() {
     auto* chart = new QChart;
     chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
     chart->setPlotAreaBackgroundBrush(Qt::white);
     chart->setPlotAreaBackgroundPen(QPen(Qt::black));
     chart->setPlotAreaBackgroundVisible(true);
@@ -67,7 +68,9 @@ void TGraphForm::FormCreate() {
     LeftAxis_ = new QValueAxis;
     BottomAxis_ = new QValueAxis;
     for (QValueAxis* axis : {LeftAxis_, BottomAxis_}) {
-        axis->setLabelFormat(QStringLiteral("%g"));
+        // Shortest form, in the locale's separators (the chart localises only formats with a
+        // precision).
+        axis->setLabelFormat(QStringLiteral("%.10g"));
         axis->setTickType(QValueAxis::TicksDynamic);
         axis->setTitleBrush(Qt::black);
         axis->setLabelsBrush(Qt::black);
@@ -80,6 +83,7 @@ void TGraphForm::FormCreate() {
     Chart_ = new QChartView(chart, ui_->GrPanel);
     Chart_->setObjectName(QStringLiteral("Chart"));
     Chart_->setFrameShape(QFrame::NoFrame);
+    Chart_->setBackgroundBrush(Qt::white);
     ui_->GrPanelLayout->insertWidget(0, Chart_, 1);
     Chart_->viewport()->setMouseTracking(true);
     Chart_->viewport()->installEventFilter(this);
