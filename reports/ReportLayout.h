@@ -23,7 +23,8 @@ inline int RowsPerColumn(int linesPerPage) {
     return linesPerPage - 5;
 }
 
-// Table pages for `rowCount` rows: two columns of R rows a page, at least one page.
+// Table pages for `rowCount` rows: two columns of R rows a page, at least one page. Pages of
+// fewer than six lines (no row a column) are not laid out.
 int TablePageCount(int rowCount, int linesPerPage);
 
 // The title page: heading, customer details, tank characteristics, the framed note and the
