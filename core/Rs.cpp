@@ -141,6 +141,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {"_EXT_NOT_A_NUMBER", "\"%s\" не является числом."},
     {"_EXT_BELOW_FIRST_POINT", "ниже таблицы"},
     {"_EXT_ABOVE_LAST_POINT", "выше таблицы"},
+    {"_EXT_GAUGE_TOO_MANY_POINTS",
+     "Таблица содержит %d точек, а датчик \"%s\" принимает не более %d точек. Запись не начата."},
+    {"_EXT_GAUGE_LEVEL_TOO_HIGH",
+     "Уровень %d мм выше наибольшего уровня датчика \"%s\" (%d мм). Запись не начата."},
+    {"_EXT_GAUGE_VOLUME_TOO_LARGE",
+     "Объем %s куб.м больше наибольшего объема датчика \"%s\" (%s куб.м). Запись не начата."},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {

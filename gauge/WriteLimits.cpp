@@ -13,17 +13,18 @@ std::optional<std::string> CheckGaugeLimits(GaugeType type, const WritePreparati
                           : IsUzk310(type)        ? kUzk310MaxPoints
                                                   : 0;
     if (maxPoints != 0 && data.rowCount > maxPoints) {
-        return rs::Format(kTooManyPointsText,
+        return rs::Format(rs::Id::EXT_GAUGE_TOO_MANY_POINTS,
                           {std::int64_t{data.rowCount}, name, std::int64_t{maxPoints}});
     }
     if (type == GaugeType::Uzk400) {
         if (data.highestLevel > kUzk400MaxLevelMm) {
-            return rs::Format(kLevelTooHighText, {std::int64_t{data.highestLevel}, name,
-                                                  std::int64_t{kUzk400MaxLevelMm}});
+            return rs::Format(
+                rs::Id::EXT_GAUGE_LEVEL_TOO_HIGH,
+                {std::int64_t{data.highestLevel}, name, std::int64_t{kUzk400MaxLevelMm}});
         }
         const double largest = std::max(data.largestVolume, data.tankVolume);
         if (largest > kUzk400MaxVolume) {
-            return rs::Format(kVolumeTooLargeText,
+            return rs::Format(rs::Id::EXT_GAUGE_VOLUME_TOO_LARGE,
                               {numtext::FormatGeneral(largest, decimalSeparator), name,
                                numtext::FormatGeneral(kUzk400MaxVolume, decimalSeparator)});
         }

@@ -13,14 +13,6 @@ inline constexpr int kUzk310MaxPoints = 65535;
 inline constexpr int kUzk400MaxLevelMm = kImageLevels - 1;
 inline constexpr double kUzk400MaxVolume = 655.35;
 
-// Texts of the refusals (%d / %s filled with the gauge type's limit).
-inline constexpr const char* kTooManyPointsText =
-    "Таблица содержит %d точек, а датчик \"%s\" принимает не более %d точек. Запись не начата.";
-inline constexpr const char* kLevelTooHighText =
-    "Уровень %d мм выше наибольшего уровня датчика \"%s\" (%d мм). Запись не начата.";
-inline constexpr const char* kVolumeTooLargeText =
-    "Объем %s куб.м больше наибольшего объема датчика \"%s\" (%s куб.м). Запись не начата.";
-
 // The refusal message, or nothing when the gauge type takes the table.
 std::optional<std::string> CheckGaugeLimits(GaugeType type, const WritePreparation& data,
                                             char decimalSeparator);
