@@ -147,6 +147,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Уровень %d мм выше наибольшего уровня датчика \"%s\" (%d мм). Запись не начата."},
     {"_EXT_GAUGE_VOLUME_TOO_LARGE",
      "Объем %s куб.м больше наибольшего объема датчика \"%s\" (%s куб.м). Запись не начата."},
+    {"_EXT_PRINT_FAILED", "Не удалось напечатать таблицу: принтер или файл недоступен."},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {
