@@ -8,6 +8,7 @@
 
 class Dialogs;
 class MessageService;
+class QDialog;
 
 struct AppEnvironment {
     std::filesystem::path programDir;  // table.ini and the data folders are here
@@ -17,4 +18,6 @@ struct AppEnvironment {
     Dialogs* dialogs = nullptr; // file names and the step; the desktop's when none
     std::function<QStringList()> listSerialPorts; // names or device paths
     bool officeAvailable = false;                 // a usable office suite was found
+    // Shows a gauge dialog modally, true for "ОК"; the dialog's own exec() when empty.
+    std::function<bool(QDialog&)> showGaugeDialog;
 };

@@ -7,12 +7,15 @@
 #include "GenerationJob.h"
 #include "IniFile.h"
 #include "InputSetup.h"
+#include "MainGaugeHost.h"
 #include "MessageService.h"
 #include "NumberEntryFilter.h"
 #include "ProgressForm.h"
 #include "RsQt.h"
+#include "SensorForm.h"
 #include "TankInput.h"
 #include "VersionInfo.h"
+#include "WriteTableCommand.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -35,6 +38,9 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     }
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
+    SensorForm_ = new TSensorForm(this);
+    gaugeHost_ =
+        std::make_unique<MainGaugeHost>(*env_.messages, *ProgressForm_, env_.showGaugeDialog);
     if (env_.dialogs == nullptr) {
         ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *env_.messages);
         env_.dialogs = ownDialogs_.get();
@@ -92,14 +98,14 @@ void TMainForm::ConnectActions() {
         {ui_->Create, &TMainForm::CreateExecute},
         {ui_->FileSave, &TMainForm::FileSaveExecute},
         {ui_->FileOpen, &TMainForm::FileOpenExecute},
+        {ui_->WriteTable, &TMainForm::WriteTableExecute},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this,
                 [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    for (QAction* action :
-         {ui_->ShowGraph, ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
-          ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->ActionHelp, ui_->About,
-          ui_->ActionHomepage, ui_->ActionEmail})
+    for (QAction* action : {ui_->ShowGraph, ui_->ToWord, ui_->Print, ui_->ReadTable, ui_->SetPeriod,
+                            ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->ActionHelp,
+                            ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 
@@ -128,6 +134,11 @@ void TMainForm::FormCreate() {
     const QStringList ports = env_.listSerialPorts ? env_.listSerialPorts() : QStringList();
     ui_->WriteTable->setEnabled(!ports.isEmpty());
     ui_->ReadTable->setEnabled(!ports.isEmpty());
+    SensorForm_->SetPorts(ports);
+    writeTable_ = new gauge::WriteTableCommand(*SensorForm_, *gaugeHost_, link_,
+                                               static_cast<int>(TIME_INTERVAL_), this);
+    connect(writeTable_, &gauge::WriteTableCommand::runningChanged, this,
+            [this](bool running) { SetGaugeActionsEnabled(!running); });
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -139,6 +150,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+    SensorForm_->TypeCombo()->setCurrentIndex(0);
+    SensorForm_->TypeComboChange();
     setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));
 }
 
@@ -186,6 +199,26 @@ void TMainForm::SetBusy(bool busy) {
             action->setEnabled(enabled);
         actionsBeforeBusy_.clear();
     }
+}
+
+void TMainForm::SetGaugeActionsEnabled(bool enabled) {
+    // During a calculation the state is restored when it ends.
+    for (auto& [action, saved] : actionsBeforeBusy_) {
+        if (action == ui_->WriteTable || action == ui_->ReadTable)
+            saved = enabled;
+    }
+    if (!busy_) {
+        ui_->WriteTable->setEnabled(enabled);
+        ui_->ReadTable->setEnabled(enabled);
+    }
+}
+
+void TMainForm::WriteTableExecute() {
+    if (busy_)
+        return;
+    writeTable_->WriteTableExecute({table_, ui_->DimEdit1->text().toStdString(),
+                                    ui_->DimEdit5->text().toStdString(), table_.fullVolume,
+                                    env_.decimalSeparator.toLatin1()});
 }
 
 void TMainForm::CreateExecute() {

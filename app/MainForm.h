@@ -4,6 +4,7 @@
 
 #include "AppEnvironment.h"
 #include "CalibrationTable.h"
+#include "LinkState.h"
 #include "TankCatalogue.h"
 
 #include <QMainWindow>
@@ -23,6 +24,11 @@ class NumberEntryFilter;
 class QLineEdit;
 class TDivForm;
 class TProgressForm;
+class TSensorForm;
+namespace gauge {
+class GaugeHost;
+class WriteTableCommand;
+} // namespace gauge
 
 class TMainForm final : public QMainWindow {
     Q_OBJECT
@@ -41,6 +47,7 @@ public:
     const std::filesystem::path& tableDir() const { return tableDir_; }
     TProgressForm* ProgressForm() const { return ProgressForm_; }
     TDivForm* DivForm() const { return DivForm_; }
+    TSensorForm* SensorForm() const { return SensorForm_; }
 
     // Shows a table that came from a file or a gauge: no tank type, inputs cleared and
     // disabled, a blank picture, Create disabled until a type is chosen again.
@@ -56,6 +63,7 @@ public slots:
     void CreateExecute();
     void FileSaveExecute();
     void FileOpenExecute();
+    void WriteTableExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();
@@ -76,6 +84,8 @@ private:
     // Runs a command; an error it throws is shown as a message and the program goes on.
     void Guarded(const std::function<void()>& command);
     void SetBusy(bool busy);
+    // Off while a gauge exchange runs.
+    void SetGaugeActionsEnabled(bool enabled);
     void GenerationFinished(bool completed);
     void ResetControlledLevels();
     void SetUpControlledLevels();
@@ -104,6 +114,10 @@ private:
     NumberEntryFilter* entryFilter_ = nullptr;
     TDivForm* DivForm_ = nullptr;
     TProgressForm* ProgressForm_ = nullptr;
+    TSensorForm* SensorForm_ = nullptr;
+    gauge::LinkState link_;
+    std::unique_ptr<gauge::GaugeHost> gaugeHost_;
+    gauge::WriteTableCommand* writeTable_ = nullptr;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own
 };
