@@ -148,6 +148,13 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {"_EXT_GAUGE_VOLUME_TOO_LARGE",
      "Объем %s куб.м больше наибольшего объема датчика \"%s\" (%s куб.м). Запись не начата."},
     {"_EXT_PRINT_FAILED", "Не удалось напечатать таблицу: принтер или файл недоступен."},
+    {"_EXT_READ_BAD_POINT_COUNT",
+     "Датчик сообщил недопустимое число точек таблицы: %s (допустимо от 0 до %d). Таблица не "
+     "считана."},
+    {"_EXT_READ_BAD_STEP",
+     "Шаг таблицы в датчике недопустим: %s мм (допустим шаг от 1 мм). Таблица не считана."},
+    {"_EXT_VERIFY_SAME", "Таблица в датчике совпадает с таблицей на экране."},
+    {"_EXT_VERIFY_DIFFERENT", "Таблица в датчике отличается от таблицы на экране в %d точках: %s."},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {
