@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -18,26 +19,60 @@ bool HasTwoEnds(int code) {
     return code == 2 || code == 3 || tankcode::ConeEnds(code) == 2;
 }
 
+// Where the rule takes its Simpson integrals from. The rule's arithmetic does not depend on
+// the values of its integrals, so a batch of levels is evaluated by recording the
+// integrals of every level, working them out together and looking the results up while
+// the same code runs again.
+struct Direct {
+    SectionIntegral integral;
+    double operator()(float a, float b, float c, float d, int kind) const {
+        return integral ? integral(a, b, c, d, kind) : SimpsonIntegral(a, b, c, d, kind);
+    }
+};
+
+struct Recorder {
+    std::vector<IntegralArgs>& wanted;
+    double operator()(float a, float b, float c, float d, int kind) const {
+        wanted.push_back({a, b, c, d, kind});
+        return 0.0;
+    }
+};
+
+// Looks an integral up among those recorded for the level (whatever order the operands of
+// an expression were evaluated in); one that cannot be found, as with a NaN argument, is
+// worked out on the spot.
+struct Player {
+    std::span<const IntegralArgs> recorded;
+    std::span<const float> results;
+    double operator()(float a, float b, float c, float d, int kind) const {
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const IntegralArgs& r = recorded[i];
+            if (r.a == a && r.b == b && r.c == c && r.d == d && r.kind == kind)
+                return results[i];
+        }
+        return SimpsonIntegral(a, b, c, d, kind);
+    }
+};
+
 } // namespace
+
+LevelVolumeRule::LevelVolumeRule(const Tank& tank) : LevelVolumeRule(tank, nullptr) {}
 
 LevelVolumeRule::LevelVolumeRule(const Tank& tank, SectionIntegral integral)
     : tank_(tank), integral_(integral) {
     const double R = tank_.radius;
     const double L1 = tank_.headLength;
+    Direct direct{integral_};
     if (tank_.code == 2 || tank_.code == 8)
         sphereOffset_ = float((R * R + L1 * L1) / (2 * L1) - L1);
     if (tankcode::ConeEnds(tank_.code) > 0) {
         const float r = tank_.smallRadius;
         tipCut_ = r >= kNoTipRadius;
         if (tipCut_)
-            tip_ = Int(-r, r, r, tank_.smallConeHeight, kConeSection);
+            tip_ = direct(-r, r, r, tank_.smallConeHeight, kConeSection);
     }
     if (HasTwoEnds(tank_.code))
-        fullEnd_ = End(2 * R);
-}
-
-double LevelVolumeRule::Int(float a, float b, float c, float d, int kind) const {
-    return integral_(a, b, c, d, kind);
+        fullEnd_ = End(2 * R, direct);
 }
 
 double LevelVolumeRule::Cyl(float t) const {
@@ -53,33 +88,37 @@ double LevelVolumeRule::Flat(float length, float y) const {
     return volume;
 }
 
-double LevelVolumeRule::Cone(float u) const {
+template <class Integrals>
+double LevelVolumeRule::Cone(float u, const Integrals& integrals) const {
     const float R = tank_.radius;
     const float r = tank_.smallRadius;
-    const double whole = Int(-R, u, R, tank_.coneHeight, kConeSection);
+    const double whole = integrals(-R, u, R, tank_.coneHeight, kConeSection);
     if (!tipCut_ || u <= -r)
         return whole;
     if (u <= r)
-        return whole - Int(-r, u, r, tank_.smallConeHeight, kConeSection);
+        return whole - integrals(-r, u, r, tank_.smallConeHeight, kConeSection);
     return whole - tip_;
 }
 
-double LevelVolumeRule::End(double y) const {
+template <class Integrals>
+double LevelVolumeRule::End(double y, const Integrals& integrals) const {
     const float R = tank_.radius;
     // A depth at the edge of a zone can exceed the end by a rounding.
     const float depth = float(std::clamp(y, 0.0, 2.0 * R));
     const float u = depth - R;
     switch (tank_.code) {
     case 2:
-        return Int(-R, u, R, tank_.headLength, kSphereSection) * 1e-9 - Flat(sphereOffset_, depth);
+        return integrals(-R, u, R, tank_.headLength, kSphereSection) * 1e-9 -
+               Flat(sphereOffset_, depth);
     case 3:
-        return 0.5 * Int(-R, u, R, tank_.headLength, kEllipsoidSection) * 1e-9;
+        return 0.5 * integrals(-R, u, R, tank_.headLength, kEllipsoidSection) * 1e-9;
     default:
-        return Cone(u) * 1e-9;
+        return Cone(u, integrals) * 1e-9;
     }
 }
 
-double LevelVolumeRule::TwoEnds(float t) const {
+template <class Integrals>
+double LevelVolumeRule::TwoEnds(float t, const Integrals& integrals) const {
     const double tilt = tank_.tilt;
     const double rise = tank_.shellLength * std::sin(tilt);
     const double lowerDepth = t / std::cos(tilt);
@@ -87,27 +126,28 @@ double LevelVolumeRule::TwoEnds(float t) const {
     if (t <= 0)
         return 0;
     if (t <= rise)
-        return Cyl(t) + End(lowerDepth);
+        return Cyl(t) + End(lowerDepth, integrals);
     if (t <= 2 * tank_.radius * std::cos(tilt)) {
-        const double lower = End(lowerDepth);
-        const double upper = upperDepth == lowerDepth ? lower : End(upperDepth);
+        const double lower = End(lowerDepth, integrals);
+        const double upper = upperDepth == lowerDepth ? lower : End(upperDepth, integrals);
         return Cyl(t) + lower + upper;
     }
     if (t <= tank_.maxLevel)
-        return Cyl(t) + fullEnd_ + End(upperDepth);
+        return Cyl(t) + fullEnd_ + End(upperDepth, integrals);
     return 0;
 }
 
-float LevelVolumeRule::operator()(float t) const {
+template <class Integrals>
+float LevelVolumeRule::Volume(float t, const Integrals& integrals) const {
     const float R = tank_.radius;
     const float L = tank_.shellLength;
     const float L1 = tank_.headLength;
     const float u = t - R;
     const int code = tank_.code;
     if (HasTwoEnds(code))
-        return float(TwoEnds(t));
+        return float(TwoEnds(t, integrals));
     if (tankcode::ConeEnds(code) == 1)
-        return float(Cone(u) * 1e-9 + Cyl(t));
+        return float(Cone(u, integrals) * 1e-9 + Cyl(t));
     switch (code) {
     case 0:
         return float(Cyl(t));
@@ -123,14 +163,46 @@ float LevelVolumeRule::operator()(float t) const {
         return volume;
     }
     case 6:
-        return float(
-            (Int(-R, u, R, L, kShellSection) + 0.5 * Int(-R, u, R, L1, kEllipsoidSection)) * 1e-9);
+        return float((integrals(-R, u, R, L, kShellSection) +
+                      0.5 * integrals(-R, u, R, L1, kEllipsoidSection)) *
+                     1e-9);
     case 8:
-        return float((Int(-R, u, R, L, kShellSection) + Int(-R, u, R, L1, kSphereSection) -
-                      Int(-R, u, R, sphereOffset_, kShellSection)) *
+        return float((integrals(-R, u, R, L, kShellSection) +
+                      integrals(-R, u, R, L1, kSphereSection) -
+                      integrals(-R, u, R, sphereOffset_, kShellSection)) *
                      1e-9);
     default:
         return 0.0f;
+    }
+}
+
+float LevelVolumeRule::operator()(float t) const {
+    Direct direct{integral_};
+    return Volume(t, direct);
+}
+
+void LevelVolumeRule::operator()(std::span<const float> levels, std::span<float> volumes) const {
+    if (integral_) {
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            volumes[i] = (*this)(levels[i]);
+        return;
+    }
+    std::vector<IntegralArgs> wanted;
+    std::vector<std::size_t> firstOfLevel;
+    Recorder recorder{wanted};
+    for (const float t : levels) {
+        firstOfLevel.push_back(wanted.size());
+        Volume(t, recorder);
+    }
+    firstOfLevel.push_back(wanted.size());
+    std::vector<float> results(wanted.size());
+    SimpsonIntegrals(wanted, results);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::size_t first = firstOfLevel[i];
+        const std::size_t count = firstOfLevel[i + 1] - first;
+        const Player player{std::span(wanted).subspan(first, count),
+                            std::span(results).subspan(first, count)};
+        volumes[i] = Volume(levels[i], player);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "SectionArea.h"
 #include "Tank.h"
 
+#include <span>
+
 using SectionIntegral = float (*)(float a, float b, float c, float d, int kind);
 
 // The volume rule of one tank. Integrals that do not depend on the level (a whole end, the
@@ -12,21 +14,31 @@ using SectionIntegral = float (*)(float a, float b, float c, float d, int kind);
 // read-only afterwards and may be shared between threads.
 class LevelVolumeRule {
 public:
-    explicit LevelVolumeRule(const Tank& tank, SectionIntegral integral = SimpsonIntegral);
+    // Simpson integrals by SimpsonIntegrals, those of a batch of levels all together.
+    explicit LevelVolumeRule(const Tank& tank);
+    // Simpson integrals by `integral`, one at a time.
+    LevelVolumeRule(const Tank& tank, SectionIntegral integral);
 
     // Volume in m³ of one vessel at the level t (mm) above the lowest point.
     float operator()(float t) const;
 
+    // volumes[i] = (*this)(levels[i]) for every i, with the same bits.
+    void operator()(std::span<const float> levels, std::span<float> volumes) const;
+
 private:
+    template <class Integrals>
+    float Volume(float t, const Integrals& integrals) const;
+    template <class Integrals>
+    double TwoEnds(float t, const Integrals& integrals) const;
+    template <class Integrals>
+    double End(double y, const Integrals& integrals) const;
+    template <class Integrals>
+    double Cone(float u, const Integrals& integrals) const;
     double Cyl(float t) const;
     double Flat(float length, float y) const;
-    double Int(float a, float b, float c, float d, int kind) const;
-    double End(double y) const;
-    double Cone(float u) const;
-    double TwoEnds(float t) const;
 
     Tank tank_;
-    SectionIntegral integral_;
+    SectionIntegral integral_;  // nullptr: SimpsonIntegrals
     float sphereOffset_ = 0.0f; // m: sphere centre to the rim plane of a spherical end
     bool tipCut_ = false;       // a truncated cone with a flat face wide enough to integrate
     double tip_ = 0.0;          // the tip beyond that face, mm³

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Rows differ in cost (one to four integrals), so threads take small chunks in turn.
+// Rows differ in cost (one to four integrals), so threads take small chunks in turn; the
+// integrals of a chunk's rows are evaluated together.
 constexpr int kChunk = 8;
 constexpr auto kProgressPeriod = std::chrono::milliseconds(50);
 
@@ -24,6 +25,16 @@ int ThreadCount(int requested, std::size_t work) {
 std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
                                                  const std::function<float(float)>& volumeAt,
                                                  int threads, const ProgressCallback& progress) {
+    const auto each = [&](std::span<const float> chunk, std::span<float> volumes) {
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            volumes[i] = volumeAt(chunk[i]);
+    };
+    return ComputeVolumes(levels, BatchVolumes(each), threads, progress);
+}
+
+std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
+                                                 const BatchVolumes& volumesAt, int threads,
+                                                 const ProgressCallback& progress) {
     const int total = int(levels.size());
     std::vector<float> volumes(levels.size());
     std::atomic<int> next{0};
@@ -38,8 +49,8 @@ std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& level
             if (first >= total || cancelled)
                 return;
             const int last = std::min(first + kChunk, total);
-            for (int i = first; i < last; ++i)
-                volumes[std::size_t(i)] = volumeAt(levels[std::size_t(i)]);
+            volumesAt(std::span(levels).subspan(std::size_t(first), std::size_t(last - first)),
+                      std::span(volumes).subspan(std::size_t(first), std::size_t(last - first)));
             std::lock_guard lock(mutex);
             done += last - first;
             changed.notify_one();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Called on the calling thread with the number of levels done; returning false cancels.
@@ -13,3 +14,10 @@ using ProgressCallback = std::function<bool(int done)>;
 std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
                                                  const std::function<float(float)>& volumeAt,
                                                  int threads, const ProgressCallback& progress);
+
+// The same with the volumes of a few neighbouring levels computed in one call:
+// volumesAt(levels, volumes) fills volumes[i] for levels[i].
+using BatchVolumes = std::function<void(std::span<const float> levels, std::span<float> volumes)>;
+std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
+                                                 const BatchVolumes& volumesAt, int threads,
+                                                 const ProgressCallback& progress);

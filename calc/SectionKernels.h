@@ -29,10 +29,8 @@ struct Cone {
     // Half-width rounded to single precision, kept off b itself on the axis, where the
     // logarithm would be taken of zero.
     float HalfWidth(double diff) const {
-        float l = float(std::sqrt(diff));
-        if (b - l <= 0)
-            l = float(b - 0.001);
-        return l;
+        const float l = float(std::sqrt(diff));
+        return b - l <= 0 ? float(b - 0.001) : l;
     }
     double Ratio(float l) const { return (b - l) / (b + l); }
     double Area(double zz, float l, double logRatio) const {

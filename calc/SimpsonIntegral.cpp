@@ -1,98 +1,89 @@
-// Simpson's rule with the 20001 section areas of one integral evaluated first, in loops
-// the compiler can vectorise (only the logarithms and arcsines stay scalar calls), and then
-// summed in exactly the order and with exactly the single-precision roundings of the
-// point-by-point rule, so the result has the same bits.
+// Simpson's rule with the section areas of up to four integrals evaluated first, in loops
+// that vectorise, and then summed together in exactly the order and with exactly the
+// single-precision roundings of the point-by-point rule. The vectorised logarithm and
+// arcsine may differ from the library's in the last bits; the guarded sum takes any step
+// whose rounding those bits could change point by point, so the result has the same bits.
 
 #include "SectionArea.h"
-#include "SectionKernels.h"
+#include "SectionFill.h"
+#include "SimpsonAccumulation.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 
-constexpr int kIntervals = 20000;
-constexpr int kPoints = kIntervals + 1;
+using simpson::kIntervals;
+using simpson::kLanes;
+using simpson::kPoints;
 
-struct Scratch {
+struct LaneBuffers {
     std::vector<float> z = std::vector<float>(kPoints);
-    std::vector<float> halfWidth = std::vector<float>(kPoints);
-    std::vector<double> first = std::vector<double>(kPoints);
-    std::vector<double> second = std::vector<double>(kPoints);
     std::vector<double> area = std::vector<double>(kPoints);
+    std::vector<double> err = std::vector<double>(kPoints);
 };
 
-thread_local Scratch scratch;
+thread_local std::array<LaneBuffers, kLanes> buffers;
 
-template <class Kernel>
-void FillAreas(const Kernel& kernel, const float* z, double* area) {
-    for (int j = 1; j < kIntervals; ++j)
-        area[j] = kernel(z[j]);
+// A lane of the sum: one integral with a width and a kind that has areas.
+struct Pending {
+    const IntegralArgs* args;
+    float h;
+    float* result;
+};
+
+// Up to kLanes integrals summed together.
+void Evaluate(std::span<const Pending> group) {
+    std::array<simpson::Lane, kLanes> lanes{};
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const IntegralArgs& g = *group[i].args;
+        LaneBuffers& buffer = buffers[i];
+        section::FillAbscissas(g.a, group[i].h, buffer.z.data(), kPoints);
+        section::FillAreas(g.kind, g.c, g.d, buffer.z.data() + 1, kIntervals - 1,
+                           buffer.area.data() + 1, buffer.err.data() + 1);
+        const float first =
+            float(SectionArea(g.a, g.c, g.d, g.kind) + SectionArea(g.b, g.c, g.d, g.kind));
+        lanes[i] = {buffer.area.data(), buffer.err.data(), first};
+    }
+    const auto exact = [&](int lane, int k, float sum) {
+        const IntegralArgs& g = *group[std::size_t(lane)].args;
+        const float* z = buffers[std::size_t(lane)].z.data();
+        return float(sum + 2 * SectionArea(z[2 * k + 2], g.c, g.d, g.kind) +
+                     4 * SectionArea(z[2 * k + 1], g.c, g.d, g.kind));
+    };
+    simpson::Accumulate(lanes, int(group.size()), exact);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const IntegralArgs& g = *group[i].args;
+        const double last = SectionArea(buffers[i].z[kIntervals - 1], g.c, g.d, g.kind);
+        *group[i].result = float(group[i].h * (lanes[i].sum + 4 * last) / 3);
+    }
 }
 
-void FillConeAreas(const section::Cone& cone, const float* z, double* area) {
-    float* l = scratch.halfWidth.data();
-    double* zz = scratch.first.data();
-    double* ratio = scratch.second.data();
-    for (int j = 1; j < kIntervals; ++j) {
-        zz[j] = double(z[j]) * z[j];
-        const double diff = cone.bb - zz[j];
-        l[j] = cone.HalfWidth(diff < 0 ? 0.0 : diff);
-        ratio[j] = diff < 0 ? 1.0 : cone.Ratio(l[j]);
-    }
-    for (int j = 1; j < kIntervals; ++j)
-        ratio[j] = std::log(ratio[j]);
-    for (int j = 1; j < kIntervals; ++j)
-        area[j] = cone.bb - zz[j] < 0 ? 0.0 : cone.Area(zz[j], l[j], ratio[j]);
-}
-
-void FillSphereAreas(const section::SphereEnd& sphere, const float* z, double* area) {
-    double* l = scratch.first.data();
-    double* rho2 = scratch.second.data();
-    for (int j = 1; j < kIntervals; ++j) {
-        const double zz = double(z[j]) * z[j];
-        l[j] = sphere.HalfWidth(zz);
-        rho2[j] = sphere.rs2 - zz;
-        area[j] = l[j] / std::sqrt(rho2[j]);
-    }
-    // arcsin is odd to the last bit, so arcsin(q) − arcsin(−q) is 2·arcsin(q) exactly and
-    // one call per point does.
-    for (int j = 1; j < kIntervals; ++j)
-        area[j] = std::asin(area[j]);
-    for (int j = 1; j < kIntervals; ++j)
-        area[j] = area[j] + area[j];
-    for (int j = 1; j < kIntervals; ++j)
-        area[j] = sphere.Area(l[j], rho2[j], area[j]);
+bool HasAreas(int kind) {
+    return kind == kShellSection || kind == kConeSection || kind == kSphereSection ||
+           kind == kEllipsoidSection;
 }
 
 } // namespace
 
-float SimpsonIntegral(float a, float b, float c, float d, int kind) {
-    if (a == b)
-        return 0.0f;
-    const float h = float((double(b) - a) / kIntervals);
-    float* z = scratch.z.data();
-    double* area = scratch.area.data();
-    for (int j = 1; j < kIntervals; ++j)
-        z[j] = float(a + double(h) * j);
-    switch (kind) {
-    case kShellSection:
-        FillAreas(section::Shell(c, d), z, area);
-        break;
-    case kConeSection:
-        FillConeAreas(section::Cone(c, d), z, area);
-        break;
-    case kSphereSection:
-        FillSphereAreas(section::SphereEnd(c, d), z, area);
-        break;
-    case kEllipsoidSection:
-        FillAreas(section::Ellipsoid(c, d), z, area);
-        break;
-    default:
-        return 0.0f;
+void SimpsonIntegrals(std::span<const IntegralArgs> integrals, std::span<float> results) {
+    std::vector<Pending> pending;
+    for (std::size_t i = 0; i < integrals.size(); ++i) {
+        const IntegralArgs& g = integrals[i];
+        results[i] = 0.0f;
+        if (g.a != g.b && HasAreas(g.kind))
+            pending.push_back({&g, float((double(g.b) - g.a) / kIntervals), &results[i]});
     }
-    float s = float(SectionArea(a, c, d, kind) + SectionArea(b, c, d, kind));
-    for (int k = 0; k <= 9998; ++k)
-        s = float(s + 2 * area[2 * k + 2] + 4 * area[2 * k + 1]);
-    return float(h * (s + 4 * area[19999]) / 3);
+    for (std::size_t first = 0; first < pending.size(); first += kLanes) {
+        const std::size_t count = std::min<std::size_t>(kLanes, pending.size() - first);
+        Evaluate(std::span(pending).subspan(first, count));
+    }
+}
+
+float SimpsonIntegral(float a, float b, float c, float d, int kind) {
+    const IntegralArgs args{a, b, c, d, kind};
+    float result = 0.0f;
+    SimpsonIntegrals({&args, 1}, {&result, 1});
+    return result;
 }

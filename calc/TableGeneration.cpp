@@ -23,9 +23,12 @@ std::optional<std::vector<float>> Volumes(const Tank& tank, const std::vector<fl
             levels, [&](float t) { return float(vessels * ExactLevelVolume(tank, t)); },
             options.threads, options.progress);
     const LevelVolumeRule rule(tank);
-    return ComputeVolumes(
-        levels, [&](float t) { return float(vessels * rule(t)); }, options.threads,
-        options.progress);
+    const auto volumesAt = [&](std::span<const float> chunk, std::span<float> volumes) {
+        rule(chunk, volumes);
+        for (float& v : volumes)
+            v = float(vessels * v);
+    };
+    return ComputeVolumes(levels, BatchVolumes(volumesAt), options.threads, options.progress);
 }
 
 // K is worked out from the texts of the rows as shown, so it carries their rounding.
