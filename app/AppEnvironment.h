@@ -2,6 +2,7 @@
 // What the main window takes from its surroundings, so that tests can supply their own.
 
 #include <QChar>
+#include <QLocale>
 #include <QStringList>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@ struct AppEnvironment {
     std::filesystem::path programDir;  // table.ini and the data folders are here
     bool userLanguageIsRussian = true; // the user's default language
     QChar decimalSeparator = '.';      // of the user's locale
+    QLocale locale = QLocale::c();     // the user's locale, for grouped numbers
     MessageService* messages = nullptr;
     Dialogs* dialogs = nullptr; // file names and the step; the desktop's when none
     std::function<QStringList()> listSerialPorts; // names or device paths

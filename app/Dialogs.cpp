@@ -4,9 +4,12 @@
 #include "MessageService.h"
 #include "NumberText.h"
 #include "RsQt.h"
+#include "prn_info.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 
 QString ToQtFilter(const QString& filters) {
@@ -32,8 +35,29 @@ std::optional<Dialogs::FileChoice> Run(QFileDialog& dialog) {
 
 } // namespace
 
-QtDialogs::QtDialogs(TDivForm& stepDialog, MessageService& messages)
-    : stepDialog_(stepDialog), messages_(messages) {}
+QtDialogs::QtDialogs(TDivForm& stepDialog, TPrnInfoForm& detailsDialog, MessageService& messages)
+    : stepDialog_(stepDialog), detailsDialog_(detailsDialog), messages_(messages) {}
+
+namespace {
+
+void CentreOn(QWidget& dialog, const QWidget* owner) {
+    if (owner != nullptr)
+        dialog.move(owner->geometry().center() - dialog.rect().center());
+}
+
+} // namespace
+
+std::optional<ReportDetails> QtDialogs::AskReportDetails(QWidget* owner) {
+    CentreOn(detailsDialog_, owner);
+    if (detailsDialog_.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return detailsDialog_.Details();
+}
+
+bool QtDialogs::ChoosePrinter(QWidget* owner, QPrinter& printer) {
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 std::optional<Dialogs::FileChoice> QtDialogs::OpenFile(QWidget* owner, const QString& title,
                                                        const QString& folder,
@@ -59,8 +83,7 @@ std::optional<Dialogs::FileChoice> QtDialogs::SaveFile(QWidget* owner, const QSt
 }
 
 std::optional<int> QtDialogs::AskStep(QWidget* owner) {
-    if (owner != nullptr)
-        stepDialog_.move(owner->geometry().center() - stepDialog_.rect().center());
+    CentreOn(stepDialog_, owner);
     for (;;) {
         if (stepDialog_.exec() != QDialog::Accepted)
             return std::nullopt;

@@ -2,11 +2,15 @@
 // The questions commands ask the user through dialogs (file names, the step of a table
 // being opened), behind an interface so that tests can answer them in advance.
 
+#include "ReportInputs.h"
+
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 class TDivForm;
+class TPrnInfoForm;
 class MessageService;
 
 class Dialogs {
@@ -26,12 +30,16 @@ public:
                                                const QString& defaultSuffix) = 0;
     // The step for opening a table, a whole number of at least 1; nothing when cancelled.
     virtual std::optional<int> AskStep(QWidget* owner) = 0;
+    // The details printed on the report's title page; nothing when cancelled.
+    virtual std::optional<ReportDetails> AskReportDetails(QWidget* owner) = 0;
+    // Lets the user choose and set up the printer (or a PDF file); false when cancelled.
+    virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer) = 0;
 };
 
 // The desktop's file dialogs and the step dialog.
 class QtDialogs final : public Dialogs {
 public:
-    QtDialogs(TDivForm& stepDialog, MessageService& messages);
+    QtDialogs(TDivForm& stepDialog, TPrnInfoForm& detailsDialog, MessageService& messages);
 
     std::optional<FileChoice> OpenFile(QWidget* owner, const QString& title, const QString& folder,
                                        const QString& lastName, const QString& filters) override;
@@ -39,9 +47,12 @@ public:
                                        const QString& filters,
                                        const QString& defaultSuffix) override;
     std::optional<int> AskStep(QWidget* owner) override;
+    std::optional<ReportDetails> AskReportDetails(QWidget* owner) override;
+    bool ChoosePrinter(QWidget* owner, QPrinter& printer) override;
 
 private:
     TDivForm& stepDialog_;
+    TPrnInfoForm& detailsDialog_;
     MessageService& messages_;
 };
 

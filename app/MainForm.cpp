@@ -16,6 +16,8 @@
 #include "TankInput.h"
 #include "VersionInfo.h"
 #include "WriteTableCommand.h"
+#include "graph_form.h"
+#include "prn_info.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -41,8 +43,10 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SensorForm_ = new TSensorForm(this);
     gaugeHost_ =
         std::make_unique<MainGaugeHost>(*env_.messages, *ProgressForm_, env_.showGaugeDialog);
+    GraphForm_ = new TGraphForm(env_.locale, this);
+    PrnInfoForm_ = new TPrnInfoForm(this);
     if (env_.dialogs == nullptr) {
-        ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *env_.messages);
+        ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *PrnInfoForm_, *env_.messages);
         env_.dialogs = ownDialogs_.get();
     }
     generation_ = new GenerationJob(this);
@@ -99,13 +103,15 @@ void TMainForm::ConnectActions() {
         {ui_->FileSave, &TMainForm::FileSaveExecute},
         {ui_->FileOpen, &TMainForm::FileOpenExecute},
         {ui_->WriteTable, &TMainForm::WriteTableExecute},
+        {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
+        {ui_->Print, &TMainForm::PrintExecute},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this,
                 [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    for (QAction* action : {ui_->ShowGraph, ui_->ToWord, ui_->Print, ui_->ReadTable, ui_->SetPeriod,
-                            ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->ActionHelp,
-                            ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
+    for (QAction* action : {ui_->ToWord, ui_->ReadTable, ui_->SetPeriod, ui_->ActionSetAdminMode,
+                            ui_->ActionSetUserMode, ui_->ActionHelp, ui_->About,
+                            ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 
@@ -152,6 +158,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     SensorForm_->TypeCombo()->setCurrentIndex(0);
     SensorForm_->TypeComboChange();
+    GraphForm_->SetAxisTitles(RsQ(rs::Id::STR_071), RsQ(rs::Id::STR_072));
     setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));
 }
 

@@ -23,6 +23,8 @@ class IniFile;
 class NumberEntryFilter;
 class QLineEdit;
 class TDivForm;
+class TGraphForm;
+class TPrnInfoForm;
 class TProgressForm;
 class TSensorForm;
 namespace gauge {
@@ -64,6 +66,8 @@ public slots:
     void FileSaveExecute();
     void FileOpenExecute();
     void WriteTableExecute();
+    void ShowGraphExecute();
+    void PrintExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();
@@ -118,6 +122,8 @@ private:
     gauge::LinkState link_;
     std::unique_ptr<gauge::GaugeHost> gaugeHost_;
     gauge::WriteTableCommand* writeTable_ = nullptr;
+    TGraphForm* GraphForm_ = nullptr;
+    TPrnInfoForm* PrnInfoForm_ = nullptr;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own
 };

@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
         environment.programDir = QCoreApplication::applicationDirPath().toStdString();
         environment.userLanguageIsRussian = locale.language() == QLocale::Russian;
         environment.decimalSeparator = locale.decimalPoint().at(0);
+        environment.locale = locale;
         environment.messages = &messages;
         environment.listSerialPorts = ListSerialPorts;
         environment.officeAvailable = OfficeAvailable();

@@ -1,13 +1,20 @@
-# livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds])
+# livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [QT_MAIN])
 # One test program per module; it links only the module it tests (plus test helpers).
+# QT_MAIN: the program runs its tests inside one QApplication (widget tests).
 function(livex_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    add_executable(${T_NAME} ${T_SOURCES})
+    if(T_QT_MAIN)
+        add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/QtTestMain.cpp)
+        target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets GTest::gtest)
+    else()
+        add_executable(${T_NAME} ${T_SOURCES})
+        target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    endif()
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
     target_compile_definitions(${T_NAME} PRIVATE
         LIVEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         LIVEX_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"

@@ -6,6 +6,7 @@
 #include "RecordingMessageService.h"
 #include "ScriptedDialogs.h"
 #include "TestProgramDir.h"
+#include "graph_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,22 +15,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A catalogue of four types: codes 0, 5, 9 and 4, with pictures.
 const char* const kCatalogue =
@@ -42,7 +38,6 @@ const char* const kCatalogue =
 class MainFormTest : public ::testing::Test {
 protected:
     MainFormTest() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-        App();
         dir_.WriteIni(kCatalogue);
         for (const char* picture : {"a.png", "b.png", "c.png", "d.png", "white.bmp"})
             dir_.AddPicture(picture);
@@ -568,4 +563,49 @@ TEST_F(MainFormTest, ControlledPanelEdgeCases) {
     W<QPushButton>("CalcCL")->click();
     EXPECT_EQ(W("LFEdit")->text(), "");
     EXPECT_TRUE(messages_.boxes.empty());
+}
+
+TEST_F(MainFormTest, GraphShowsOnePointPerRow) {
+    TMainForm& form = Form('.');
+    A("ShowGraph")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, "Сформируйте таблицу.");
+
+    SmallTable(form);
+    int points = -1;
+    QTimer::singleShot(0, [&] {
+        auto* graph = form.findChild<TGraphForm*>();
+        points = graph->Series()->count();
+        graph->reject();
+    });
+    A("ShowGraph")->trigger();
+    EXPECT_EQ(points, 3);
+    EXPECT_EQ(messages_.boxes.size(), 1u);
+}
+
+TEST_F(MainFormTest, PrintsTheReportIntoAPdf) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TMainForm& form = Form('.');
+    A("Print")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
+
+    SmallTable(form);
+    dialogs_.details.push_back(std::nullopt); // the details dialog cancelled: nothing printed
+    const auto pdf = dir_.path() / "report.pdf";
+    dialogs_.pdfPath = QString::fromStdString(pdf.string());
+    A("Print")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+
+    dialogs_.details.push_back(ReportDetails{"ООО Резервуар", "ОРИН", "123", false});
+    A("Print")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const auto text = dir_.path() / "report.txt";
+    ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + text.string()).c_str()), 0);
+    const std::string report = ReadAll(text);
+    EXPECT_NE(report.find("ООО Резервуар"), std::string::npos);
+    EXPECT_NE(report.find("Лист"), std::string::npos);
+    EXPECT_NE(report.find("3.000"), std::string::npos);
+    EXPECT_EQ(messages_.boxes.size(), 1u);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Answers the file and step dialogs from prepared answers; nothing means "cancelled".
+// Answers the dialogs from prepared answers; nothing means "cancelled". Printing goes to
+// a PDF file.
 
 #include "Dialogs.h"
+#include "ReportPdf.h"
 
+#include <QPrinter>
 #include <deque>
 #include <optional>
 
@@ -21,9 +24,19 @@ public:
         return Next(files);
     }
     std::optional<int> AskStep(QWidget*) override { return Next(steps); }
+    std::optional<ReportDetails> AskReportDetails(QWidget*) override { return Next(details); }
+    // Prints into `pdfPath`; an empty path cancels.
+    bool ChoosePrinter(QWidget*, QPrinter& printer) override {
+        if (pdfPath.isEmpty())
+            return false;
+        SetUpPdfPrinter(printer, pdfPath);
+        return true;
+    }
 
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<int>> steps;
+    std::deque<std::optional<ReportDetails>> details;
+    QString pdfPath;
     QString lastFolder;
     QString lastFilters;
 

@@ -1,0 +1,60 @@
+// The view commands of the main window: the graph of the table and the printed report.
+
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "MessageService.h"
+#include "ReportPrinter.h"
+#include "RsQt.h"
+#include "graph_form.h"
+#include "ui_main.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+
+void TMainForm::ShowGraphExecute() {
+    if (busy_)
+        return;
+    if (!table_.IsPresent()) {
+        env_.messages->Warning(this, RsQ(rs::Id::STR_004));
+        return;
+    }
+    GraphForm_->FillSeries(table_);
+    GraphForm_->move(geometry().center() - GraphForm_->rect().center());
+    GraphForm_->exec();
+}
+
+void TMainForm::PrintExecute() {
+    if (busy_)
+        return;
+    if (table_.RowCount() == 0) {
+        env_.messages->Warning(this, RsQ(rs::Id::STR_004));
+        return;
+    }
+    const auto details = env_.dialogs->AskReportDetails(this);
+    if (!details)
+        return;
+    ReportInputs inputs;
+    inputs.details = *details;
+    inputs.tank.typeName = ui_->TypeCombo->currentText().toStdString();
+    inputs.tank.heightText = ui_->DimEdit1->text().toStdString();
+    inputs.tank.shellText = ui_->DimEdit2->text().toStdString();
+    inputs.tank.bottomLength = ui_->DimEdit3->text().toStdString();
+    inputs.tank.volumeText = ui_->DimEdit5->text().toStdString();
+    const int index = ui_->TypeCombo->currentIndex();
+    if (index >= 0 && index < static_cast<int>(tankTypes_.size())) {
+        inputs.tank.shapeText = tankTypes_[static_cast<std::size_t>(index)].shapeText;
+        inputs.tank.bottomText = tankTypes_[static_cast<std::size_t>(index)].bottomText;
+    }
+    inputs.table = &table_;
+    inputs.decimalSeparator = env_.decimalSeparator.toLatin1();
+
+    QPrinter printer(QPrinter::HighResolution);
+    if (!env_.dialogs->ChoosePrinter(this, printer))
+        return;
+    setCursor(Qt::WaitCursor);
+    const bool printed = PrintReport(inputs, printer);
+    unsetCursor();
+    if (!printed)
+        env_.messages->Error(this, RsQ(rs::Id::EXT_PRINT_FAILED));
+}
