@@ -3,7 +3,8 @@
 #include <array>
 
 std::span<const Command> Commands() {
-    static const std::array<Command, 2> commands = {GenerateCommand(), OpenCommand()};
+    static const std::array<Command, 3> commands = {GenerateCommand(), OpenCommand(),
+                                                    GaugeCommand()};
     return commands;
 }
 

@@ -1,0 +1,127 @@
+// livex-cli gauge write against gauge-sim on a pseudo-terminal, and what it refuses.
+
+#include "../gauge/SimulatorProcess.h"
+#include "Rs.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+RunResult RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(LIVEX_CLI_PATH, arguments);
+    RunResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString Message(rs::Id id, const std::vector<rs::FormatArg>& args = {}) {
+    return QString::fromStdString(rs::Format(id, args));
+}
+
+class GaugeCli : public testing::Test {
+protected:
+    // A text table file: height, full volume, then level TAB volume per point.
+    QString TableFile(int points, int step, double volumePerPoint, const char* header) {
+        QString text = QString(header) + "\r\n";
+        for (int i = 0; i < points; ++i)
+            text += QString("%1\t%2\r\n").arg(i * step).arg(i * volumePerPoint, 0, 'f', 3);
+        text += "-\r\n";
+        const QString path = dir_.filePath("table.txt");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(GaugeCli, WritesTheFileIntoAScaledGaugeAtTheFilesOwnStep) {
+    gauge::test::SimulatorProcess simulator({"--type", "b211", "--address", "7"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const QString file = TableFile(21, 100, 0.25, "2000\t5.000");
+    const RunResult r = RunCli({"gauge", "write", "--port", simulator.PortPath(), "--type",
+                                "УЗК-310-Б211", "--address", "7", file});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, Message(rs::Id::STR_063) + "\n");
+    const auto memory = simulator.StopAndDump();
+    // 5 m³ keeps three decimals within 9999: 0.25 m³ per point is 250.
+    EXPECT_EQ(memory.at("header"), "start=0 height=2000 volume=5000 decimals=3 step=100 points=21");
+    QStringList points;
+    for (int i = 0; i < 21; ++i)
+        points << QString::number(250 * i);
+    EXPECT_EQ(memory.at("points"), points.join(' '));
+}
+
+TEST_F(GaugeCli, OrinByNumberWithTwoStopBitsAndAFinerStep) {
+    gauge::test::SimulatorProcess simulator({"--type", "orin", "--address", "12"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const QString file = TableFile(11, 100, 0.5, "1000\t5.000");
+    const RunResult r = RunCli({"gauge", "write", "--port", simulator.PortPath(), "--type", "0",
+                                "--address", "12", "--stop-bits", "2", "--step", "50", file});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, Message(rs::Id::STR_063) + "\n");
+    const auto memory = simulator.StopAndDump();
+    // Levels 0 to 1000 mm by 50 mm.
+    EXPECT_EQ(memory.at("parameter 0x27"), "21");
+    EXPECT_EQ(memory.at("parameter 0x24"), "2");
+}
+
+TEST_F(GaugeCli, RefusalsComeWithTheProgramsMessageAndNothingIsWritten) {
+    const QString tall = TableFile(62, 100, 0.1, "6100\t6.100");
+    const RunResult limit = RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type",
+                                    "УЗК-400", "--address", "1", tall});
+    EXPECT_EQ(limit.status, 1);
+    // The limit comes before the port is opened: the port message never appears.
+    EXPECT_EQ(limit.err, Message(rs::Id::EXT_GAUGE_LEVEL_TOO_HIGH,
+                                 {std::int64_t{6100}, std::string("УЗК-400"), std::int64_t{6015}}) +
+                             "\n");
+    EXPECT_EQ(limit.out, "");
+
+    const QString small = TableFile(5, 100, 0.1, "400\t0.400");
+    const RunResult port = RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type",
+                                   "ОРИН", "--address", "1", small});
+    EXPECT_EQ(port.status, 1);
+    EXPECT_EQ(port.err, Message(rs::Id::MSG_000, {std::string("/nonexistent/livex-tty")}) + "\n");
+
+    const RunResult missing =
+        RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type", "ОРИН", "--address",
+                "1", dir_.filePath("no-such-table.txt")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(missing.err.isEmpty());
+}
+
+TEST_F(GaugeCli, WrongCommandLinesAreUsageErrors) {
+    const QString file = TableFile(5, 100, 0.1, "400\t0.400");
+    const QStringList cases[] = {
+        {"gauge", "read", file},
+        {"gauge", "write", "--port", "p", "--type", "УЗК-500", "--address", "1", file},
+        {"gauge", "write", "--port", "p", "--type", "4", "--address", "1", file},
+        {"gauge", "write", "--port", "p", "--type", "УЗК-400", "--address", "0", file},
+        {"gauge", "write", "--port", "p", "--type", "3", "--address", "32", file},
+        {"gauge", "write", "--port", "p", "--type", "0", "--address", "1", "--stop-bits", "3",
+         file},
+        {"gauge", "write", "--port", "p", "--type", "0", "--address", "1", "--step", "0", file},
+        {"gauge", "write", "--type", "0", "--address", "1", file},
+    };
+    for (const QStringList& args : cases) {
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("livex-cli gauge")) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
