@@ -30,6 +30,7 @@ constexpr int kExitUsage = 2;   // the command line itself is wrong
 
 const Command& GenerateCommand();
 const Command& OpenCommand();
+const Command& ReportCommand();
 const Command& GaugeCommand();
 
 // Prints the rows as the list view shows them, tab-separated: index, level, volume, K, percent.

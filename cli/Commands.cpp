@@ -3,8 +3,8 @@
 #include <array>
 
 std::span<const Command> Commands() {
-    static const std::array<Command, 3> commands = {GenerateCommand(), OpenCommand(),
-                                                    GaugeCommand()};
+    static const std::array<Command, 4> commands = {GenerateCommand(), OpenCommand(),
+                                                    GaugeCommand(), ReportCommand()};
     return commands;
 }
 

@@ -158,3 +158,30 @@ TEST(Cli, OpenReportsTheLoadsMessage) {
     EXPECT_EQ(RunCli("open /no/such/file.txt --step 0").status, 2);
     EXPECT_EQ(RunCli("open --step 10").status, 2);
 }
+
+TEST(Cli, ReportPrintsATableFileToPdf) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const auto dir = std::filesystem::temp_directory_path() / "livex-cli-report";
+    std::filesystem::create_directories(dir);
+    const auto table = dir / "t.txt";
+    const auto pdf = dir / "t.pdf";
+    ASSERT_EQ(RunCli("generate --type 0 --height 2000 --length 6000 --step 10 -o " + table.string())
+                  .status,
+              0);
+    const RunResult r = RunCli("report " + table.string() + " --step 10 -o " + pdf.string() +
+                               " --organisation 'ООО Нефтебаза' --serial 42 --provided");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto text = dir / "t.txt.out";
+    ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + text.string()).c_str()), 0);
+    std::ifstream in(text);
+    const std::string report((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("ООО Нефтебаза"), std::string::npos);
+    EXPECT_NE(report.find("(предоставлена заказчиком)"), std::string::npos);
+    EXPECT_NE(report.find("сложная"), std::string::npos); // a file has no tank type
+    EXPECT_NE(report.find("18.850"), std::string::npos);
+    EXPECT_NE(report.find("Лист"), std::string::npos);
+    EXPECT_EQ(RunCli("report " + table.string() + " --step 10").status, 2); // no -o
+    std::filesystem::remove_all(dir);
+}
