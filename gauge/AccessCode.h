@@ -1,0 +1,29 @@
+#pragma once
+// The access code of the administrator level: its default as a setting, and its text, which
+// always uses "." as the decimal separator whatever the locale. The code is a secret: it
+// goes to the gauge and into the masked code fields, never into a log or a file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gauge {
+
+// The default access code is the setting ACCESS_CODE of section General of table.ini; a
+// gauge leaves the factory with this value, which applies when the key is absent.
+inline constexpr std::string_view kAccessCodeSection = "General";
+inline constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
+inline constexpr float kShippedAccessCode = 8051.0f;
+
+// The default access code from the setting's text ("." or ","); the shipped value when the
+// key is absent or its text is not a number.
+float DefaultAccessCode(const std::optional<std::string>& settingText);
+
+// The default code with no decimals ("8051"), any other with up to four ("12.5").
+std::string FormatAccessCode(float accessCode, float defaultAccessCode);
+
+// A text that is a number becomes the access code (true); any other text is replaced by
+// FormatAccessCode and the code stays (false).
+bool ParseAccessCode(std::string& text, float& accessCode, float defaultAccessCode);
+
+} // namespace gauge

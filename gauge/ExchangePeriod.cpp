@@ -1,0 +1,29 @@
+#include "ExchangePeriod.h"
+
+#include <NumberText.h>
+#include <Rs.h>
+#include <cmath>
+
+namespace gauge {
+
+float PeriodSeconds(std::int64_t timeIntervalMs) {
+    return static_cast<float>(timeIntervalMs / 100) * 0.1f;
+}
+
+std::string PeriodText(std::int64_t timeIntervalMs, char decimalSeparator) {
+    return numtext::FormatFixed(PeriodSeconds(timeIntervalMs), 1, decimalSeparator);
+}
+
+PeriodEntry EnterPeriod(std::string_view text, std::int64_t timeIntervalMs, char decimalSeparator) {
+    const auto parsed = numtext::ParseFloat(text, decimalSeparator);
+    // The entry is held as a single, as the setting always was: 2.3 becomes 2.2999999523.
+    const float seconds = parsed ? static_cast<float>(*parsed) : NAN;
+    if (!(seconds >= kShortestPeriodSeconds && seconds <= kLongestPeriodSeconds)) {
+        return {timeIntervalMs, rs::Text(rs::Id::STR_039)};
+    }
+    // Times ten in extended precision, so the single just below 2.3 gives 22 tenths.
+    const auto tenths = static_cast<std::int64_t>(std::trunc(seconds * 10.0L));
+    return {tenths * 100, std::nullopt};
+}
+
+} // namespace gauge

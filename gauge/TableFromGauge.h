@@ -1,0 +1,46 @@
+#pragma once
+// Fills the calibration table on show from what a gauge's table area holds: the point
+// count, the header and the points as they arrive, with the row texts the list view shows
+// (level in whole mm, volume and K with KPrecision decimals, percent with one decimal).
+
+#include "Bytes.h"
+#include "ReadTarget.h"
+
+#include <CalibrationTable.h>
+#include <optional>
+#include <string>
+
+namespace gauge {
+
+// The most points a read takes: the table holds 25005, and the gauge's 16-bit memory
+// addresses reach point 21841 only, so a larger count would be read wrapped round.
+int MaxPointsRead();
+
+class TableFromGauge {
+public:
+    TableFromGauge(CalibrationTable& table, int kPrecision, char decimalSeparator);
+
+    // Removes the rows; the numeric members stay until the gauge's values replace them.
+    void Begin();
+    // The refusal text when the count is not a whole number of points the table can hold.
+    std::optional<std::string> AcceptPointCount(float count);
+    // The 12 header bytes; the refusal text when the step is unusable.
+    std::optional<std::string> AcceptHeader(ByteView header, TankHeader& tank);
+    // One row per whole point in the bytes; the number of rows added.
+    int AddPoints(ByteView points);
+    // After a refusal: no table is present.
+    void Withdraw();
+
+    const CalibrationTable& Table() const { return table_; }
+
+private:
+    TableRow MakeRow(float volume) const;
+
+    CalibrationTable& table_;
+    int kPrecision_;
+    char separator_;
+    float tankVolume_ = 0;
+    std::int32_t readLevel_ = 0;
+};
+
+} // namespace gauge
