@@ -3,8 +3,12 @@
 // Commands.cpp.
 
 #include "CalibrationTable.h"
+#include "Options.h"
+#include "TextTableReader.h"
 
+#include <optional>
 #include <ostream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +36,28 @@ const Command& GenerateCommand();
 const Command& OpenCommand();
 const Command& ReportCommand();
 const Command& GaugeCommand();
+
+// True when the arguments ask for the command's help.
+bool WantsHelp(const std::vector<std::string>& args);
+
+// Reports a wrong command line of `command` and returns kExitUsage.
+int UsageError(const std::string& command, const std::string& message);
+
+// The command line of a command that reads a text table file: the file first, then
+// --step S and the command's other options.
+struct TableFileArgs {
+    std::string file;
+    int step = 0;
+    Options options;
+};
+// Nothing (after reporting the usage error) when the command line is wrong.
+std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
+                                                const std::vector<std::string>& args,
+                                                std::set<std::string> otherOptions);
+
+// Reads the file as the main window opens it; prints the reason when the load fails.
+std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
+                                             int precision, CalibrationTable& table);
 
 // Prints the rows as the list view shows them, tab-separated: index, level, volume, K, percent.
 void PrintRows(const CalibrationTable& table, std::ostream& out);

@@ -1,6 +1,9 @@
 #include "Command.h"
+#include "NumberText.h"
 
+#include <algorithm>
 #include <array>
+#include <iostream>
 
 std::span<const Command> Commands() {
     static const std::array<Command, 4> commands = {GenerateCommand(), OpenCommand(),
@@ -13,4 +16,48 @@ void PrintRows(const CalibrationTable& table, std::ostream& out) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         out << i << '\t' << rows[i].level << '\t' << rows[i].volume << '\t' << rows[i].k << '\t'
             << rows[i].percent << '\n';
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+int UsageError(const std::string& command, const std::string& message) {
+    std::cerr << "livex-cli " << command << ": " << message << "\n"
+              << "Try 'livex-cli " << command << " --help'.\n";
+    return kExitUsage;
+}
+
+std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
+                                                const std::vector<std::string>& args,
+                                                std::set<std::string> otherOptions) {
+    if (args.empty() || args.front().rfind("-", 0) == 0) {
+        UsageError(command, "the table file comes first");
+        return std::nullopt;
+    }
+    otherOptions.insert("--step");
+    std::string error;
+    auto options = Options::Parse({args.begin() + 1, args.end()}, otherOptions, error);
+    if (!options) {
+        UsageError(command, error);
+        return std::nullopt;
+    }
+    const auto step = numtext::ParseInt(options->Get("--step"));
+    if (!step || *step < 1) {
+        UsageError(command, "--step takes a whole number of at least 1");
+        return std::nullopt;
+    }
+    return TableFileArgs{args.front(), *step, std::move(*options)};
+}
+
+std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
+                                             int precision, CalibrationTable& table) {
+    FileProgress quiet;
+    const TextTableLoad load =
+        ReadTextTable(args.file, args.step, {context.decimalSeparator, precision}, table, quiet);
+    if (load.error) {
+        std::cerr << load.error->message << "\n";
+        return std::nullopt;
+    }
+    return load.header;
 }

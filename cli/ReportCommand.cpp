@@ -1,11 +1,8 @@
 // livex-cli report: the printed report of a text table file, as a PDF file.
 
 #include "Command.h"
-#include "NumberText.h"
-#include "Options.h"
 #include "ReportPdf.h"
 #include "Rs.h"
-#include "TextTableReader.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -27,40 +24,24 @@ void Help(std::ostream& out) {
            "  --provided         the table was provided by the customer (default: computed)\n";
 }
 
-int UsageError(const std::string& message) {
-    std::cerr << "livex-cli report: " << message << "\n"
-              << "Try 'livex-cli report --help'.\n";
-    return kExitUsage;
-}
-
 int Run(const std::vector<std::string>& args, const CliContext& context) {
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    if (WantsHelp(args)) {
         Help(std::cout);
         return kExitOk;
     }
-    if (args.empty() || args.front().rfind("-", 0) == 0)
-        return UsageError("the table file comes first");
-    std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::vector<std::string> rest = args;
     const bool provided = std::erase(rest, "--provided") > 0;
-    std::string error;
-    const auto options =
-        Options::Parse(rest, {"--step", "-o", "--organisation", "--gauge-type", "--serial"}, error);
-    if (!options)
-        return UsageError(error);
-    const auto step = numtext::ParseInt(options->Get("--step"));
-    if (!step || *step < 1)
-        return UsageError("--step takes a whole number of at least 1");
-    if (!options->Has("-o"))
-        return UsageError("-o names the PDF file to write");
-
+    const auto parsed =
+        ParseTableFileArgs("report", rest, {"-o", "--organisation", "--gauge-type", "--serial"});
+    if (!parsed)
+        return kExitUsage;
+    const Options& options = parsed->options;
+    if (!options.Has("-o"))
+        return UsageError("report", "-o names the PDF file to write");
     CalibrationTable table;
-    FileProgress quiet;
-    const TextTableLoad load =
-        ReadTextTable(args.front(), *step, {context.decimalSeparator, 6}, table, quiet);
-    if (load.error) {
-        std::cerr << load.error->message << "\n";
+    const auto header = LoadTableFile(*parsed, context, 6, table);
+    if (!header)
         return kExitFailure;
-    }
 
     // Fonts need a GUI application; no display is needed to write a PDF.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
@@ -71,15 +52,15 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     QGuiApplication application(argc, argv);
 
     ReportInputs inputs;
-    inputs.details = {options->Get("--organisation"), options->Get("--gauge-type"),
-                      options->Get("--serial"), provided};
+    inputs.details = {options.Get("--organisation"), options.Get("--gauge-type"),
+                      options.Get("--serial"), provided};
     // A table from a file has no tank type: the report names its form as unknown.
     inputs.tank.typeName = rs::Text(rs::Id::STR_047);
-    inputs.tank.heightText = load.header->heightText;
-    inputs.tank.volumeText = load.header->fullVolumeText;
+    inputs.tank.heightText = header->heightText;
+    inputs.tank.volumeText = header->fullVolumeText;
     inputs.table = &table;
     inputs.decimalSeparator = context.decimalSeparator;
-    if (!PrintReportToPdf(inputs, QString::fromStdString(options->Get("-o")))) {
+    if (!PrintReportToPdf(inputs, QString::fromStdString(options.Get("-o")))) {
         std::cerr << rs::Text(rs::Id::EXT_PRINT_FAILED) << "\n";
         return kExitFailure;
     }

@@ -76,6 +76,14 @@ bool AllZero(const std::string& s) {
     return s.find_first_not_of('0') == std::string::npos;
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 std::string FormatFixed(long double value, int decimals, char decimalSeparator) {
@@ -142,16 +150,12 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
 }
 
 std::optional<long double> ParseFloat(std::string_view text, char decimalSeparator) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
+    text = TrimSpaces(text);
+    const std::size_t end = text.size();
     std::string plain;
     bool digitsSeen = false;
     bool separatorSeen = false;
-    std::size_t i = begin;
+    std::size_t i = 0;
     if (i < end && (text[i] == '+' || text[i] == '-'))
         plain += text[i++];
     for (; i < end; ++i) {
@@ -191,12 +195,9 @@ std::optional<long double> ParseFloat(std::string_view text, char decimalSeparat
 }
 
 std::optional<std::int32_t> ParseInt(std::string_view text) {
+    text = TrimSpaces(text);
     std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
+    const std::size_t end = text.size();
     if (begin == end)
         return std::nullopt;
     bool negative = false;
