@@ -1,7 +1,11 @@
 #include "SimOptions.h"
 
+#include <Commands.h>
+#include <NumberText.h>
 #include <charconv>
+#include <cmath>
 #include <map>
+#include <sstream>
 
 namespace gaugesim {
 namespace {
@@ -14,6 +18,12 @@ bool ParseNumber(const std::string& text, int& value, int base = 10) {
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     return error == std::errc() && end == digits.data() + digits.size() && value >= 0;
+}
+
+// Decimal, or hexadecimal with 0x.
+bool ParseAnyBase(const std::string& text, int& value) {
+    const bool hex = text.starts_with("0x") || text.starts_with("0X");
+    return ParseNumber(text, value, hex ? 16 : 10);
 }
 
 bool ParseType(const std::string& text, gauge::GaugeType& type) {
@@ -108,6 +118,22 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--status") {
             ok = number(n, 16);
             o.gauge.dataStatus = static_cast<std::uint8_t>(n);
+        } else if (arg == "--access-code") {
+            ok = value(text);
+            const auto code = ok ? numtext::ParseFloat(text, '.') : std::nullopt;
+            if (ok && (!code || !std::isfinite(*code))) {
+                parsed.error = "--access-code needs a number"; // the text itself is not shown
+                ok = false;
+            } else if (ok) {
+                o.gauge.accessCode = static_cast<float>(*code);
+            }
+        } else if (arg == "--ask-code") {
+            o.gauge.askValue = gauge::kValueAskedAccessCode;
+        } else if (arg == "--ask-value") {
+            ok = number(n, 16);
+            o.gauge.askValue = static_cast<std::uint8_t>(n);
+        } else if (arg == "--refuse-access") {
+            o.gauge.refuseAccess = true;
         } else if (arg == "--block-result") {
             ok = number(n, 16);
             o.gauge.blockResult = static_cast<std::uint8_t>(n);
@@ -123,6 +149,19 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         o.gauge.address = static_cast<std::uint8_t>(gauge::AddressesOf(o.gauge.type).preselected);
     }
     return parsed;
+}
+
+std::optional<Poke> ParsePoke(const std::string& line) {
+    std::istringstream words(line);
+    std::string command, address, value, rest;
+    words >> command >> address >> value >> rest;
+    int a = 0;
+    int v = 0;
+    if (command != "poke" || !rest.empty() || !ParseAnyBase(address, a) ||
+        !ParseAnyBase(value, v) || a > 0xFFFF || v > 0xFF) {
+        return std::nullopt;
+    }
+    return Poke{static_cast<std::size_t>(a), static_cast<std::uint8_t>(v)};
 }
 
 std::string HelpText() {
@@ -154,6 +193,12 @@ What the gauge answers:
   --point-limit N     УЗК-310: answer 0xFF (point limit) to tables of more than N points
   --status HEX        УЗК-310: status of accepted frames (default 5A)
   --block-result HEX  УЗК-400: result byte of answers (default 04 = accepted)
+  --access-code C     ОРИН: the administrator's access code the gauge checks
+                      (default: the code gauges are shipped with)
+  --ask-code          ОРИН: answer an administrator request by asking for the code
+                      again (0x20 with 0xF5), then check the code sent
+  --ask-value HEX     ОРИН: answer an administrator request by asking for this value
+  --refuse-access     ОРИН: refuse every access level (status 0x00)
 
 Faults on the line (N counts replies from 1):
   --silent            never answer
@@ -168,10 +213,12 @@ Output:
   --verbose, -v       show every request and reply on standard error
   -h, --help          this text
 
-Commands on standard input: "dump" prints the gauge's memory, "quit" ends.
-Memory dump lines: "type", "address", then for ОРИН "parameter 0xNN value" and
-"table-area HEX"; for УЗК-310 "header ..." and "points ..."; for УЗК-400 "image HEX"
-and "finish height=(0.1 mm) volume=(0.01 m³)".
+Commands on standard input: "dump" prints the gauge's memory, "poke ADDRESS BYTE"
+changes a byte of the ОРИН table area (decimal or 0x hex; answered "poked"), "quit" ends.
+The verbose output masks the access code of access-level requests.
+Memory dump lines: "type", "address", then for ОРИН "parameter 0xNN value",
+"table-area HEX" and "access-level none|user|administrator"; for УЗК-310 "header ..."
+and "points ..."; for УЗК-400 "image HEX" and "finish height=(0.1 mm) volume=(0.01 m³)".
 )HELP";
 }
 

@@ -4,6 +4,7 @@
 #include "ReplyFaults.h"
 #include "SimulatedGauge.h"
 
+#include <optional>
 #include <string>
 
 namespace gaugesim {
@@ -26,5 +27,13 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(int argc, const char* const* argv);
 std::string HelpText();
+
+// The standard-input command "poke ADDRESS BYTE" (decimal, or hex with 0x): one byte of the
+// "ОРИН" table area changed, so that a read shows a table other than the one written.
+struct Poke {
+    std::size_t address;
+    std::uint8_t value;
+};
+std::optional<Poke> ParsePoke(const std::string& line);
 
 } // namespace gaugesim

@@ -39,12 +39,28 @@ SimulatedGauge::SimulatedGauge(GaugeBehaviour behaviour)
 
 std::vector<Bytes> SimulatedGauge::Receive(ByteView bytes) {
     std::vector<Bytes> replies;
-    for (const Bytes& request : splitter_.Feed(bytes)) {
-        if (auto reply = Answer(request)) {
-            replies.push_back(std::move(*reply));
+    for (Answered& answered : Exchange(bytes)) {
+        if (answered.reply) {
+            replies.push_back(std::move(*answered.reply));
         }
     }
     return replies;
+}
+
+std::vector<Answered> SimulatedGauge::Exchange(ByteView bytes) {
+    std::vector<Answered> answered;
+    for (Bytes& request : splitter_.Feed(bytes)) {
+        auto reply = Answer(request);
+        answered.push_back({std::move(request), std::move(reply)});
+    }
+    return answered;
+}
+
+void SimulatedGauge::Poke(std::size_t address, std::uint8_t value) {
+    if (address < tableArea_.size()) {
+        tableArea_[address] = value;
+        tableAreaUsed_ = std::max(tableAreaUsed_, address + 1);
+    }
 }
 
 std::optional<float> SimulatedGauge::Parameter(std::uint8_t number) const {
@@ -127,10 +143,43 @@ std::optional<Bytes> SimulatedGauge::AnswerOrin(std::uint8_t code, ByteView data
         return Reply(replyCode, reply);
     }
     case command::SetAccessLevel:
-        return Reply(replyCode, {gauge::kStatusDone, 0x00, 0x00});
+        return AnswerAccessLevel(replyCode, data);
     default:
         return std::nullopt;
     }
+}
+
+std::optional<Bytes> SimulatedGauge::AnswerAccessLevel(std::uint8_t replyCode, ByteView data) {
+    const auto status = [&](std::uint8_t value, std::uint8_t identifier = 0x00) {
+        return Reply(replyCode, {value, 0x00, identifier});
+    };
+    if (data.empty()) {
+        return std::nullopt;
+    }
+    if (behaviour_.refuseAccess) {
+        return status(gauge::kStatusRefused);
+    }
+    if (data[0] == gauge::kLevelUser && data.size() == 1) {
+        accessLevel_ = AccessLevelHeld::User;
+        return status(gauge::kStatusDone);
+    }
+    if (data[0] != gauge::kLevelAdministrator || data.size() != 5) {
+        return std::nullopt;
+    }
+    const std::uint8_t identifier = data[1];
+    if (identifier == gauge::kValueAccessCode && behaviour_.askValue) {
+        return status(gauge::kStatusValueNeeded, *behaviour_.askValue);
+    }
+    // The code is compared as the gauge receives it: three bytes of a Float24.
+    const gauge::Float24 expected = gauge::EncodeFloat24(behaviour_.accessCode);
+    const bool codeMatches = std::equal(expected.begin(), expected.end(), data.begin() + 2);
+    const bool codeExpected = identifier == gauge::kValueAccessCode ||
+                              (identifier == gauge::kValueAskedAccessCode && behaviour_.askValue);
+    if (!codeExpected || !codeMatches) {
+        return status(gauge::kStatusRefused);
+    }
+    accessLevel_ = AccessLevelHeld::Administrator;
+    return status(gauge::kStatusDone);
 }
 
 std::optional<Bytes> SimulatedGauge::AnswerTableWrite(ByteView data) {
@@ -200,6 +249,11 @@ std::string SimulatedGauge::Dump() const {
             out << "parameter " << name << " " << Number(gauge::DecodeFloat24(value)) << "\n";
         }
         out << "table-area " << Hex(TableArea()) << "\n";
+        out << "access-level "
+            << (accessLevel_ == AccessLevelHeld::Administrator ? "administrator"
+                : accessLevel_ == AccessLevelHeld::User        ? "user"
+                                                               : "none")
+            << "\n";
         break;
     case gauge::GaugeType::Uzk310B204:
     case gauge::GaugeType::Uzk310B211:

@@ -1,5 +1,6 @@
 // gauge-sim: answers as a level gauge on a pseudo-terminal or a serial device.
 
+#include "RequestLog.h"
 #include "SerialEndpoint.h"
 #include "SimOptions.h"
 
@@ -30,16 +31,6 @@ struct Pending {
     Clock::time_point due;
     gauge::Bytes bytes;
 };
-
-std::string Hex(gauge::ByteView bytes) {
-    std::string text;
-    char b[4];
-    for (const std::uint8_t byte : bytes) {
-        std::snprintf(b, sizeof b, "%02X ", byte);
-        text += b;
-    }
-    return text;
-}
 
 void WriteAll(int fd, const gauge::Bytes& bytes) {
     std::size_t done = 0;
@@ -105,11 +96,15 @@ private:
         const auto now = Clock::now();
         lastByte_ = now;
         const gauge::ByteView bytes(buffer, static_cast<std::size_t>(n));
-        if (options_.verbose) {
-            std::cerr << "<< " << Hex(bytes) << "\n";
-        }
-        for (gauge::Bytes& reply : gauge_.Receive(bytes)) {
-            for (ScheduledPiece& piece : faults_.Plan(std::move(reply))) {
+        // Requests are shown whole, with any access code masked; stray bytes are not shown.
+        for (Answered& answered : gauge_.Exchange(bytes)) {
+            if (options_.verbose) {
+                std::cerr << "<< " << LoggedFrame(answered.request) << "\n";
+            }
+            if (!answered.reply) {
+                continue;
+            }
+            for (ScheduledPiece& piece : faults_.Plan(std::move(*answered.reply))) {
                 Schedule({now + std::chrono::milliseconds(piece.afterMs), std::move(piece.bytes)});
             }
         }
@@ -127,7 +122,7 @@ private:
         const auto now = Clock::now();
         while (!pending_.empty() && pending_.front().due <= now) {
             if (options_.verbose) {
-                std::cerr << ">> " << Hex(pending_.front().bytes) << "\n";
+                std::cerr << ">> " << LoggedFrame(pending_.front().bytes) << "\n";
             }
             WriteAll(endpoint_.Descriptor(), pending_.front().bytes);
             pending_.erase(pending_.begin());
@@ -149,8 +144,11 @@ private:
                 std::cout << gauge_.Dump() << "end\n" << std::flush;
             } else if (line == "quit") {
                 quit_ = true;
+            } else if (const auto poke = ParsePoke(line)) {
+                gauge_.Poke(poke->address, poke->value);
+                std::cout << "poked\n" << std::flush;
             } else if (!line.empty()) {
-                std::cerr << "commands: dump, quit\n";
+                std::cerr << "commands: dump, poke ADDRESS BYTE, quit\n";
             }
         }
         return true;

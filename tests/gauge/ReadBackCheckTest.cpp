@@ -1,0 +1,114 @@
+// Comparing a table read back from a gauge with the table on show.
+
+#include "ReadBackCheck.h"
+
+#include "GaugeTestSupport.h"
+#include "ReadTestSupport.h"
+#include "TableFromGauge.h"
+
+#include <Rs.h>
+#include <gtest/gtest.h>
+
+namespace gauge {
+namespace {
+
+// The table on show: `points` rows by 10 mm, 0.0123457 m³ per point.
+CalibrationTable Shown(int points, int startLevel = 0) {
+    return test::MakeTable(
+        points, 10, [](int i) { return 0.0123457 * i; }, startLevel);
+}
+
+// What a gauge holding `volumes` gives back through a read (step 10 mm).
+CalibrationTable ReadBack(const std::vector<float>& volumes) {
+    CalibrationTable table;
+    TableFromGauge fill(table, 6, ',');
+    fill.Begin();
+    EXPECT_FALSE(fill.AcceptPointCount(static_cast<float>(volumes.size())));
+    const Bytes area = test::TableArea(0.01f, 2.0f, 5.0f, volumes);
+    TankHeader tank;
+    EXPECT_FALSE(fill.AcceptHeader(ByteView(area).first(12), tank));
+    fill.AddPoints(ByteView(area).subspan(12));
+    return table;
+}
+
+// The volumes a write of `shown` sends: each row's text as a single.
+std::vector<float> Sent(const CalibrationTable& shown) {
+    std::vector<float> volumes;
+    for (const TableRow& row : shown.Rows()) {
+        volumes.push_back(static_cast<float>(*numtext::ParseFloat(row.volume, ',')));
+    }
+    return volumes;
+}
+
+TEST(ReadBackCheck, TheTableAsWrittenHasNoDifferences) {
+    const CalibrationTable shown = Shown(40);
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)), ',');
+    EXPECT_TRUE(result.Same());
+    EXPECT_EQ(ReadBackText(result), "Таблица в датчике совпадает с таблицей на экране.");
+}
+
+TEST(ReadBackCheck, ATableStartingAboveZeroComparesLevelsFromItsFirstPoint) {
+    const CalibrationTable shown = Shown(12, 300);
+    EXPECT_TRUE(CompareReadBack(shown, ReadBack(Sent(shown)), ',').Same());
+}
+
+TEST(ReadBackCheck, VolumesBeyondTheGaugesPrecisionAreNotDifferences) {
+    const CalibrationTable shown = Shown(5);
+    std::vector<float> volumes = Sent(shown);
+    // 1 + 2^-20 keeps the upper three bytes of 1.0: the gauge cannot tell them apart.
+    volumes[4] = 1.0f;
+    CalibrationTable nearlyOne = shown;
+    CalibrationTable table;
+    table.ReserveRows(5);
+    for (int i = 0; i < 5; ++i) {
+        TableRow row = shown.Rows()[static_cast<std::size_t>(i)];
+        if (i == 4) {
+            row.volume = "1,000001";
+        }
+        table.AppendRow(row);
+    }
+    EXPECT_TRUE(CompareReadBack(table, ReadBack(volumes), ',').Same());
+}
+
+TEST(ReadBackCheck, ChangedPointsAreNamedInOrder) {
+    const CalibrationTable shown = Shown(30);
+    std::vector<float> volumes = Sent(shown);
+    volumes[3] += 0.5f;
+    volumes[17] = 9999999.0f;
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(volumes), ',');
+    EXPECT_EQ(result.differingPoints, (std::vector<int>{3, 17}));
+    EXPECT_EQ(ReadBackText(result),
+              "Таблица в датчике отличается от таблицы на экране в 2 точках: 3, 17.");
+}
+
+TEST(ReadBackCheck, OnlyTheFirstFiveDifferencesAreListed) {
+    const CalibrationTable shown = Shown(30);
+    std::vector<float> volumes = Sent(shown);
+    for (const int i : {2, 4, 6, 8, 10, 12, 14}) {
+        volumes[static_cast<std::size_t>(i)] += 1.0f;
+    }
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(volumes), ',');
+    EXPECT_EQ(result.differingPoints.size(), 7u);
+    EXPECT_EQ(ReadBackText(result),
+              "Таблица в датчике отличается от таблицы на экране в 7 точках: 2, 4, 6, 8, 10, ….");
+}
+
+TEST(ReadBackCheck, PointsOnlyOneTableHasDiffer) {
+    const CalibrationTable shown = Shown(10);
+    std::vector<float> volumes = Sent(shown);
+    volumes.resize(8);
+    EXPECT_EQ(CompareReadBack(shown, ReadBack(volumes), ',').differingPoints,
+              (std::vector<int>{8, 9}));
+    const CalibrationTable shorter = Shown(7);
+    EXPECT_EQ(CompareReadBack(shorter, ReadBack(volumes), ',').differingPoints,
+              (std::vector<int>{7}));
+}
+
+TEST(ReadBackCheck, ADifferentStepMakesEveryLaterLevelDiffer) {
+    const CalibrationTable shown = test::MakeTable(4, 20, [](int i) { return 0.5 * i; });
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)), ',');
+    EXPECT_EQ(result.differingPoints, (std::vector<int>{1, 2, 3}));
+}
+
+} // namespace
+} // namespace gauge

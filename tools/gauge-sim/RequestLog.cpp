@@ -1,0 +1,37 @@
+#include "RequestLog.h"
+
+#include <Commands.h>
+#include <cstdio>
+
+namespace gaugesim {
+namespace {
+
+// B5, address, n = 5, 0x3E, level, identifier, the code's three bytes, checksum.
+constexpr std::size_t kCodedRequestSize = 10;
+constexpr std::size_t kCodeAt = 6;
+constexpr std::size_t kCodeBytes = 3;
+
+bool CarriesAccessCode(gauge::ByteView frame) {
+    const auto code = static_cast<std::uint8_t>(frame[3] & ~gauge::kAccessLevelWireFlag);
+    return frame.size() == kCodedRequestSize && frame[2] == 5 &&
+           code == gauge::command::SetAccessLevel;
+}
+
+} // namespace
+
+std::string LoggedFrame(gauge::ByteView frame) {
+    const bool masked = CarriesAccessCode(frame);
+    std::string text;
+    char hex[4];
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (masked && i >= kCodeAt && i < kCodeAt + kCodeBytes) {
+            text += "** ";
+        } else {
+            std::snprintf(hex, sizeof hex, "%02X ", frame[i]);
+            text += hex;
+        }
+    }
+    return text;
+}
+
+} // namespace gaugesim

@@ -1,0 +1,12 @@
+#pragma once
+// Frames as the simulator's verbose output shows them: hex bytes, with the access code of a
+// SetAccessLevel request masked, so the code never appears on the console.
+
+#include <Bytes.h>
+#include <string>
+
+namespace gaugesim {
+
+std::string LoggedFrame(gauge::ByteView frame);
+
+} // namespace gaugesim
