@@ -182,10 +182,7 @@ TEST(RequestLog, TheAccessCodeIsMasked) {
     const Bytes coded = Request(gauge::command::SetAccessLevel, Admin(0x01, 8051));
     const std::string line = LoggedFrame(coded);
     EXPECT_EQ(line.substr(0, 18), "B5 02 05 3E E7 01 ");
-    EXPECT_EQ(line.substr(18, 9), "** ** ** ");
-    char checksum[4];
-    std::snprintf(checksum, sizeof checksum, "%02X", coded.back());
-    EXPECT_EQ(line.substr(27, 2), checksum);
+    EXPECT_EQ(line.substr(18), "** ** ** ** ");
     EXPECT_EQ(LoggedFrame(Request(gauge::command::SetAccessLevel, {0xE6})).find('*'),
               std::string::npos);
     EXPECT_EQ(LoggedFrame(ReadMemory(0, 54)).find('*'), std::string::npos);

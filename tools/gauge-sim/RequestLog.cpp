@@ -9,7 +9,8 @@ namespace {
 // B5, address, n = 5, 0x3E, level, identifier, the code's three bytes, checksum.
 constexpr std::size_t kCodedRequestSize = 10;
 constexpr std::size_t kCodeAt = 6;
-constexpr std::size_t kCodeBytes = 3;
+// The checksum is masked too, as the code could be worked back from it.
+constexpr std::size_t kMaskedBytes = 4;
 
 bool CarriesAccessCode(gauge::ByteView frame) {
     const auto code = static_cast<std::uint8_t>(frame[3] & ~gauge::kAccessLevelWireFlag);
@@ -24,7 +25,7 @@ std::string LoggedFrame(gauge::ByteView frame) {
     std::string text;
     char hex[4];
     for (std::size_t i = 0; i < frame.size(); ++i) {
-        if (masked && i >= kCodeAt && i < kCodeAt + kCodeBytes) {
+        if (masked && i >= kCodeAt && i < kCodeAt + kMaskedBytes) {
             text += "** ";
         } else {
             std::snprintf(hex, sizeof hex, "%02X ", frame[i]);

@@ -1,6 +1,7 @@
 #pragma once
-// Frames as the simulator's verbose output shows them: hex bytes, with the access code of a
-// SetAccessLevel request masked, so the code never appears on the console.
+// Frames as the simulator's verbose output shows them: hex bytes, with the access code (and
+// the checksum that would give it away) of a SetAccessLevel request masked, so the code
+// never appears on the console.
 
 #include <Bytes.h>
 #include <string>
