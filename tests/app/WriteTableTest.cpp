@@ -10,7 +10,6 @@
 #include "TestProgramDir.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,14 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "app_write_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // One catalogue entry of geometry code 0, a cylinder with flat ends.
 const char* const kCatalogue = "[General]\r\nLANGUAGE=RU\r\n"
@@ -43,7 +34,6 @@ struct Choice {
 class WriteTableTest : public ::testing::Test {
 protected:
     WriteTableTest() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-        App();
         dir_.WriteIni(kCatalogue);
         dir_.AddPicture("a.png");
     }

@@ -29,7 +29,6 @@ protected:
         return items;
     }
 
-    QApplication& app_ = gauge::test::WidgetApplication(); // before any widget
     TSensorForm form_;
 };
 

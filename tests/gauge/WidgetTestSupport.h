@@ -1,11 +1,11 @@
 #pragma once
-// What the write dialog and command tests share: the widget application, and a host that
-// records messages and progress and answers the write dialog as prepared.
+// What the write dialog and command tests share: a host that records messages and
+// progress and answers the write dialog as prepared. The application object comes from the
+// test program's main.
 
 #include "GaugeHost.h"
 #include "SensorForm.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -13,14 +13,6 @@
 #include <vector>
 
 namespace gauge::test {
-
-inline QApplication& WidgetApplication() {
-    static int argc = 1;
-    static char name[] = "gauge-ui-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Chooses in the write dialog as the user does, then presses "ОК".
 struct DialogAnswer {

@@ -32,7 +32,6 @@ protected:
         command_.WriteTableExecute({table, height, fullVolume, tankVolume, ','});
     }
 
-    QApplication& app_ = test::WidgetApplication(); // before any widget
     QWidget mainWindow_;
     TSensorForm form_{&mainWindow_};
     test::RecordingHost host_;
