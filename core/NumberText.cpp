@@ -1,8 +1,7 @@
 #include "NumberText.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace numtext {
@@ -21,8 +20,11 @@ Digits ToDigits(long double value) {
     Digits d;
     if (value == 0)
         return d;
+    // to_chars ignores the C locale, which Qt sets to the user's (a decimal comma in Russian).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, value);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, value,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    *written.ptr = '\0';
     const char* p = buffer;
     if (*p == '-') {
         d.negative = true;
@@ -187,9 +189,11 @@ std::optional<long double> ParseFloat(std::string_view text, char decimalSeparat
     }
     if (i != end)
         return std::nullopt;
-    errno = 0;
-    const long double value = std::strtold(plain.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(value))
+    // from_chars ignores the C locale, unlike strtold.
+    long double value = 0;
+    const auto parsed = std::from_chars(plain.data() + (plain.front() == '+' ? 1 : 0),
+                                        plain.data() + plain.size(), value);
+    if (parsed.ec != std::errc() || parsed.ptr != plain.data() + plain.size())
         return std::nullopt;
     return value;
 }

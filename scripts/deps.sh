@@ -8,8 +8,21 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
     libgl-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation socat poppler-utils xvfb xauth
+    fonts-liberation socat poppler-utils xvfb xauth locales
 )
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+
+# Number texts must not depend on the C library's locale: the tests check that under a
+# Russian locale (decimal comma), which is generated when it is missing.
+ensure_russian_locale() {
+    if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+        "${as_root[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 || true
+    fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,13 +30,13 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
+if [ ${#missing[@]} -eq 0 ]; then
+    ensure_russian_locale
+    exit 0
 fi
+
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_russian_locale

@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 
 using namespace numtext;
@@ -69,4 +70,18 @@ TEST(NumberText, ParseIntIs32BitDecimal) {
     EXPECT_FALSE(ParseInt("1.5"));
     EXPECT_FALSE(ParseInt(""));
     EXPECT_FALSE(ParseInt("-"));
+}
+
+// The program's locale decides the separator, not the C library's: Qt switches the C
+// library to the user's locale, which in Russian has a decimal comma.
+TEST(NumberText, TextsDoNotDependOnTheCLibraryLocale) {
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr)
+        GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed (scripts/deps.sh makes it)";
+    EXPECT_EQ(FormatFixed(18.849555921538759L, 3, '.'), "18.850");
+    EXPECT_EQ(FormatFixed(18.849555921538759L, 3, ','), "18,850");
+    EXPECT_EQ(FormatGeneral(2515.29443359375L, ','), "2515,29443359375");
+    EXPECT_EQ(ParseFloat("18.85", '.'), 18.85L);
+    EXPECT_EQ(ParseFloat("18,85", ','), 18.85L);
+    EXPECT_EQ(ParseFloat("+1,5E3", ','), 1500.0L);
+    std::setlocale(LC_ALL, "C");
 }
