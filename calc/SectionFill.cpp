@@ -1,147 +1,150 @@
 #include "SectionFill.h"
 
-#include "SectionArea.h"
 #include "SectionKernels.h"
 #include "VectorMath.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace section {
 
 namespace {
 
-// How far a cone or sphere area may be from SectionArea's, relative to the sizes of the
-// terms it is summed from. Logarithm and arcsine differ from the library by at most a few
-// units in the last place and the operations after them add a few roundings; 2^-47 is 64
-// units of the larger term, several times more than that.
-constexpr double kTranscendentalSlack = 0x1p-47;
+// The vectorised logarithm and arcsine lie within 2 units in the last place of the exact
+// value (the tests measure them), the library's within 1. Carried through the area
+// formulas with their roundings that is below 2^-49 of the larger of the two terms of an
+// area; the bound allows sixteen times that.
+constexpr double kSlack = 0x1p-45;
 
-struct Scratch {
-    std::vector<double> first, second, third;
-    void Reserve(int count) {
-        if (int(first.size()) < count) {
-            first.resize(std::size_t(count));
-            second.resize(std::size_t(count));
-            third.resize(std::size_t(count));
-        }
-    }
-};
+// The passes of one section run over blocks of points that stay in the first-level cache.
+constexpr int kBlock = 1024;
 
-thread_local Scratch scratch;
+// Simpson weight of the inner point j.
+double Weight(int j) {
+    return j % 2 == 1 ? 4.0 : 2.0;
+}
 
-__attribute__((target_clones("avx2", "default"))) void
-FillShell(const Shell shell, const float* z, int count, double* area, double* err) {
-    for (int j = 0; j < count; ++j) {
-        area[j] = shell(z[j]);
-        err[j] = 0.0;
-    }
+float Abscissa(float a, float h, int j) {
+    return float(a + double(h) * j);
 }
 
 __attribute__((target_clones("avx2", "default"))) void
-FillEllipsoid(const Ellipsoid ellipsoid, const float* z, int count, double* area, double* err) {
-    for (int j = 0; j < count; ++j) {
-        area[j] = ellipsoid(z[j]);
-        err[j] = 0.0;
+FillShell(const Shell shell, float a, float h, int last, double* weighted) {
+    for (int j = 1; j <= last; ++j)
+        weighted[j] = Weight(j) * shell(Abscissa(a, h, j));
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+FillEllipsoid(const Ellipsoid ellipsoid, float a, float h, int last, double* weighted) {
+    for (int j = 1; j <= last; ++j)
+        weighted[j] = Weight(j) * ellipsoid(Abscissa(a, h, j));
+}
+
+// Cone::operator() in three passes, the logarithm in the middle one, and the division by
+// 2b made a multiplication. Outside the circle the ratio 1 keeps the logarithm finite.
+__attribute__((target_clones("avx2", "default"))) void ConeRatios(const Cone cone, float a, float h,
+                                                                  int first, int count, double* zz,
+                                                                  double* l, double* ratio) {
+    for (int i = 0; i < count; ++i) {
+        const float z = Abscissa(a, h, first + i);
+        const double square = double(z) * z;
+        const double diff = cone.bb - square;
+        const float half = cone.HalfWidth(diff < 0 ? 0.0 : diff);
+        const double q = cone.Ratio(half);
+        zz[i] = square;
+        l[i] = half;
+        ratio[i] = diff < 0 ? 1.0 : q;
     }
 }
 
-// Outside the circle the area is 0; the ratio 1 there keeps the logarithm finite.
-__attribute__((target_clones("avx2", "default"))) void ConeRatios(const Cone cone, const float* z,
-                                                                  int count, double* zz,
-                                                                  double* halfWidth,
-                                                                  double* ratio) {
-    for (int j = 0; j < count; ++j) {
-        zz[j] = double(z[j]) * z[j];
-        const double diff = cone.bb - zz[j];
-        const float l = cone.HalfWidth(diff < 0 ? 0.0 : diff);
-        halfWidth[j] = l;
-        ratio[j] = diff < 0 ? 1.0 : cone.Ratio(l);
+__attribute__((target_clones("avx2", "default"))) void Logarithms(double* x, int count) {
+    for (int i = 0; i < count; ++i)
+        x[i] = vecmath::Log(x[i]);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+ConeAreas(const Cone cone, int first, int count, const double* zz, const double* l,
+          const double* logRatio, double* weighted) {
+    const double perTwoB = 1.0 / cone.twoB;
+    for (int i = 0; i < count; ++i) {
+        const double inside = cone.c * l[i] + cone.c * zz[i] * logRatio[i] * perTwoB;
+        weighted[first + i] = Weight(first + i) * (cone.bb - zz[i] < 0 ? 0.0 : inside);
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void ConeAreas(const Cone cone, const double* zz,
-                                                                 const double* halfWidth,
-                                                                 const double* logRatio, int count,
-                                                                 double* area, double* err) {
-    for (int j = 0; j < count; ++j) {
-        const float l = float(halfWidth[j]);
-        const double inside = cone.Area(zz[j], l, logRatio[j]);
-        const bool outside = cone.bb - zz[j] < 0;
-        area[j] = outside ? 0.0 : inside;
-        // The logarithm's term is the area less c·l.
-        err[j] = outside ? 0.0 : kTranscendentalSlack * (cone.c * l + 2 * std::fabs(inside));
-    }
-}
-
-void FillCone(const Cone cone, const float* z, int count, double* area, double* err) {
-    scratch.Reserve(count);
-    double* zz = scratch.first.data();
-    double* halfWidth = scratch.second.data();
-    double* ratio = scratch.third.data();
-    ConeRatios(cone, z, count, zz, halfWidth, ratio);
-    vecmath::LogArray(ratio, ratio, count);
-    ConeAreas(cone, zz, halfWidth, ratio, count, area, err);
-}
-
-__attribute__((target_clones("avx2", "default"))) void SphereRatios(const SphereEnd sphere,
-                                                                    const float* z, int count,
-                                                                    double* halfWidth, double* rho2,
+// SphereEnd::operator() in three passes, with arcsin(q) − arcsin(−q) taken as 2·arcsin(q).
+__attribute__((target_clones("avx2", "default"))) void SphereRatios(const SphereEnd sphere, float a,
+                                                                    float h, int first, int count,
+                                                                    double* l, double* rho2,
                                                                     double* ratio) {
-    for (int j = 0; j < count; ++j) {
-        const double zz = double(z[j]) * z[j];
-        halfWidth[j] = sphere.HalfWidth(zz);
-        rho2[j] = sphere.rs2 - zz;
-        ratio[j] = halfWidth[j] / std::sqrt(rho2[j]);
+    for (int i = 0; i < count; ++i) {
+        const float z = Abscissa(a, h, first + i);
+        const double zz = double(z) * z;
+        l[i] = sphere.HalfWidth(zz);
+        rho2[i] = sphere.rs2 - zz;
+        ratio[i] = l[i] / std::sqrt(rho2[i]);
     }
 }
 
-// arcsin is odd, so arcsin(q) − arcsin(−q) is twice arcsin(q).
+__attribute__((target_clones("avx2", "default"))) void Arcsines(double* x, int count) {
+    for (int i = 0; i < count; ++i)
+        x[i] = vecmath::Asin(x[i]);
+}
+
 __attribute__((target_clones("avx2", "default"))) void
-SphereAreas(const SphereEnd sphere, const double* halfWidth, const double* rho2,
-            const double* asinRatio, int count, double* area, double* err) {
-    for (int j = 0; j < count; ++j) {
-        const double angle = asinRatio[j] + asinRatio[j];
-        area[j] = sphere.Area(halfWidth[j], rho2[j], angle);
-        // The arcsine's term is the area less l·m.
-        err[j] = kTranscendentalSlack * (halfWidth[j] * sphere.m + 2 * std::fabs(area[j]));
+SphereAreas(const SphereEnd sphere, int first, int count, const double* l, const double* rho2,
+            const double* asinRatio, double* weighted) {
+    for (int i = 0; i < count; ++i) {
+        const double angle = asinRatio[i] + asinRatio[i];
+        weighted[first + i] = Weight(first + i) * sphere.Area(l[i], rho2[i], angle);
     }
 }
 
-void FillSphere(const SphereEnd sphere, const float* z, int count, double* area, double* err) {
-    scratch.Reserve(count);
-    double* halfWidth = scratch.first.data();
-    double* rho2 = scratch.second.data();
-    double* ratio = scratch.third.data();
-    SphereRatios(sphere, z, count, halfWidth, rho2, ratio);
-    vecmath::AsinArray(ratio, ratio, count);
-    SphereAreas(sphere, halfWidth, rho2, ratio, count, area, err);
+void FillCone(const Cone cone, float a, float h, int last, double* weighted) {
+    double zz[kBlock], l[kBlock], ratio[kBlock];
+    for (int first = 1; first <= last; first += kBlock) {
+        const int count = std::min(kBlock, last + 1 - first);
+        ConeRatios(cone, a, h, first, count, zz, l, ratio);
+        Logarithms(ratio, count);
+        ConeAreas(cone, first, count, zz, l, ratio, weighted);
+    }
+}
+
+void FillSphere(const SphereEnd sphere, float a, float h, int last, double* weighted) {
+    double l[kBlock], rho2[kBlock], ratio[kBlock];
+    for (int first = 1; first <= last; first += kBlock) {
+        const int count = std::min(kBlock, last + 1 - first);
+        SphereRatios(sphere, a, h, first, count, l, rho2, ratio);
+        Arcsines(ratio, count);
+        SphereAreas(sphere, first, count, l, rho2, ratio, weighted);
+    }
 }
 
 } // namespace
 
-__attribute__((target_clones("avx2", "default"))) void FillAbscissas(float a, float h, float* z,
-                                                                     int count) {
-    for (int j = 0; j < count; ++j)
-        z[j] = float(a + double(h) * j);
-}
-
-bool FillAreas(int kind, float b, float c, const float* z, int count, double* area, double* err) {
-    switch (kind) {
+AreaBound FillWeightedAreas(const IntegralArgs& g, float h, int last, double* weighted) {
+    switch (g.kind) {
     case kShellSection:
-        FillShell(Shell(b, c), z, count, area, err);
-        return true;
-    case kConeSection:
-        FillCone(Cone(b, c), z, count, area, err);
-        return true;
-    case kSphereSection:
-        FillSphere(SphereEnd(b, c), z, count, area, err);
-        return true;
+        FillShell(Shell(g.c, g.d), g.a, h, last, weighted);
+        return {};
+    case kConeSection: {
+        const Cone cone(g.c, g.d);
+        FillCone(cone, g.a, h, last, weighted);
+        // The logarithm's term is the area less c·l, and c·l ≤ c·b.
+        return {kSlack * std::fabs(cone.c) * cone.b, kSlack};
+    }
+    case kSphereSection: {
+        const SphereEnd sphere(g.c, g.d);
+        FillSphere(sphere, g.a, h, last, weighted);
+        // The arcsine's term is the area less l·m, and l·m ≤ b·m.
+        return {kSlack * std::fabs(double(g.c)) * sphere.m, kSlack};
+    }
     case kEllipsoidSection:
-        FillEllipsoid(Ellipsoid(b, c), z, count, area, err);
-        return true;
+        FillEllipsoid(Ellipsoid(g.c, g.d), g.a, h, last, weighted);
+        return {};
     default:
-        return false;
+        std::fill(weighted + 1, weighted + last + 1, 0.0);
+        return {};
     }
 }
 

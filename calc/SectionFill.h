@@ -1,15 +1,22 @@
 #pragma once
 // The section areas at the inner abscissas of one Simpson integral, evaluated in loops that
-// vectorise, each with a bound on its distance from the area SectionArea gives at the same
-// abscissa. Shell and ellipsoid areas are the same operations as SectionArea and have the
-// bound 0; cone and sphere areas take their logarithm or arcsine from vecmath.
+// vectorise and multiplied by their Simpson weights. Shell and ellipsoid areas are the very
+// operations of SectionArea and have its bits; cone and sphere areas take their logarithm
+// or arcsine from vecmath and come with a bound on their distance from SectionArea's.
+
+#include "SectionArea.h"
 
 namespace section {
 
-// z[j] = float(a + h·j) for j below count: the abscissas as the Simpson rule rounds them.
-void FillAbscissas(float a, float h, float* z, int count);
+// |area − SectionArea| ≤ absolute + relative·|area| at every abscissa.
+struct AreaBound {
+    double absolute = 0.0;
+    double relative = 0.0;
+};
 
-// area[j] and err[j] for the abscissas z[j], j below count; false for a kind with no area.
-bool FillAreas(int kind, float b, float c, const float* z, int count, double* area, double* err);
+// weighted[j] = w·SectionArea(float(a + h·j), c, d, kind), or close to it, for j from 1 to
+// `last`, with the weight w = 2 for even j and 4 for odd j. A kind with no area gives
+// zeros. The bound is that of the unweighted areas.
+AreaBound FillWeightedAreas(const IntegralArgs& integral, float h, int last, double* weighted);
 
 } // namespace section

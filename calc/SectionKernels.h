@@ -23,14 +23,16 @@ struct Cone {
     double bb;
     double c;
     double twoB;
+    float inner; // the half-width used where it would reach b
     Cone(float radius, float length)
-        : b(radius), bb(double(radius) * radius), c(length), twoB(2.0 * radius) {}
+        : b(radius), bb(double(radius) * radius), c(length), twoB(2.0 * radius),
+          inner(float(b - 0.001)) {}
 
     // Half-width rounded to single precision, kept off b itself on the axis, where the
     // logarithm would be taken of zero.
     float HalfWidth(double diff) const {
         const float l = float(std::sqrt(diff));
-        return b - l <= 0 ? float(b - 0.001) : l;
+        return b - l <= 0 ? inner : l;
     }
     double Ratio(float l) const { return (b - l) / (b + l); }
     double Area(double zz, float l, double logRatio) const {

@@ -1,77 +1,126 @@
 #include "SimpsonAccumulation.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace simpson {
 
 namespace {
 
-using Doubles = double __attribute__((vector_size(4 * sizeof(double))));
-using Floats = float __attribute__((vector_size(4 * sizeof(float))));
-using Words = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+// Steps are summed and then checked in blocks; a step that fails the check is taken
+// exactly and the rest of its lane's block summed again.
+constexpr int kBlock = 256;
 
-constexpr std::int64_t kSignBit = std::int64_t(1) << 63;
-constexpr std::int64_t kExponentBits = 0x7ff0000000000000LL;
-constexpr std::int64_t kMantissaBits = 0x000fffffffffffffLL;
+// Steps first to end − 1 of `count` sums, recording the unrounded value of step k in
+// unrounded[i][k − first]. Each sum is latency-bound; interleaved they overlap.
+template <int count>
+[[gnu::always_inline]] inline void SumSteps(const double* const* weighted, int first, int end,
+                                            float* sums, double* const* unrounded) {
+    for (int k = first; k < end; ++k) {
+        for (int i = 0; i < count; ++i) {
+            const double v = (double(sums[i]) + weighted[i][2 * k + 2]) + weighted[i][2 * k + 1];
+            unrounded[i][k - first] = v;
+            sums[i] = float(v);
+        }
+    }
+}
 
-// Steps of the lanes in `untrusted` (one bit per lane) taken point by point.
-[[gnu::noinline, gnu::cold]] void Redo(int untrusted, int k, const float* sums, float* next,
-                                       const ExactStep& exact) {
-    for (int i = 0; i < kLanes; ++i)
-        if (untrusted & (1 << i))
-            next[i] = exact(i, k, sums[i]);
+__attribute__((target_clones("avx2", "default"))) void SumAllLanes(const double* const* weighted,
+                                                                   int first, int end, float* sums,
+                                                                   double* const* unrounded) {
+    SumSteps<kLanes>(weighted, first, end, sums, unrounded);
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+SumOneLane(const double* weighted, int first, int end, float sum, double* unrounded) {
+    SumSteps<1>(&weighted, first, end, &sum, &unrounded);
+}
+
+// Whether the rounding to float of the unrounded step value v could change when the two
+// weighted areas summed into it, |w2| and |w1| in size, move by their bound.
+//
+// A float f = 1.m·2^e has neighbours 2^(e−23) away, so values within 2^(e−24) of f round
+// to f; below a power of two the lower neighbour is only half as far, so such f are always
+// untrusted. v may move by tol and keeps f when |v − f| + tol < 2^(e−24). 0, subnormal
+// and infinite f, and NaN v, fail that test too.
+[[gnu::always_inline]] inline bool Untrusted(double v, double w2, double w1,
+                                             section::AreaBound bound) {
+    constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
+    constexpr std::uint64_t kMantissa = 0x000fffffffffffffULL;
+    const double f = float(v);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(f);
+    const double halfGap = std::bit_cast<double>(bits & kExponent) * 0x1p-24;
+    // The areas of a step are weighted 2 and 4; the two sums and their roundings move v by
+    // 2^-51·|v| at most.
+    const double tol = 6 * bound.absolute + bound.relative * (std::fabs(w2) + std::fabs(w1)) +
+                       std::fabs(v) * 0x1p-50;
+    return !(std::fabs(v - f) + tol < halfGap) | ((bits & kMantissa) == 0);
+}
+
+__attribute__((target_clones("avx2", "default"))) bool AnyUntrusted(const double* weighted,
+                                                                    section::AreaBound bound,
+                                                                    int first, int end,
+                                                                    const double* unrounded) {
+    int untrusted = 0;
+    for (int k = first; k < end; ++k)
+        untrusted |=
+            Untrusted(unrounded[k - first], weighted[2 * k + 2], weighted[2 * k + 1], bound);
+    return untrusted != 0;
+}
+
+// The first untrusted step from `first` to `end` − 1, or `end`.
+int FirstUntrusted(const double* weighted, section::AreaBound bound, int first, int end,
+                   const double* unrounded) {
+    if (!AnyUntrusted(weighted, bound, first, end, unrounded))
+        return end;
+    int k = first;
+    while (k < end &&
+           !Untrusted(unrounded[k - first], weighted[2 * k + 2], weighted[2 * k + 1], bound))
+        ++k;
+    return k;
 }
 
 } // namespace
 
-__attribute__((target_clones("avx2", "default"))) void
-Accumulate(std::array<Lane, kLanes>& lanes, int count, const ExactStep& exact) {
-    // Lanes beyond count repeat lane 0; their flags are masked off.
-    const double* area[kLanes];
-    const double* err[kLanes];
-    Floats sums;
-    Words active;
+void Accumulate(std::array<Lane, kLanes>& lanes, int count, const ExactStep& exact) {
+    // Lanes from count up repeat lane 0 and are dropped.
+    const double* weighted[kLanes];
+    float sums[kLanes];
     for (int i = 0; i < kLanes; ++i) {
         const Lane& lane = lanes[std::size_t(i < count ? i : 0)];
-        area[i] = lane.area;
-        err[i] = lane.err;
+        weighted[i] = lane.weighted;
         sums[i] = lane.sum;
-        active[i] = i < count ? -1 : 0;
     }
-    for (int k = 0; k <= 9998; ++k) {
-        const int even = 2 * k + 2;
-        const int odd = 2 * k + 1;
-        const Doubles a2 = {area[0][even], area[1][even], area[2][even], area[3][even]};
-        const Doubles a1 = {area[0][odd], area[1][odd], area[2][odd], area[3][odd]};
-        const Doubles e2 = {err[0][even], err[1][even], err[2][even], err[3][even]};
-        const Doubles e1 = {err[0][odd], err[1][odd], err[2][odd], err[3][odd]};
-        const Doubles v = (__builtin_convertvector(sums, Doubles) + 2 * a2) + 4 * a1;
-        Floats next = __builtin_convertvector(v, Floats);
-        const Doubles absV = Doubles(Words(v) & ~kSignBit);
-        // The two sums and their roundings can move v by 2^-51·|v| at most.
-        const Doubles tol = 2 * e2 + 4 * e1 + absV * 0x1p-50;
-        // A float f = 1.m·2^e has neighbours 2^(e−23) away, so values within 2^(e−24) of f
-        // round to f; below a power of two the lower neighbour is only half as far, so such
-        // f are always redone. v may move by tol and keeps f when |v − f| + tol < 2^(e−24).
-        // 0, subnormal and infinite f, and NaN v, fail that test too.
-        const Doubles f = __builtin_convertvector(next, Doubles);
-        const Words bits = Words(f);
-        const Doubles halfGap = Doubles(bits & kExponentBits) * 0x1p-24;
-        const Doubles distance = Doubles(Words(v - f) & ~kSignBit) + tol;
-        const Words untrusted =
-            (((distance < halfGap) == 0) | ((bits & kMantissaBits) == 0)) & active;
-        if (untrusted[0] | untrusted[1] | untrusted[2] | untrusted[3]) [[unlikely]] {
-            float before[kLanes], after[kLanes];
-            int which = 0;
-            for (int i = 0; i < kLanes; ++i) {
-                before[i] = sums[i];
-                after[i] = next[i];
-                which |= untrusted[i] ? 1 << i : 0;
+    double unrounded[kLanes][kBlock];
+    double* rows[kLanes];
+    for (int i = 0; i < kLanes; ++i)
+        rows[i] = unrounded[i];
+    for (int first = 0; first < kSteps; first += kBlock) {
+        const int end = std::min(first + kBlock, kSteps);
+        float start[kLanes];
+        std::copy(sums, sums + kLanes, start);
+        SumAllLanes(weighted, first, end, sums, rows);
+        for (int i = 0; i < count; ++i) {
+            const Lane& lane = lanes[std::size_t(i)];
+            // The recorded steps from k on follow from `sum`, the sum before step k.
+            int k = first;
+            float sum = start[i];
+            for (;;) {
+                const int bad =
+                    FirstUntrusted(lane.weighted, lane.bound, k, end, rows[i] + (k - first));
+                if (bad == end)
+                    break;
+                const float before = bad == k ? sum : float(rows[i][bad - 1 - first]);
+                sum = exact(i, bad, before);
+                k = bad + 1;
+                if (k == end)
+                    break;
+                SumOneLane(lane.weighted, k, end, sum, rows[i] + (k - first));
             }
-            Redo(which, k, before, after, exact);
-            next = Floats{after[0], after[1], after[2], after[3]};
+            sums[i] = k == end ? sum : float(rows[i][end - 1 - first]);
         }
-        sums = next;
     }
     for (int i = 0; i < count; ++i)
         lanes[std::size_t(i)].sum = sums[i];

@@ -1,4 +1,4 @@
-// Simpson's rule with the section areas of up to four integrals evaluated first, in loops
+// Simpson's rule with the section areas of up to eight integrals evaluated first, in loops
 // that vectorise, and then summed together in exactly the order and with exactly the
 // single-precision roundings of the point-by-point rule. The vectorised logarithm and
 // arcsine may differ from the library's in the last bits; the guarded sum takes any step
@@ -16,47 +16,38 @@ namespace {
 
 using simpson::kIntervals;
 using simpson::kLanes;
-using simpson::kPoints;
 
-struct LaneBuffers {
-    std::vector<float> z = std::vector<float>(kPoints);
-    std::vector<double> area = std::vector<double>(kPoints);
-    std::vector<double> err = std::vector<double>(kPoints);
-};
+thread_local std::array<std::vector<double>, kLanes> weightedAreas;
 
-thread_local std::array<LaneBuffers, kLanes> buffers;
-
-// A lane of the sum: one integral with a width and a kind that has areas.
+// One lane of the sum: an integral with a width and a kind that has areas.
 struct Pending {
     const IntegralArgs* args;
     float h;
     float* result;
+
+    // The abscissa of point j as the point-by-point rule rounds it.
+    float Z(int j) const { return float(args->a + double(h) * j); }
+    double Area(float z) const { return SectionArea(z, args->c, args->d, args->kind); }
 };
 
-// Up to kLanes integrals summed together.
 void Evaluate(std::span<const Pending> group) {
     std::array<simpson::Lane, kLanes> lanes{};
     for (std::size_t i = 0; i < group.size(); ++i) {
-        const IntegralArgs& g = *group[i].args;
-        LaneBuffers& buffer = buffers[i];
-        section::FillAbscissas(g.a, group[i].h, buffer.z.data(), kPoints);
-        section::FillAreas(g.kind, g.c, g.d, buffer.z.data() + 1, kIntervals - 1,
-                           buffer.area.data() + 1, buffer.err.data() + 1);
-        const float first =
-            float(SectionArea(g.a, g.c, g.d, g.kind) + SectionArea(g.b, g.c, g.d, g.kind));
-        lanes[i] = {buffer.area.data(), buffer.err.data(), first};
+        const Pending& p = group[i];
+        std::vector<double>& weighted = weightedAreas[i];
+        weighted.resize(kIntervals);
+        const section::AreaBound bound =
+            section::FillWeightedAreas(*p.args, p.h, kIntervals - 1, weighted.data());
+        lanes[i] = {weighted.data(), bound, float(p.Area(p.args->a) + p.Area(p.args->b))};
     }
     const auto exact = [&](int lane, int k, float sum) {
-        const IntegralArgs& g = *group[std::size_t(lane)].args;
-        const float* z = buffers[std::size_t(lane)].z.data();
-        return float(sum + 2 * SectionArea(z[2 * k + 2], g.c, g.d, g.kind) +
-                     4 * SectionArea(z[2 * k + 1], g.c, g.d, g.kind));
+        const Pending& p = group[std::size_t(lane)];
+        return float(sum + 2 * p.Area(p.Z(2 * k + 2)) + 4 * p.Area(p.Z(2 * k + 1)));
     };
     simpson::Accumulate(lanes, int(group.size()), exact);
     for (std::size_t i = 0; i < group.size(); ++i) {
-        const IntegralArgs& g = *group[i].args;
-        const double last = SectionArea(buffers[i].z[kIntervals - 1], g.c, g.d, g.kind);
-        *group[i].result = float(group[i].h * (lanes[i].sum + 4 * last) / 3);
+        const Pending& p = group[i];
+        *p.result = float(p.h * (lanes[i].sum + 4 * p.Area(p.Z(kIntervals - 1))) / 3);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Double-precision logarithm and arcsine written without branches or table look-ups, so a
-// loop that calls them on every element of an array vectorises. Both follow the classic
-// argument reductions with rational approximations and stay within a few units in the last
-// place of the correctly rounded result. Inputs they do not cover give NaN, which callers
+// Double-precision logarithm and arcsine written without branches or table
+// look-ups, so a loop that calls them on every element of an array vectorises. Both follow
+// the classic argument reductions with rational approximations and stay within a few units
+// in the last place of the exact result. Inputs they do not cover give NaN, which callers
 // treat as "take the library function instead".
 
 #include <bit>
@@ -36,15 +36,16 @@ inline double Log(double x) {
     const std::uint64_t biased = (bits >> 52) + (carry >> 52);
     const double k = std::bit_cast<double>(0x4330000000000000ULL | biased) - 4503599627371519.0;
 
+    // ln m = ln(1 + f) = 2·atanh s with s = f/(2 + f), |s| ≤ 0.1716, by a polynomial in s².
     const double f = m - 1.0;
     const double s = f / (2.0 + f);
     const double z = s * s;
     const double w = z * z;
     const double even = w * (kLg2 + w * (kLg4 + w * kLg6));
     const double odd = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
-    const double r = even + odd;
     const double halfSquare = 0.5 * f * f;
-    const double result = k * kLn2Hi - ((halfSquare - (s * (halfSquare + r) + k * kLn2Lo)) - f);
+    const double result =
+        k * kLn2Hi - ((halfSquare - (s * (halfSquare + (even + odd)) + k * kLn2Lo)) - f);
     const bool covered =
         x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max();
     return covered ? result : std::numeric_limits<double>::quiet_NaN();
@@ -79,14 +80,5 @@ inline double Asin(double x) {
     const double result = small ? nearZero : nearOne;
     return x >= 0.0 ? result : std::numeric_limits<double>::quiet_NaN();
 }
-
-} // namespace vecmath
-
-namespace vecmath {
-
-// y[i] = Log(x[i]) and y[i] = Asin(x[i]) for i below count, with AVX2 where the processor
-// has it. y may be x.
-void LogArray(const double* x, double* y, int count);
-void AsinArray(const double* x, double* y, int count);
 
 } // namespace vecmath
