@@ -1,6 +1,8 @@
 // Generation of the largest tables (25005 points at a 1 mm step) on all cores, against the
-// straightforward evaluation: one thread, every Simpson integral point by point, nothing
-// kept between rows. Run:
+// straightforward evaluation: one thread, every Simpson integral point by point with the
+// library's logarithm and arcsine, nothing kept between rows. Both give the same bits.
+// Run (the machine otherwise idle; the CPU column of a straightforward run times the
+// stride is its single-core time undisturbed by other load):
 //   build/bin/calc_bench
 #include "LevelVolume.h"
 #include "TableGeneration.h"
@@ -47,10 +49,9 @@ void BM_TiltedConeEndsOneCore(benchmark::State& state) {
     Generate(state, TiltedConeEnds(), 1);
 }
 
-// Every state.range(0)-th row of the tilted cone table, the straightforward way; the
-// counter "fullTableSeconds" scales the time up to the whole table.
-void BM_TiltedConeEndsStraightforward(benchmark::State& state) {
-    const Tank tank = TiltedConeEnds();
+// Every state.range(0)-th row of a table, the straightforward way; the counter
+// "fullTableSeconds" scales the time up to the whole table.
+void Straightforward(benchmark::State& state, const Tank& tank) {
     const int stride = int(state.range(0));
     int rows = 0;
     for (auto _ : state) {
@@ -64,12 +65,24 @@ void BM_TiltedConeEndsStraightforward(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void BM_TiltedConeEndsStraightforward(benchmark::State& state) {
+    Straightforward(state, TiltedConeEnds());
+}
+void BM_SphericalEndsStraightforward(benchmark::State& state) {
+    Straightforward(state, SphericalEnds());
+}
+
 } // namespace
 
 BENCHMARK(BM_SphericalEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsOneCore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsStraightforward)
+    ->Arg(25)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_SphericalEndsStraightforward)
     ->Arg(25)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
