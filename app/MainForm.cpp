@@ -10,7 +10,10 @@
 #include "MainGaugeHost.h"
 #include "MessageService.h"
 #include "NumberEntryFilter.h"
+#include "PeriodForm.h"
 #include "ProgressForm.h"
+#include "PwdForm.h"
+#include "ReadForm.h"
 #include "RsQt.h"
 #include "SensorForm.h"
 #include "TankInput.h"
@@ -25,6 +28,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 #include <exception>
 
 TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
@@ -45,6 +49,9 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
         std::make_unique<MainGaugeHost>(*env_.messages, *ProgressForm_, env_.showGaugeDialog);
     GraphForm_ = new TGraphForm(env_.locale, this);
     PrnInfoForm_ = new TPrnInfoForm(this);
+    ReadForm_ = new TReadForm(this);
+    PeriodForm_ = new TPeriodForm(this);
+    PwdForm_ = new TPwdForm(this);
     if (env_.dialogs == nullptr) {
         ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *PrnInfoForm_, *env_.messages);
         env_.dialogs = ownDialogs_.get();
@@ -103,15 +110,18 @@ void TMainForm::ConnectActions() {
         {ui_->FileSave, &TMainForm::FileSaveExecute},
         {ui_->FileOpen, &TMainForm::FileOpenExecute},
         {ui_->WriteTable, &TMainForm::WriteTableExecute},
+        {ui_->ReadTable, &TMainForm::ReadTableExecute},
+        {ui_->SetPeriod, &TMainForm::SetPeriodExecute},
+        {ui_->ActionSetAdminMode, &TMainForm::ActionSetAdminModeExecute},
+        {ui_->ActionSetUserMode, &TMainForm::ActionSetUserModeExecute},
         {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
         {ui_->Print, &TMainForm::PrintExecute},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this,
                 [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    for (QAction* action : {ui_->ToWord, ui_->ReadTable, ui_->SetPeriod, ui_->ActionSetAdminMode,
-                            ui_->ActionSetUserMode, ui_->ActionHelp, ui_->About,
-                            ui_->ActionHomepage, ui_->ActionEmail})
+    for (QAction* action :
+         {ui_->ToWord, ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 
@@ -138,13 +148,10 @@ void TMainForm::FormCreate() {
 
     ui_->ToWord->setEnabled(env_.officeAvailable);
     const QStringList ports = env_.listSerialPorts ? env_.listSerialPorts() : QStringList();
-    ui_->WriteTable->setEnabled(!ports.isEmpty());
-    ui_->ReadTable->setEnabled(!ports.isEmpty());
-    SensorForm_->SetPorts(ports);
-    writeTable_ = new gauge::WriteTableCommand(*SensorForm_, *gaugeHost_, link_,
-                                               static_cast<int>(TIME_INTERVAL_), this);
-    connect(writeTable_, &gauge::WriteTableCommand::runningChanged, this,
-            [this](bool running) { SetGaugeActionsEnabled(!running); });
+    serialPortsFound_ = !ports.isEmpty();
+    ui_->WriteTable->setEnabled(serialPortsFound_);
+    ui_->ReadTable->setEnabled(serialPortsFound_);
+    CreateGaugeCommands(ports);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -158,6 +165,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     SensorForm_->TypeCombo()->setCurrentIndex(0);
     SensorForm_->TypeComboChange();
+    ReadForm_->SelectFirstType();
     GraphForm_->SetAxisTitles(RsQ(rs::Id::STR_071), RsQ(rs::Id::STR_072));
     setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));
 }
@@ -209,14 +217,23 @@ void TMainForm::SetBusy(bool busy) {
 }
 
 void TMainForm::SetGaugeActionsEnabled(bool enabled) {
+    // The exchanges share the dialogs' ports and timers, and a new period stops the timers.
+    QAction* const gaugeActions[] = {ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
+                                     ui_->ActionSetAdminMode, ui_->ActionSetUserMode};
+    auto allowed = [&](const QAction* action) {
+        // Without a serial port the table commands stay off for the run.
+        return enabled &&
+               (serialPortsFound_ || (action != ui_->WriteTable && action != ui_->ReadTable));
+    };
     // During a calculation the state is restored when it ends.
     for (auto& [action, saved] : actionsBeforeBusy_) {
-        if (action == ui_->WriteTable || action == ui_->ReadTable)
-            saved = enabled;
+        if (std::find(std::begin(gaugeActions), std::end(gaugeActions), action) !=
+            std::end(gaugeActions))
+            saved = allowed(action);
     }
     if (!busy_) {
-        ui_->WriteTable->setEnabled(enabled);
-        ui_->ReadTable->setEnabled(enabled);
+        for (QAction* action : gaugeActions)
+            action->setEnabled(allowed(action));
     }
 }
 

@@ -2,6 +2,7 @@
 // The main window: the tank inputs, the controlled-level panel, the calibration table on
 // show, and every command of the program as an action.
 
+#include "AccessMembers.h"
 #include "AppEnvironment.h"
 #include "CalibrationTable.h"
 #include "LinkState.h"
@@ -24,11 +25,16 @@ class NumberEntryFilter;
 class QLineEdit;
 class TDivForm;
 class TGraphForm;
+class TPeriodForm;
 class TPrnInfoForm;
 class TProgressForm;
+class TPwdForm;
+class TReadForm;
 class TSensorForm;
 namespace gauge {
+class AccessLevelCommand;
 class GaugeHost;
+class ReadTableCommand;
 class WriteTableCommand;
 } // namespace gauge
 
@@ -50,6 +56,10 @@ public:
     TProgressForm* ProgressForm() const { return ProgressForm_; }
     TDivForm* DivForm() const { return DivForm_; }
     TSensorForm* SensorForm() const { return SensorForm_; }
+    TReadForm* ReadForm() const { return ReadForm_; }
+    TPeriodForm* PeriodForm() const { return PeriodForm_; }
+    TPwdForm* PwdForm() const { return PwdForm_; }
+    const gauge::AccessMembers& access() const { return access_; }
 
     // Shows a table that came from a file or a gauge: no tank type, inputs cleared and
     // disabled, a blank picture, Create disabled until a type is chosen again.
@@ -66,6 +76,10 @@ public slots:
     void FileSaveExecute();
     void FileOpenExecute();
     void WriteTableExecute();
+    void ReadTableExecute();
+    void SetPeriodExecute();
+    void ActionSetAdminModeExecute();
+    void ActionSetUserModeExecute();
     void ShowGraphExecute();
     void PrintExecute();
     void TypeComboChange();
@@ -90,6 +104,10 @@ private:
     void SetBusy(bool busy);
     // Off while a gauge exchange runs.
     void SetGaugeActionsEnabled(bool enabled);
+    // The gauge dialogs and commands, created with the other windows.
+    void CreateGaugeCommands(const QStringList& ports);
+    void ShowReadHeader(const QString& heightText, const QString& stepText,
+                        const QString& fullVolumeText);
     void GenerationFinished(bool completed);
     void ResetControlledLevels();
     void SetUpControlledLevels();
@@ -111,6 +129,7 @@ private:
     int selectedTypeIndex_ = 1;
     bool shown_ = false;
     bool busy_ = false;
+    bool serialPortsFound_ = false;
     std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;
 
     CalibrationTable table_;
@@ -122,8 +141,15 @@ private:
     gauge::LinkState link_;
     std::unique_ptr<gauge::GaugeHost> gaugeHost_;
     gauge::WriteTableCommand* writeTable_ = nullptr;
+    gauge::ReadTableCommand* readTable_ = nullptr;
+    gauge::AccessLevelCommand* accessLevel_ = nullptr;
+    gauge::AccessMembers access_;
+    float defaultAccessCode_ = 0;
     TGraphForm* GraphForm_ = nullptr;
     TPrnInfoForm* PrnInfoForm_ = nullptr;
+    TReadForm* ReadForm_ = nullptr;
+    TPeriodForm* PeriodForm_ = nullptr;
+    TPwdForm* PwdForm_ = nullptr;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own
 };

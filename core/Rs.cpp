@@ -155,6 +155,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Шаг таблицы в датчике недопустим: %s мм (допустим шаг от 1 мм). Таблица не считана."},
     {"_EXT_VERIFY_SAME", "Таблица в датчике совпадает с таблицей на экране."},
     {"_EXT_VERIFY_DIFFERENT", "Таблица в датчике отличается от таблицы на экране в %d точках: %s."},
+    {"_EXT_SETTING_NOT_SAVED", "Настройка не сохранена в файл %s: %s"},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {

@@ -126,6 +126,7 @@ enum class Id {
     EXT_READ_BAD_STEP,
     EXT_VERIFY_SAME,
     EXT_VERIFY_DIFFERENT,
+    EXT_SETTING_NOT_SAVED,
     Count
 };
 

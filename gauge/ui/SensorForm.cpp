@@ -1,9 +1,11 @@
 #include "SensorForm.h"
 
+#include "AccessCodeKeyFilter.h"
 #include "PortChoices.h"
 #include "WritePreparation.h"
 #include "ui_sensor.h"
 
+#include <Rs.h>
 #include <algorithm>
 
 TSensorForm::TSensorForm(QWidget* parent)
@@ -16,7 +18,9 @@ TSensorForm::TSensorForm(QWidget* parent)
     ui_->ComStopSelect->setCurrentIndex(0);
     TypeComboChange();
     setFixedSize(sizeHint());
+    new gauge::AccessCodeKeyFilter(ui_->EditPass);
     connect(ui_->TypeCombo, &QComboBox::currentIndexChanged, this, &TSensorForm::TypeComboChange);
+    connect(ui_->CBShowPass, &QCheckBox::clicked, this, &TSensorForm::CBShowPassClick);
     connect(ui_->Button1, &QPushButton::clicked, this, &TSensorForm::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -58,14 +62,64 @@ gauge::PortSettings TSensorForm::ChosenPort() const {
         .value();
 }
 
+bool TSensorForm::VerifyRequested() const {
+    return ui_->CBVerify->isChecked() && ChosenType() == gauge::GaugeType::Orin;
+}
+
+void TSensorForm::DressForAccessLevel(gauge::AccessLevel level, const QString& codeText) {
+    const bool administrator = level == gauge::AccessLevel::Administrator;
+    ui_->TypeCombo->setCurrentIndex(0);
+    TypeComboChange();
+    ui_->PageControl->setCurrentWidget(ui_->Sheet1);
+    savedCaption_ = windowTitle();
+    savedTypeLabel_ = ui_->Label1->text();
+    ui_->PageControl->setTabVisible(ui_->PageControl->indexOf(ui_->Sheet2), false);
+    ui_->Label1->setText(QString::fromStdString(rs::Text(rs::Id::STR_079)));
+    ui_->TypeCombo->hide();
+    ui_->CBVerify->hide();
+    ui_->CBShowPass->setChecked(false);
+    CBShowPassClick();
+    ui_->EditPass->setText(codeText);
+    ui_->CBShowPass->setVisible(administrator);
+    ui_->EditPass->show();
+    ui_->EditPass->setEnabled(administrator);
+    ui_->Label1->setEnabled(administrator);
+    setWindowTitle(
+        QString::fromStdString(rs::Text(administrator ? rs::Id::STR_078 : rs::Id::STR_089)));
+}
+
+void TSensorForm::RestoreFromAccessLevel() {
+    setWindowTitle(savedCaption_);
+    ui_->Label1->setText(savedTypeLabel_);
+    ui_->Label1->setEnabled(true);
+    ui_->CBShowPass->hide();
+    // The code does not stay in the dialog once it is closed.
+    ui_->EditPass->clear();
+    ui_->EditPass->hide();
+    ui_->TypeCombo->show();
+    ui_->CBVerify->show();
+    ui_->PageControl->setTabVisible(ui_->PageControl->indexOf(ui_->Sheet2), true);
+}
+
+QString TSensorForm::EnteredAccessCode() const {
+    return ui_->EditPass->text();
+}
+
 void TSensorForm::TypeComboChange() {
     const gauge::AddressList addresses = gauge::AddressListOf(ChosenType());
     ui_->AddrCombo->clear();
     ui_->AddrCombo->addItems(addresses.items);
     ui_->AddrCombo->setCurrentIndex(addresses.selected);
+    // Only an "ОРИН" gauge can be read back.
+    ui_->CBVerify->setEnabled(ChosenType() == gauge::GaugeType::Orin);
 }
 
 void TSensorForm::Button1Click() {
     emit startRequested();
     accept();
+}
+
+void TSensorForm::CBShowPassClick() {
+    ui_->EditPass->setEchoMode(ui_->CBShowPass->isChecked() ? QLineEdit::Normal
+                                                            : QLineEdit::Password);
 }

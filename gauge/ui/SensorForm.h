@@ -3,6 +3,7 @@
 // on page "Сведения". "ОК" asks for the exchange to start, then closes the dialog; the
 // dialog keeps the user's choices between uses.
 
+#include "AccessLevelFrames.h"
 #include "GaugePort.h"
 #include "GaugeType.h"
 
@@ -33,9 +34,20 @@ public:
     gauge::GaugeType ChosenType() const;
     std::uint8_t ChosenAddress() const;
     gauge::PortSettings ChosenPort() const;
+    // "Проверить после записи" is ticked and the gauge type can be read back.
+    bool VerifyRequested() const;
+
+    // Dresses the dialog for setting an access level of an "ОРИН" gauge: the code field in
+    // place of the type list (masked, open to edits for the administrator only), no
+    // information page, the level in the caption.
+    void DressForAccessLevel(gauge::AccessLevel level, const QString& codeText);
+    // The table-write dialog again.
+    void RestoreFromAccessLevel();
+    QString EnteredAccessCode() const;
 
     void TypeComboChange();
     void Button1Click();
+    void CBShowPassClick();
 
 signals:
     // "ОК" was pressed; the exchange starts while the dialog is still on show.
@@ -43,4 +55,6 @@ signals:
 
 private:
     std::unique_ptr<Ui::TSensorForm> ui_;
+    QString savedCaption_;
+    QString savedTypeLabel_;
 };

@@ -12,10 +12,7 @@ WriteTableCommand::WriteTableCommand(TSensorForm& form, GaugeHost& host, LinkSta
                             ExchangeTimings{}.afterFinishMs},
       mainWindow_(mainWindow), messageOwner_(mainWindow), driver_(port_, timings_) {
     connect(&form_, &TSensorForm::startRequested, this, &WriteTableCommand::Start);
-    connect(&driver_, &ExchangeDriver::messageRaised, this,
-            [this](MessageKind kind, const QString& text) {
-                host_.ShowMessage(messageOwner_, kind, text);
-            });
+    connect(&driver_, &ExchangeDriver::messageRaised, this, &WriteTableCommand::OnMessage);
     connect(&driver_, &ExchangeDriver::progressShown, this,
             [this](const QString& caption, int maximum) { host_.ShowProgress(caption, maximum); });
     connect(&driver_, &ExchangeDriver::progressChanged, this,
@@ -36,27 +33,60 @@ void WriteTableCommand::WriteTableExecute(const WriteInputs& inputs) {
     decimalSeparator_ = inputs.decimalSeparator;
     form_.ShowInformation(*preparation.data);
     prepared_ = std::move(preparation.data);
+    inputs_ = &inputs;
     host_.ShowModal(form_);
+    inputs_ = nullptr;
     prepared_.reset(); // the exchange holds its own copy
 }
 
-void WriteTableCommand::Start() {
-    if (!prepared_ || IsRunning())
-        return;
+bool WriteTableCommand::RunOnDialogLine(std::unique_ptr<Exchange> exchange) {
+    if (IsRunning())
+        return false;
     // Refusals and a port that does not open are reported over the dialog, still on show.
     messageOwner_ = &form_;
-    const bool started = driver_.Run(std::make_unique<WriteExchange>(*prepared_, form_.ChosenType(),
-                                                                     form_.ChosenAddress(), link_,
-                                                                     timings_, decimalSeparator_),
-                                     form_.ChosenPort());
+    line_ = form_.ChosenPort();
+    const bool started = driver_.Run(std::move(exchange), line_);
     messageOwner_ = mainWindow_;
     if (started) {
         running_ = true;
         emit runningChanged(true);
     }
+    return started;
+}
+
+void WriteTableCommand::SetExchangePeriod(int milliseconds) {
+    timings_.exchangePeriodMs = milliseconds;
+    driver_.SetExchangePeriod(milliseconds);
+}
+
+void WriteTableCommand::Start() {
+    if (!prepared_ || IsRunning())
+        return;
+    verification_.reset();
+    if (form_.VerifyRequested())
+        verification_.emplace(inputs_->table, form_.ChosenAddress(), decimalSeparator_);
+    RunOnDialogLine(std::make_unique<WriteExchange>(
+        *prepared_, form_.ChosenType(), form_.ChosenAddress(), link_, timings_, decimalSeparator_));
+}
+
+void WriteTableCommand::OnMessage(MessageKind kind, const QString& text) {
+    if (verification_ && verification_->Reading() && kind == MessageKind::Information) {
+        const ShowMessage judged = verification_->Judge();
+        host_.ShowMessage(messageOwner_, judged.kind, QString::fromStdString(judged.text));
+        return;
+    }
+    if (verification_)
+        verification_->WriteMessage(kind);
+    host_.ShowMessage(messageOwner_, kind, text);
 }
 
 void WriteTableCommand::Finished() {
+    if (verification_ && verification_->Due()) {
+        // The read-back goes over the line of the write, at the exchange period.
+        if (driver_.Run(verification_->MakeRead(link_, timings_), line_))
+            return;
+    }
+    verification_.reset();
     if (running_) {
         running_ = false;
         emit runningChanged(false);

@@ -1,12 +1,15 @@
 #pragma once
 // The main window's "Записать таблицу": prepares the table on show for the four gauge
-// types, shows the write dialog, and on "ОК" runs the write over the chosen serial port.
+// types, shows the write dialog, and on "ОК" runs the write over the chosen serial port,
+// then, when asked to in the dialog, reads an "ОРИН" gauge's table back and compares it.
 // The exchange goes on after the dialog has closed; runningChanged tells the main window
-// when to keep the gauge actions disabled.
+// when to keep the gauge actions disabled. The access-level exchange runs over the same
+// port and timer.
 
 #include "ExchangeDriver.h"
 #include "GaugeHost.h"
 #include "LinkState.h"
+#include "ReadBackVerification.h"
 #include "SerialGaugePort.h"
 #include "WritePreparation.h"
 
@@ -28,12 +31,21 @@ public:
     void WriteTableExecute(const WriteInputs& inputs);
     bool IsRunning() const { return driver_.IsRunning(); }
 
+    // Runs another exchange of the write dialog over the port chosen in it, while the
+    // dialog is on show. False when it ended at once (reported over the dialog).
+    bool RunOnDialogLine(std::unique_ptr<Exchange> exchange);
+    const ExchangeTimings& Timings() const { return timings_; }
+    // The exchange period set by the user (stops the timer, as a change of period does).
+    void SetExchangePeriod(int milliseconds);
+    int TimerInterval() const { return driver_.TimerInterval(); }
+
 signals:
     void runningChanged(bool running);
 
 private:
     // The dialog's "ОК": opens the port and sends the first frame.
     void Start();
+    void OnMessage(MessageKind kind, const QString& text);
     void Finished();
 
     TSensorForm& form_;
@@ -44,7 +56,10 @@ private:
     QWidget* messageOwner_;
     SerialGaugePort port_;
     ExchangeDriver driver_;
+    const WriteInputs* inputs_ = nullptr; // while the dialog is on show
     std::optional<WritePreparation> prepared_;
+    std::optional<ReadBackVerification> verification_;
+    PortSettings line_;
     char decimalSeparator_ = ',';
     bool running_ = false;
 };

@@ -1,0 +1,37 @@
+#include "ReadBackVerification.h"
+
+#include "ReadBackCheck.h"
+#include "ReadExchange.h"
+
+namespace gauge {
+namespace {
+
+// The texts of the read-back table are not shown; the comparison reads its volumes.
+constexpr int kReadBackPrecision = 6;
+
+} // namespace
+
+ReadBackVerification::ReadBackVerification(CalibrationTable sent, std::uint8_t address,
+                                           char decimalSeparator)
+    : sent_(std::move(sent)), address_(address), separator_(decimalSeparator) {}
+
+void ReadBackVerification::WriteMessage(MessageKind kind) {
+    if (!reading_ && kind == MessageKind::Information) {
+        written_ = true;
+    }
+}
+
+std::unique_ptr<Exchange> ReadBackVerification::MakeRead(LinkState& link, ExchangeTimings timings) {
+    reading_ = true;
+    return std::make_unique<ReadExchange>(address_, link, readBack_,
+                                          static_cast<ReadTarget&>(*this), kReadBackPrecision,
+                                          separator_, timings);
+}
+
+ShowMessage ReadBackVerification::Judge() const {
+    const ReadBackComparison comparison = CompareReadBack(sent_, readBack_, separator_);
+    return {comparison.Same() ? MessageKind::Information : MessageKind::Warning,
+            ReadBackText(comparison)};
+}
+
+} // namespace gauge

@@ -1,0 +1,44 @@
+#pragma once
+// The check after a table write into an "ОРИН" gauge: once the write has ended with its
+// result, the gauge's table is read back into a table of its own (the table on show stays)
+// and compared with the table that was sent.
+
+#include "Exchange.h"
+#include "LinkState.h"
+#include "ReadTarget.h"
+
+#include <CalibrationTable.h>
+#include <memory>
+
+namespace gauge {
+
+class ReadBackVerification final : private ReadTarget {
+public:
+    ReadBackVerification(CalibrationTable sent, std::uint8_t address, char decimalSeparator);
+
+    // Every message of the write: its result (an information) makes the read-back due.
+    void WriteMessage(MessageKind kind);
+    bool Due() const { return written_ && !reading_; }
+    bool Reading() const { return reading_; }
+
+    // The read of the gauge's table into the verification's own table.
+    std::unique_ptr<Exchange> MakeRead(LinkState& link, ExchangeTimings timings);
+
+    // What the read's own result ("Таблица считана.") becomes: the comparison, as an
+    // information when the tables agree and as a warning when they differ.
+    ShowMessage Judge() const;
+
+private:
+    void TableBegun() override {}
+    void HeaderRead(const TankHeader&) override {}
+    void RowsAdded(int, int) override {}
+
+    CalibrationTable sent_;
+    CalibrationTable readBack_;
+    std::uint8_t address_;
+    char separator_;
+    bool written_ = false;
+    bool reading_ = false;
+};
+
+} // namespace gauge

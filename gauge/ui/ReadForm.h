@@ -1,0 +1,38 @@
+#pragma once
+// The read dialog: the address of an "ОРИН" gauge and the serial port; the line runs at
+// 19200 baud with two stop bits. "ОК" asks for the read to start, then closes the dialog;
+// the dialog keeps the user's choices between uses.
+
+#include "GaugePort.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TReadForm;
+}
+
+class TReadForm final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TReadForm(QWidget* parent = nullptr);
+    ~TReadForm() override;
+
+    // The serial ports the system reports; the first one is chosen. Any other device path
+    // can be typed into the list.
+    void SetPorts(const QStringList& ports);
+    // Selects the single gauge type again, as the main window does when it is first shown.
+    void SelectFirstType();
+
+    std::uint8_t ChosenAddress() const;
+    gauge::PortSettings ChosenPort() const;
+
+    void Button1Click();
+
+signals:
+    // "ОК" was pressed; the read starts while the dialog is still on show.
+    void startRequested();
+
+private:
+    std::unique_ptr<Ui::TReadForm> ui_;
+};

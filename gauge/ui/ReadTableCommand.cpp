@@ -1,0 +1,84 @@
+#include "ReadTableCommand.h"
+
+#include "ReadExchange.h"
+#include "ReadForm.h"
+
+namespace gauge {
+
+ReadTableCommand::ReadTableCommand(TReadForm& form, GaugeHost& host, LinkState& link,
+                                   CalibrationTable& table, int exchangePeriodMs,
+                                   QWidget* mainWindow)
+    : QObject(mainWindow), form_(form), host_(host), link_(link), table_(table),
+      mainWindow_(mainWindow), messageOwner_(mainWindow),
+      driver_(port_, {exchangePeriodMs, ExchangeTimings{}.finishingTickMs,
+                      ExchangeTimings{}.afterFinishMs}) {
+    connect(&form_, &TReadForm::startRequested, this, &ReadTableCommand::Start);
+    connect(&driver_, &ExchangeDriver::messageRaised, this,
+            [this](MessageKind kind, const QString& text) {
+                host_.ShowMessage(messageOwner_, kind, text);
+            });
+    connect(&driver_, &ExchangeDriver::progressShown, this,
+            [this](const QString& caption, int maximum) { host_.ShowProgress(caption, maximum); });
+    connect(&driver_, &ExchangeDriver::progressChanged, this,
+            [this](int position) { host_.SetProgress(position); });
+    connect(&driver_, &ExchangeDriver::progressHidden, this, [this] { host_.HideProgress(); });
+    connect(&driver_, &ExchangeDriver::finished, this, &ReadTableCommand::Finished);
+}
+
+void ReadTableCommand::ReadTableExecute(int kPrecision, char decimalSeparator) {
+    if (IsRunning())
+        return; // one read at a time: its port and timer are shared
+    kPrecision_ = kPrecision;
+    decimalSeparator_ = decimalSeparator;
+    host_.ShowModal(form_);
+}
+
+void ReadTableCommand::SetExchangePeriod(int milliseconds) {
+    driver_.SetExchangePeriod(milliseconds);
+}
+
+void ReadTableCommand::Start() {
+    if (IsRunning())
+        return;
+    // The read goes on the timer's interval as it stands (the period, or the interval left
+    // by the end of the last read).
+    const ExchangeTimings timings{driver_.TimerInterval(), ExchangeTimings{}.finishingTickMs,
+                                  ExchangeTimings{}.afterFinishMs};
+    auto read = std::make_unique<ReadExchange>(form_.ChosenAddress(), link_, table_,
+                                               static_cast<ReadTarget&>(*this), kPrecision_,
+                                               decimalSeparator_, timings);
+    // A port that does not open still leaves the window in loaded-table mode, empty.
+    read->BeginTable();
+    messageOwner_ = &form_;
+    const bool started = driver_.Run(std::move(read), form_.ChosenPort());
+    messageOwner_ = mainWindow_;
+    if (started) {
+        running_ = true;
+        emit runningChanged(true);
+    } else {
+        host_.HideProgress();
+    }
+}
+
+void ReadTableCommand::Finished() {
+    if (running_) {
+        running_ = false;
+        emit runningChanged(false);
+    }
+}
+
+void ReadTableCommand::TableBegun() {
+    emit tableBegun();
+}
+
+void ReadTableCommand::HeaderRead(const TankHeader& header) {
+    emit headerRead(QString::fromStdString(header.heightText),
+                    QString::fromStdString(header.stepText),
+                    QString::fromStdString(header.fullVolumeText));
+}
+
+void ReadTableCommand::RowsAdded(int, int) {
+    emit rowsAdded();
+}
+
+} // namespace gauge
