@@ -4,7 +4,9 @@
 #include "VectorMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace section {
 
@@ -13,8 +15,15 @@ namespace {
 // The vectorised logarithm and arcsine lie within 2 units in the last place of the exact
 // value (the tests measure them), the library's within 1. Carried through the area
 // formulas with their roundings that is below 2^-49 of the larger of the two terms of an
-// area; the bound allows sixteen times that.
+// area, |area| or the other term; the bound allows sixteen times that.
 constexpr double kSlack = 0x1p-45;
+
+// The largest magnitude of `peak` and x, NaN above all, on the bits of the doubles (which
+// order magnitudes the same way) so the loops vectorise.
+std::int64_t Peak(std::int64_t peak, double x) {
+    const std::int64_t magnitude = std::bit_cast<std::int64_t>(x) & 0x7fffffffffffffffLL;
+    return magnitude > peak ? magnitude : peak;
+}
 
 // The passes of one section run over blocks of points that stay in the first-level cache.
 constexpr int kBlock = 1024;
@@ -62,14 +71,19 @@ __attribute__((target_clones("avx2", "default"))) void Logarithms(double* x, int
         x[i] = vecmath::Log(x[i]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void
+// Returns the peak of the weighted areas.
+__attribute__((target_clones("avx2", "default"))) std::int64_t
 ConeAreas(const Cone cone, int first, int count, const double* zz, const double* l,
           const double* logRatio, double* weighted) {
     const double perTwoB = 1.0 / cone.twoB;
+    std::int64_t peak = 0;
     for (int i = 0; i < count; ++i) {
         const double inside = cone.c * l[i] + cone.c * zz[i] * logRatio[i] * perTwoB;
-        weighted[first + i] = Weight(first + i) * (cone.bb - zz[i] < 0 ? 0.0 : inside);
+        const double w = Weight(first + i) * (cone.bb - zz[i] < 0 ? 0.0 : inside);
+        weighted[first + i] = w;
+        peak = Peak(peak, w);
     }
+    return peak;
 }
 
 // SphereEnd::operator() in three passes, with arcsin(q) − arcsin(−q) taken as 2·arcsin(q).
@@ -91,60 +105,70 @@ __attribute__((target_clones("avx2", "default"))) void Arcsines(double* x, int c
         x[i] = vecmath::Asin(x[i]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void
+// Returns the peak of the weighted areas.
+__attribute__((target_clones("avx2", "default"))) std::int64_t
 SphereAreas(const SphereEnd sphere, int first, int count, const double* l, const double* rho2,
             const double* asinRatio, double* weighted) {
+    std::int64_t peak = 0;
     for (int i = 0; i < count; ++i) {
         const double angle = asinRatio[i] + asinRatio[i];
-        weighted[first + i] = Weight(first + i) * sphere.Area(l[i], rho2[i], angle);
+        const double w = Weight(first + i) * sphere.Area(l[i], rho2[i], angle);
+        weighted[first + i] = w;
+        peak = Peak(peak, w);
     }
+    return peak;
 }
 
-void FillCone(const Cone cone, float a, float h, int last, double* weighted) {
+// Both return the largest magnitude of the weighted areas.
+double FillCone(const Cone cone, float a, float h, int last, double* weighted) {
     double zz[kBlock], l[kBlock], ratio[kBlock];
+    std::int64_t peak = 0;
     for (int first = 1; first <= last; first += kBlock) {
         const int count = std::min(kBlock, last + 1 - first);
         ConeRatios(cone, a, h, first, count, zz, l, ratio);
         Logarithms(ratio, count);
-        ConeAreas(cone, first, count, zz, l, ratio, weighted);
+        peak = std::max(peak, ConeAreas(cone, first, count, zz, l, ratio, weighted));
     }
+    return std::bit_cast<double>(peak);
 }
 
-void FillSphere(const SphereEnd sphere, float a, float h, int last, double* weighted) {
+double FillSphere(const SphereEnd sphere, float a, float h, int last, double* weighted) {
     double l[kBlock], rho2[kBlock], ratio[kBlock];
+    std::int64_t peak = 0;
     for (int first = 1; first <= last; first += kBlock) {
         const int count = std::min(kBlock, last + 1 - first);
         SphereRatios(sphere, a, h, first, count, l, rho2, ratio);
         Arcsines(ratio, count);
-        SphereAreas(sphere, first, count, l, rho2, ratio, weighted);
+        peak = std::max(peak, SphereAreas(sphere, first, count, l, rho2, ratio, weighted));
     }
+    return std::bit_cast<double>(peak);
 }
 
 } // namespace
 
-AreaBound FillWeightedAreas(const IntegralArgs& g, float h, int last, double* weighted) {
+double FillWeightedAreas(const IntegralArgs& g, float h, int last, double* weighted) {
     switch (g.kind) {
     case kShellSection:
         FillShell(Shell(g.c, g.d), g.a, h, last, weighted);
-        return {};
+        return 0.0;
     case kConeSection: {
+        // The logarithm's term is the area less c·l, and c·l ≤ c·b; the weights are 2 and 4.
         const Cone cone(g.c, g.d);
-        FillCone(cone, g.a, h, last, weighted);
-        // The logarithm's term is the area less c·l, and c·l ≤ c·b.
-        return {kSlack * std::fabs(cone.c) * cone.b, kSlack};
+        const double peak = FillCone(cone, g.a, h, last, weighted) / 2;
+        return kSlack * (std::fabs(cone.c) * cone.b + peak);
     }
     case kSphereSection: {
-        const SphereEnd sphere(g.c, g.d);
-        FillSphere(sphere, g.a, h, last, weighted);
         // The arcsine's term is the area less l·m, and l·m ≤ b·m.
-        return {kSlack * std::fabs(double(g.c)) * sphere.m, kSlack};
+        const SphereEnd sphere(g.c, g.d);
+        const double peak = FillSphere(sphere, g.a, h, last, weighted) / 2;
+        return kSlack * (std::fabs(double(g.c)) * sphere.m + peak);
     }
     case kEllipsoidSection:
         FillEllipsoid(Ellipsoid(g.c, g.d), g.a, h, last, weighted);
-        return {};
+        return 0.0;
     default:
         std::fill(weighted + 1, weighted + last + 1, 0.0);
-        return {};
+        return 0.0;
     }
 }
 

@@ -8,15 +8,9 @@
 
 namespace section {
 
-// |area − SectionArea| ≤ absolute + relative·|area| at every abscissa.
-struct AreaBound {
-    double absolute = 0.0;
-    double relative = 0.0;
-};
-
 // weighted[j] = w·SectionArea(float(a + h·j), c, d, kind), or close to it, for j from 1 to
 // `last`, with the weight w = 2 for even j and 4 for odd j. A kind with no area gives
-// zeros. The bound is that of the unweighted areas.
-AreaBound FillWeightedAreas(const IntegralArgs& integral, float h, int last, double* weighted);
+// zeros. Returns a bound on |area − SectionArea| of the unweighted areas at every abscissa.
+double FillWeightedAreas(const IntegralArgs& integral, float h, int last, double* weighted);
 
 } // namespace section

@@ -38,46 +38,38 @@ SumOneLane(const double* weighted, int first, int end, float sum, double* unroun
     SumSteps<1>(&weighted, first, end, &sum, &unrounded);
 }
 
-// Whether the rounding to float of the unrounded step value v could change when the two
-// weighted areas summed into it, |w2| and |w1| in size, move by their bound.
+// Whether the rounding to float of the unrounded step value v could change when the areas
+// summed into it move by `error` each. Weighted 2 and 4 they move v by 6·error; the two sums
+// and their roundings by 2^-51·|v| at most.
 //
 // A float f = 1.m·2^e has neighbours 2^(e−23) away, so values within 2^(e−24) of f round
 // to f; below a power of two the lower neighbour is only half as far, so such f are always
 // untrusted. v may move by tol and keeps f when |v − f| + tol < 2^(e−24). 0, subnormal
 // and infinite f, and NaN v, fail that test too.
-[[gnu::always_inline]] inline bool Untrusted(double v, double w2, double w1,
-                                             section::AreaBound bound) {
+[[gnu::always_inline]] inline bool Untrusted(double v, double error) {
     constexpr std::uint64_t kExponent = 0x7ff0000000000000ULL;
     constexpr std::uint64_t kMantissa = 0x000fffffffffffffULL;
     const double f = float(v);
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(f);
     const double halfGap = std::bit_cast<double>(bits & kExponent) * 0x1p-24;
-    // The areas of a step are weighted 2 and 4; the two sums and their roundings move v by
-    // 2^-51·|v| at most.
-    const double tol = 6 * bound.absolute + bound.relative * (std::fabs(w2) + std::fabs(w1)) +
-                       std::fabs(v) * 0x1p-50;
+    const double tol = 6 * error + std::fabs(v) * 0x1p-50;
     return !(std::fabs(v - f) + tol < halfGap) | ((bits & kMantissa) == 0);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool AnyUntrusted(const double* weighted,
-                                                                    section::AreaBound bound,
-                                                                    int first, int end,
-                                                                    const double* unrounded) {
+__attribute__((target_clones("avx2", "default"))) bool AnyUntrusted(const double* unrounded,
+                                                                    int count, double error) {
     int untrusted = 0;
-    for (int k = first; k < end; ++k)
-        untrusted |=
-            Untrusted(unrounded[k - first], weighted[2 * k + 2], weighted[2 * k + 1], bound);
+    for (int i = 0; i < count; ++i)
+        untrusted |= Untrusted(unrounded[i], error);
     return untrusted != 0;
 }
 
-// The first untrusted step from `first` to `end` − 1, or `end`.
-int FirstUntrusted(const double* weighted, section::AreaBound bound, int first, int end,
-                   const double* unrounded) {
-    if (!AnyUntrusted(weighted, bound, first, end, unrounded))
+// The first untrusted step from `first` to `end` − 1, or `end`; unrounded[0] is step first.
+int FirstUntrusted(int first, int end, const double* unrounded, double error) {
+    if (!AnyUntrusted(unrounded, end - first, error))
         return end;
     int k = first;
-    while (k < end &&
-           !Untrusted(unrounded[k - first], weighted[2 * k + 2], weighted[2 * k + 1], bound))
+    while (k < end && !Untrusted(unrounded[k - first], error))
         ++k;
     return k;
 }
@@ -108,8 +100,7 @@ void Accumulate(std::array<Lane, kLanes>& lanes, int count, const ExactStep& exa
             int k = first;
             float sum = start[i];
             for (;;) {
-                const int bad =
-                    FirstUntrusted(lane.weighted, lane.bound, k, end, rows[i] + (k - first));
+                const int bad = FirstUntrusted(k, end, rows[i] + (k - first), lane.error);
                 if (bad == end)
                     break;
                 const float before = bad == k ? sum : float(rows[i][bad - 1 - first]);

@@ -36,9 +36,9 @@ void Evaluate(std::span<const Pending> group) {
         const Pending& p = group[i];
         std::vector<double>& weighted = weightedAreas[i];
         weighted.resize(kIntervals);
-        const section::AreaBound bound =
+        const double error =
             section::FillWeightedAreas(*p.args, p.h, kIntervals - 1, weighted.data());
-        lanes[i] = {weighted.data(), bound, float(p.Area(p.args->a) + p.Area(p.args->b))};
+        lanes[i] = {weighted.data(), error, float(p.Area(p.args->a) + p.Area(p.args->b))};
     }
     const auto exact = [&](int lane, int k, float sum) {
         const Pending& p = group[std::size_t(lane)];

@@ -47,10 +47,10 @@ struct Summed {
     int exactSteps = 0;
 };
 
-Summed Accumulate(const std::vector<Areas>& lanes, section::AreaBound bound) {
+Summed Accumulate(const std::vector<Areas>& lanes, double error) {
     std::array<simpson::Lane, kLanes> lane{};
     for (std::size_t i = 0; i < lanes.size(); ++i)
-        lane[i] = {lanes[i].weighted.data(), bound, lanes[i].first};
+        lane[i] = {lanes[i].weighted.data(), error, lanes[i].first};
     Summed run;
     simpson::Accumulate(lane, int(lanes.size()), [&](int i, int k, float sum) {
         ++run.exactSteps;
@@ -70,29 +70,25 @@ bool SameBits(float a, float b) {
 
 struct GuardCase {
     int lanes;
-    double scale;       // areas up to this size
-    double error;       // relative error of the given areas
-    bool absoluteBound; // the bound given as an absolute one rather than a relative one
+    double scale; // areas up to this size
+    double error; // relative error of the given areas
 };
 
 // Areas off by far more than the vectorised ones ever are: without the guard many
 // roundings of the sum would change; with it every sum keeps the point-by-point bits.
 TEST(SimpsonAccumulation, GuardKeepsThePointwiseRoundingsOfPerturbedAreas) {
     const GuardCase cases[] = {
-        {8, 1e6, 0x1p-20, false},
-        {3, 1e6, 0x1p-22, false},
-        {1, 1e9, 0x1p-18, false},
-        {8, 250.0, 0x1p-20, true},
+        {8, 1e6, 0x1p-20},
+        {3, 1e6, 0x1p-22},
+        {1, 1e9, 0x1p-18},
+        {8, 250.0, 0x1p-24},
     };
     std::mt19937_64 random(99);
     for (const GuardCase& c : cases) {
         std::vector<Areas> lanes;
         for (int i = 0; i < c.lanes; ++i)
             lanes.push_back(MakeAreas(random, c.scale, c.error));
-        const section::AreaBound bound = c.absoluteBound
-                                             ? section::AreaBound{c.scale * c.error * 1.01, 0}
-                                             : section::AreaBound{0, c.error * 1.01};
-        const Summed run = Accumulate(lanes, bound);
+        const Summed run = Accumulate(lanes, c.scale * c.error * 1.01);
         int changedWithoutGuard = 0;
         for (int i = 0; i < c.lanes; ++i) {
             const Areas& lane = lanes[std::size_t(i)];
@@ -118,7 +114,7 @@ TEST(SimpsonAccumulation, NonFiniteAreasAreTakenExactly) {
     lanes[0].weighted[17] = std::numeric_limits<double>::quiet_NaN();
     lanes[3].weighted[9000] = std::numeric_limits<double>::infinity();
     lanes[7].weighted[kIntervals - 2] = -std::numeric_limits<double>::infinity();
-    const Summed run = Accumulate(lanes, {});
+    const Summed run = Accumulate(lanes, 0.0);
     for (int i = 0; i < kLanes; ++i) {
         const Areas& lane = lanes[std::size_t(i)];
         EXPECT_TRUE(SameBits(run.sums[std::size_t(i)], PointwiseSum(lane.exact, lane.first)))
@@ -132,7 +128,7 @@ TEST(SimpsonAccumulation, ExactAreasNeedNoExactSteps) {
     std::vector<Areas> lanes;
     for (int i = 0; i < kLanes; ++i)
         lanes.push_back(MakeAreas(random, 1e7, 0));
-    const Summed run = Accumulate(lanes, {});
+    const Summed run = Accumulate(lanes, 0.0);
     for (int i = 0; i < kLanes; ++i) {
         const Areas& lane = lanes[std::size_t(i)];
         EXPECT_TRUE(SameBits(run.sums[std::size_t(i)], PointwiseSum(lane.exact, lane.first)));
