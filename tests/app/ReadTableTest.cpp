@@ -1,0 +1,176 @@
+// "Считать таблицу" from the main window against gauge-sim on a pseudo-terminal: a table
+// written from the window comes back row by row into the window in loaded-table mode, and
+// the check after a write reports agreement, or the point a poked byte changed.
+
+#include "../gauge/SimulatorConsole.h"
+#include "Float24.h"
+#include "GaugeWindowTest.h"
+#include "NumberText.h"
+#include "ReadForm.h"
+#include "Rs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+using apptest::DialogAnswer;
+
+QString Message(rs::Id id, const std::vector<rs::FormatArg>& args = {}) {
+    return QString::fromStdString(rs::Format(id, args));
+}
+
+DialogAnswer WriteTo(QString port, QString address, bool verify = false) {
+    return [=](QDialog& dialog) {
+        dialog.findChild<QComboBox*>("TypeCombo")->setCurrentIndex(0);
+        auto* addresses = dialog.findChild<QComboBox*>("AddrCombo");
+        addresses->setCurrentIndex(addresses->findText(address));
+        dialog.findChild<QComboBox*>("ComPortSelect")->setEditText(port);
+        dialog.findChild<QCheckBox*>("CBVerify")->setChecked(verify);
+        dialog.findChild<QPushButton*>("Button1")->click();
+        return true;
+    };
+}
+
+DialogAnswer ReadFrom(QString port, QString address) {
+    return [=](QDialog& dialog) {
+        auto* addresses = dialog.findChild<QComboBox*>("AddrCombo");
+        addresses->setCurrentIndex(addresses->findText(address));
+        dialog.findChild<QComboBox*>("ComPortSelect")->setEditText(port);
+        dialog.findChild<QPushButton*>("Button1")->click();
+        return true;
+    };
+}
+
+// The volume as an "ОРИН" gauge keeps it.
+float AsKept(const std::string& volumeText) {
+    const auto volume = static_cast<float>(*numtext::ParseFloat(volumeText, ','));
+    return gauge::DecodeFloat24(gauge::EncodeFloat24(volume));
+}
+
+class ReadTableTest : public apptest::GaugeWindowTest {
+protected:
+    void WriteAndWait(const QString& port, const QString& address, bool verify = false) {
+        answers_["TSensorForm"] = WriteTo(port, address, verify);
+        A("WriteTable")->trigger();
+        ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_063)));
+    }
+};
+
+TEST_F(ReadTableTest, TheReadDialogOffersOneGaugeTypeAtAFixedRate) {
+    TMainForm& form = Form();
+    QDialog* dialog = form.ReadForm();
+    auto* types = W<QComboBox>("TypeCombo", dialog);
+    EXPECT_EQ(types->count(), 1);
+    EXPECT_EQ(types->currentText(), "ОРИН");
+    EXPECT_FALSE(types->isEnabled());
+    auto* rates = W<QComboBox>("ComBaudSelect", dialog);
+    EXPECT_EQ(rates->currentText(), "19200");
+    EXPECT_FALSE(rates->isEnabled());
+    auto* addresses = W<QComboBox>("AddrCombo", dialog);
+    EXPECT_EQ(addresses->count(), 255);
+    EXPECT_EQ(addresses->itemText(0), "0");
+    EXPECT_EQ(addresses->itemText(254), "254");
+    EXPECT_EQ(addresses->currentText(), "1");
+    auto* ports = W<QComboBox>("ComPortSelect", dialog);
+    EXPECT_TRUE(ports->isEditable());
+    EXPECT_EQ(ports->currentText(), "/dev/ttyS0");
+    EXPECT_EQ(dialog->windowTitle(), "Чтение таблицы");
+}
+
+TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
+    gauge::test::SimulatorConsole simulator({"--type", "orin", "--address", "3"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    TMainForm& form = Form();
+    ComputeTable();
+    const std::vector<TableRow> written = form.table().Rows();
+    WriteAndWait(simulator.PortPath(), "3");
+
+    answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "3");
+    A("ReadTable")->trigger();
+    // The window is in loaded-table mode from "ОК" on, and busy while the rows arrive.
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_FALSE(A("Create")->isEnabled());
+    EXPECT_FALSE(A("ReadTable")->isEnabled());
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_061)));
+    EXPECT_EQ(messages_.boxes.back().caption, "Информация");
+    EXPECT_EQ(messages_.boxes.back().kind, MessageService::Kind::Information);
+
+    const auto& read = form.table().Rows();
+    ASSERT_EQ(read.size(), written.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].level, written[i].level) << i;
+        EXPECT_EQ(form.table().volumes[i], AsKept(written[i].volume)) << i;
+    }
+    EXPECT_EQ(form.table().tableRows, 21);
+    EXPECT_EQ(W("DimEdit1")->text(), "2000");
+    EXPECT_EQ(W("DimEdit4")->text(), "100");
+    EXPECT_EQ(W("DimEdit5")->text(), "18,850");
+    EXPECT_FALSE(W("DimEdit1")->isEnabled());
+    EXPECT_TRUE(A("ReadTable")->isEnabled());
+    EXPECT_TRUE(A("WriteTable")->isEnabled());
+    EXPECT_FALSE(A("Create")->isEnabled());
+}
+
+TEST_F(ReadTableTest, APortThatDoesNotOpenLeavesAnEmptyLoadedTable) {
+    TMainForm& form = Form();
+    ComputeTable();
+    answers_["TReadForm"] = ReadFrom("/nonexistent/livex-tty", "1");
+    A("ReadTable")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_EQ(messages_.boxes[0].text,
+              Message(rs::Id::MSG_000, {std::string("/nonexistent/livex-tty")}));
+    EXPECT_EQ(form.table().RowCount(), 0);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_TRUE(A("ReadTable")->isEnabled());
+}
+
+TEST_F(ReadTableTest, AGaugeThatDoesNotAnswerEndsTheRead) {
+    gauge::test::SimulatorConsole simulator({"--type", "orin", "--address", "3"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    Form();
+    // Nobody answers at address 4: the request is sent four times, the exchange period apart.
+    answers_["TPeriodForm"] = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("PeriodEdit")->setText("0,5");
+        return true;
+    };
+    A("SetPeriod")->trigger();
+    answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "4");
+    A("ReadTable")->trigger();
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_062)));
+    EXPECT_EQ(messages_.boxes.back().caption, "Ошибка");
+    EXPECT_TRUE(A("ReadTable")->isEnabled());
+}
+
+TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
+    gauge::test::SimulatorConsole simulator({"--type", "orin", "--address", "3"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    TMainForm& form = Form();
+    ComputeTable();
+    const std::vector<TableRow> shown = form.table().Rows();
+
+    WriteAndWait(simulator.PortPath(), "3", true);
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::EXT_VERIFY_SAME)));
+    EXPECT_EQ(messages_.boxes.back().caption, "Информация");
+    // The table read back does not replace the table on show.
+    EXPECT_EQ(form.table().Rows().size(), shown.size());
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Плоские 2");
+
+    // Between the write and the read-back, the third byte of point 5 is changed.
+    messages_.onShow = [&](const apptest::HookedMessages::Box& box) {
+        if (box.text == Message(rs::Id::STR_063))
+            simulator.Command("poke " + QString::number(12 + 3 * 5 + 2) + " 0x12");
+    };
+    messages_.boxes.clear();
+    WriteAndWait(simulator.PortPath(), "3", true);
+    const QString differs =
+        Message(rs::Id::EXT_VERIFY_DIFFERENT, {std::int64_t{1}, std::string("5")});
+    ASSERT_TRUE(WaitForMessage(differs));
+    EXPECT_EQ(messages_.boxes.back().caption, "Предупреждение");
+    EXPECT_EQ(messages_.boxes.size(), 2u);
+    EXPECT_TRUE(A("WriteTable")->isEnabled());
+}
+
+} // namespace
