@@ -11,7 +11,7 @@ namespace {
 
 // Rows differ in cost (one to four integrals), so threads take small chunks in turn; the
 // integrals of a chunk's rows are evaluated together.
-constexpr int kChunk = 8;
+constexpr int kChunk = 16;
 constexpr auto kProgressPeriod = std::chrono::milliseconds(50);
 
 int ThreadCount(int requested, std::size_t work) {

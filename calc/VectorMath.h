@@ -1,8 +1,8 @@
 #pragma once
-// Double-precision logarithm and arcsine written without branches or table
-// look-ups, so a loop that calls them on every element of an array vectorises. Both follow
-// the classic argument reductions with rational approximations and stay within a few units
-// in the last place of the exact result. Inputs they do not cover give NaN, which callers
+// Double-precision logarithm and arcsine written without branches or table look-ups, so a
+// loop that calls them on every element of an array vectorises. Both follow the classic
+// argument reductions with rational approximations and stay within a couple of units in
+// the last place of the library's result. Inputs they do not cover give NaN, which callers
 // treat as "take the library function instead".
 
 #include <bit>
