@@ -1,19 +1,18 @@
-// livex-cli gauge write: a text table file written into a gauge over a serial port, with the
-// frames and messages of the main window's "Записать таблицу".
+// livex-cli gauge: the gauge commands and their help; write: a text table file written into
+// a gauge over a serial port, with the frames and messages of the main window's "Записать
+// таблицу", and with --verify read back and compared as the write dialog's check does.
 
 #include "Command.h"
-#include "ExchangeDriver.h"
+#include "GaugeSession.h"
 #include "NormalizeNumberText.h"
 #include "NumberText.h"
 #include "Options.h"
 #include "PortChoices.h"
-#include "SerialGaugePort.h"
+#include "ReadBackVerification.h"
 #include "TextLines.h"
 #include "TextTableReader.h"
 #include "WriteExchange.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <algorithm>
 #include <iostream>
 
@@ -21,7 +20,9 @@ namespace {
 
 void Help(std::ostream& out) {
     out << "livex-cli gauge write --port P --type TYPE --address A [--stop-bits 1|2]\n"
-           "                      [--step S] FILE\n"
+           "                      [--step S] [--verify] FILE\n"
+           "livex-cli gauge read --port P --address A [-o FILE]\n"
+           "livex-cli gauge access --port P --address A --level admin|user [--code C]\n"
            "\n"
            "  --port P           the serial device, e.g. /dev/ttyUSB0 (opened as a serial port\n"
            "                     only, 19200 baud, 8 data bits, no parity)\n"
@@ -32,17 +33,22 @@ void Help(std::ostream& out) {
            "  --stop-bits N      1 (default) or 2\n"
            "  --step S           step of the rows sent, whole mm; default: the step between\n"
            "                     the file's first two points\n"
+           "  --verify           ОРИН only: after the write, read the table back and compare\n"
            "  FILE               a text table file (header, level TAB volume lines, \"-\")\n"
            "\n"
-           "The file is read as \"open\" reads it, resampled at the step. The program's closing\n"
-           "message is printed: \"Запись таблицы завершена.\" with exit status 0, any other\n"
-           "message on standard error with exit status 1.\n";
-}
-
-int UsageError(const std::string& message) {
-    std::cerr << "livex-cli gauge: " << message << "\n"
-              << "Try 'livex-cli gauge --help'.\n";
-    return kExitUsage;
+           "write: the file is read as \"open\" reads it, resampled at the step. The program's\n"
+           "closing message is printed: \"Запись таблицы завершена.\" with exit status 0, any\n"
+           "other message on standard error with exit status 1. With --verify the comparison\n"
+           "follows; a table that differs is reported on standard error with exit status 1.\n"
+           "\n"
+           "read: the table of an ОРИН gauge (two stop bits) is printed as \"generate\" prints\n"
+           "rows (index, level, volume, K, percent), or with -o saved as a text table file.\n"
+           "\n"
+           "access: sets the access level of an ОРИН gauge. The administrator's code is taken\n"
+           "from --code, else from the environment variable LIVEX_ACCESS_CODE, else from\n"
+           "ACCESS_CODE of section General of table.ini beside the program (default 8051);\n"
+           "it is never printed. Prefer the environment variable: a command line is visible\n"
+           "to other users of the system.\n";
 }
 
 int Refuse(const std::string& message) {
@@ -76,53 +82,38 @@ std::optional<std::int32_t> FirstStep(const std::string& file, char decimalSepar
     return levels[1] - levels[0];
 }
 
-// Runs the exchange on an event loop; returns the exit status.
-int RunExchange(std::unique_ptr<gauge::Exchange> exchange, const gauge::PortSettings& settings) {
-    static int argc = 1;
-    static char name[] = "livex-cli";
-    static char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-    gauge::SerialGaugePort port;
-    gauge::ExchangeDriver driver(port, gauge::ExchangeTimings{});
-    int status = kExitFailure;
-    QObject::connect(&driver, &gauge::ExchangeDriver::messageRaised,
-                     [&status](gauge::MessageKind kind, const QString& text) {
-                         const bool result = kind == gauge::MessageKind::Information;
-                         (result ? std::cout : std::cerr) << text.toStdString() << "\n";
-                         status = result ? kExitOk : kExitFailure;
-                     });
-    QEventLoop loop;
-    QObject::connect(&driver, &gauge::ExchangeDriver::finished, &loop, &QEventLoop::quit);
-    if (driver.Run(std::move(exchange), settings))
-        loop.exec();
-    return status;
-}
-
 int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (args.size() < 2 || args.back().rfind("-", 0) == 0)
-        return UsageError("the table file comes last");
+        return GaugeUsageError("the table file comes last");
     std::string error;
-    const std::vector<std::string> optionArgs(args.begin() + 1, args.end() - 1);
+    // --verify is a switch; the other options take values.
+    std::vector<std::string> optionArgs(args.begin() + 1, args.end() - 1);
+    const auto switchAt = std::find(optionArgs.begin(), optionArgs.end(), "--verify");
+    const bool verify = switchAt != optionArgs.end();
+    if (verify)
+        optionArgs.erase(switchAt);
     const auto options = Options::Parse(
         optionArgs, {"--port", "--type", "--address", "--stop-bits", "--step"}, error);
     if (!options)
-        return UsageError(error);
+        return GaugeUsageError(error);
     for (const char* required : {"--port", "--type", "--address"}) {
         if (!options->Has(required))
-            return UsageError(std::string(required) + " is required");
+            return GaugeUsageError(std::string(required) + " is required");
     }
     const auto type = ParseGaugeType(options->Get("--type"));
     if (!type)
-        return UsageError("--type is ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211 or 0 to 3");
+        return GaugeUsageError("--type is ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211 or 0 to 3");
+    if (verify && *type != gauge::GaugeType::Orin)
+        return GaugeUsageError("--verify reads back ОРИН gauges only");
     const auto address =
         gauge::ParseAddress(*type, QString::fromStdString(options->Get("--address")));
     if (!address)
-        return UsageError("--address is not an address of that gauge type");
+        return GaugeUsageError("--address is not an address of that gauge type");
     const auto settings = gauge::ParsePortSettings(
         QString::fromStdString(options->Get("--port")), QString::number(gauge::kLineBaudRate),
         QString::fromStdString(options->Get("--stop-bits", "1")));
     if (!settings)
-        return UsageError("--stop-bits is 1 or 2");
+        return GaugeUsageError("--stop-bits is 1 or 2");
 
     const std::string file = args.back();
     const char sep = context.decimalSeparator;
@@ -130,7 +121,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (options->Has("--step")) {
         step = numtext::ParseInt(options->Get("--step"));
         if (!step || *step < 1)
-            return UsageError("--step takes a whole number of at least 1");
+            return GaugeUsageError("--step takes a whole number of at least 1");
     }
     CalibrationTable table;
     FileProgress quiet;
@@ -143,26 +134,49 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         {table, load.header->heightText, load.header->fullVolumeText, table.fullVolume, sep});
     if (!prepared.data)
         return Refuse(prepared.message);
+
+    GaugeSession session;
     gauge::LinkState link;
-    return RunExchange(std::make_unique<gauge::WriteExchange>(std::move(*prepared.data), *type,
-                                                              *address, link,
-                                                              gauge::ExchangeTimings{}, sep),
-                       *settings);
+    const auto written = session.Run(
+        std::make_unique<gauge::WriteExchange>(std::move(*prepared.data), *type, *address, link,
+                                               gauge::ExchangeTimings{}, sep),
+        *settings);
+    int status = kExitFailure;
+    gauge::ReadBackVerification verification(table, *address, sep);
+    for (const GaugeMessage& message : written) {
+        status = PrintGaugeMessage(message, std::cout);
+        verification.WriteMessage(message.kind);
+    }
+    if (!verify || !verification.Due())
+        return status;
+    // The read-back goes over the line of the write.
+    for (const GaugeMessage& message :
+         session.Run(verification.MakeRead(link, gauge::ExchangeTimings{}), *settings)) {
+        if (message.kind != gauge::MessageKind::Information)
+            return PrintGaugeMessage(message, std::cout);
+    }
+    const gauge::ShowMessage judged = verification.Judge();
+    return PrintGaugeMessage({judged.kind, judged.text}, std::cout);
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+    if (WantsHelp(args)) {
         Help(std::cout);
         return kExitOk;
     }
-    if (args.empty() || args.front() != "write")
-        return UsageError("the only gauge command is write");
-    return Write(args, context);
+    if (!args.empty() && args.front() == "write")
+        return Write(args, context);
+    if (!args.empty() && args.front() == "read")
+        return GaugeRead(args, context);
+    if (!args.empty() && args.front() == "access")
+        return GaugeAccess(args, context);
+    return GaugeUsageError("the gauge commands are write, read and access");
 }
 
 } // namespace
 
 const Command& GaugeCommand() {
-    static const Command command = {"gauge", "write a text table file into a gauge", Help, Run};
+    static const Command command = {
+        "gauge", "write a table into a gauge, read it back, set the access level", Help, Run};
     return command;
 }

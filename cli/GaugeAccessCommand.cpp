@@ -1,0 +1,91 @@
+// livex-cli gauge access: the access level of an "ОРИН" gauge set as the main window's
+// "Администратор" and "Пользователь" set it. The access code is a secret: it comes from
+// --code, the environment or the settings, and is never printed.
+
+#include "AccessCode.h"
+#include "AccessLevelExchange.h"
+#include "Command.h"
+#include "GaugeSession.h"
+#include "IniFile.h"
+#include "PortChoices.h"
+
+#include <QCoreApplication>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kCodeVariable = "LIVEX_ACCESS_CODE";
+
+// The gauge may ask for the code once during the exchange: it gets the code given; asked
+// again, the command line has nothing more to offer and the step is cancelled.
+class GivenCode final : public gauge::AccessCodePrompt {
+public:
+    explicit GivenCode(std::string text) : text_(std::move(text)) {}
+
+    std::optional<std::string> AskAccessCode(const std::string&) override {
+        if (asked_)
+            return std::nullopt;
+        asked_ = true;
+        return text_;
+    }
+    void RejectAccessCode(const std::string&) override {}
+
+private:
+    std::string text_;
+    bool asked_ = false;
+};
+
+// The default access code of the settings beside the program.
+float SettingsDefaultCode() {
+    const IniFile settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
+    if (!settings.ValueExists(gauge::kAccessCodeSection, gauge::kAccessCodeKey))
+        return gauge::DefaultAccessCode(std::nullopt);
+    return gauge::DefaultAccessCode(
+        settings.ReadString(gauge::kAccessCodeSection, gauge::kAccessCodeKey, ""));
+}
+
+} // namespace
+
+int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
+    std::string error;
+    const auto options = Options::Parse({args.begin() + 1, args.end()},
+                                        {"--port", "--address", "--level", "--code"}, error);
+    if (!options)
+        return GaugeUsageError(error);
+    for (const char* required : {"--port", "--address", "--level"}) {
+        if (!options->Has(required))
+            return GaugeUsageError(std::string(required) + " is required");
+    }
+    const auto address = gauge::ParseAddress(gauge::GaugeType::Orin,
+                                             QString::fromStdString(options->Get("--address")));
+    if (!address)
+        return GaugeUsageError("--address is 0 to 254");
+    const std::string level = options->Get("--level");
+    if (level != "admin" && level != "user")
+        return GaugeUsageError("--level is admin or user");
+
+    GaugeSession session;
+    const float defaultCode = SettingsDefaultCode();
+    gauge::AccessMembers access;
+    access.accessCode = defaultCode;
+    (level == "admin" ? access.adminRequested : access.userRequested) = true;
+    std::string code = gauge::FormatAccessCode(defaultCode, defaultCode);
+    const char* fromEnvironment = std::getenv(kCodeVariable);
+    if (options->Has("--code") || fromEnvironment) {
+        code = options->Has("--code") ? options->Get("--code") : fromEnvironment;
+        // The text is a secret: the message names its source, never the text.
+        if (!gauge::ParseAccessCode(code, access.accessCode, defaultCode))
+            return GaugeUsageError(std::string(options->Has("--code") ? "--code" : kCodeVariable) +
+                                   " is not a number");
+    }
+    GivenCode prompt(code);
+    gauge::LinkState link;
+    const auto messages = session.Run(
+        std::make_unique<gauge::AccessLevelExchange>(access, defaultCode, *address, link, prompt),
+        OrinLine(options->Get("--port"), false));
+    int status = kExitFailure;
+    for (const GaugeMessage& message : messages)
+        status = PrintGaugeMessage(message, std::cout);
+    return status;
+}

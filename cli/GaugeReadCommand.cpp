@@ -1,0 +1,72 @@
+// livex-cli gauge read: the table of an "ОРИН" gauge printed as rows or saved as a text
+// table file, with the frames and messages of the main window's "Считать таблицу".
+
+#include "Command.h"
+#include "GaugeSession.h"
+#include "PortChoices.h"
+#include "ReadExchange.h"
+#include "TextTableWriter.h"
+
+#include <iostream>
+
+namespace {
+
+// Keeps the header's tank texts for the file's header line.
+class HeaderKeeper final : public gauge::ReadTarget {
+public:
+    void TableBegun() override {}
+    void HeaderRead(const gauge::TankHeader& header) override { header_ = header; }
+    void RowsAdded(int, int) override {}
+
+    const gauge::TankHeader& Header() const { return header_; }
+
+private:
+    gauge::TankHeader header_;
+};
+
+constexpr int kPrecision = 6;
+
+} // namespace
+
+int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
+    std::string error;
+    const auto options =
+        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "-o"}, error);
+    if (!options)
+        return GaugeUsageError(error);
+    for (const char* required : {"--port", "--address"}) {
+        if (!options->Has(required))
+            return GaugeUsageError(std::string(required) + " is required");
+    }
+    const auto address = gauge::ParseAddress(gauge::GaugeType::Orin,
+                                             QString::fromStdString(options->Get("--address")));
+    if (!address)
+        return GaugeUsageError("--address is 0 to 254");
+
+    GaugeSession session;
+    CalibrationTable table;
+    HeaderKeeper header;
+    gauge::LinkState link;
+    const auto messages =
+        session.Run(std::make_unique<gauge::ReadExchange>(*address, link, table, header, kPrecision,
+                                                          context.decimalSeparator),
+                    OrinLine(options->Get("--port"), true));
+    if (messages.empty() || messages.back().kind != gauge::MessageKind::Information) {
+        for (const GaugeMessage& message : messages)
+            PrintGaugeMessage(message, std::cout);
+        return kExitFailure;
+    }
+    if (!options->Has("-o")) {
+        // Standard output carries the rows alone.
+        PrintRows(table, std::cout);
+        return PrintGaugeMessage(messages.back(), std::cerr);
+    }
+    FileProgress quiet;
+    if (const auto failure = WriteTextTable(options->Get("-o"), header.Header().heightText,
+                                            header.Header().fullVolumeText, table,
+                                            context.decimalSeparator, quiet)) {
+        std::cerr << *failure << "\n";
+        return kExitFailure;
+    }
+    return PrintGaugeMessage(messages.back(), std::cout);
+}

@@ -1,0 +1,55 @@
+#include "GaugeSession.h"
+
+#include "Command.h"
+#include "ExchangeDriver.h"
+#include "SerialGaugePort.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <iostream>
+
+struct GaugeSession::Parts {
+    int argc = 1;
+    char name[10] = "livex-cli";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+    gauge::SerialGaugePort port;
+    gauge::ExchangeDriver driver{port, gauge::ExchangeTimings{}};
+};
+
+GaugeSession::GaugeSession() : parts_(std::make_unique<Parts>()) {}
+
+GaugeSession::~GaugeSession() = default;
+
+std::vector<GaugeMessage> GaugeSession::Run(std::unique_ptr<gauge::Exchange> exchange,
+                                            const gauge::PortSettings& settings) {
+    std::vector<GaugeMessage> messages;
+    const auto recording =
+        QObject::connect(&parts_->driver, &gauge::ExchangeDriver::messageRaised,
+                         [&messages](gauge::MessageKind kind, const QString& text) {
+                             messages.push_back({kind, text.toStdString()});
+                         });
+    QEventLoop loop;
+    QObject::connect(&parts_->driver, &gauge::ExchangeDriver::finished, &loop, &QEventLoop::quit);
+    if (parts_->driver.Run(std::move(exchange), settings))
+        loop.exec();
+    QObject::disconnect(recording);
+    return messages;
+}
+
+int PrintGaugeMessage(const GaugeMessage& message, std::ostream& out) {
+    const bool result = message.kind == gauge::MessageKind::Information;
+    (result ? out : std::cerr) << message.text << "\n";
+    return result ? kExitOk : kExitFailure;
+}
+
+gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits) {
+    gauge::PortSettings settings;
+    settings.portName = QString::fromStdString(port);
+    settings.stopBits = twoStopBits ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    return settings;
+}
+
+int GaugeUsageError(const std::string& message) {
+    return UsageError("gauge", message);
+}

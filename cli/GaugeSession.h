@@ -1,0 +1,45 @@
+#pragma once
+// Gauge exchanges run from the command line: the Qt event loop, the serial port and the
+// exchange timer that the exchanges need, and the command line's choice of port.
+
+#include "Exchange.h"
+#include "GaugePort.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CliContext;
+
+struct GaugeMessage {
+    gauge::MessageKind kind;
+    std::string text;
+};
+
+class GaugeSession {
+public:
+    GaugeSession();
+    ~GaugeSession();
+
+    // Runs the exchange to its end; the messages it raised, in order.
+    std::vector<GaugeMessage> Run(std::unique_ptr<gauge::Exchange> exchange,
+                                  const gauge::PortSettings& settings);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// Prints a message where it belongs: a result on `out`, anything else on standard error.
+// Returns the exit status it stands for.
+int PrintGaugeMessage(const GaugeMessage& message, std::ostream& out);
+
+// The serial line of "ОРИН" gauges at 19200 baud.
+gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits);
+
+// The usage error of "livex-cli gauge".
+int GaugeUsageError(const std::string& message);
+
+int GaugeRead(const std::vector<std::string>& args, const CliContext& context);
+int GaugeAccess(const std::vector<std::string>& args, const CliContext& context);

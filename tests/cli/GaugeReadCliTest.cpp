@@ -1,0 +1,227 @@
+// livex-cli gauge read, gauge access and gauge write --verify against gauge-sim on a
+// pseudo-terminal; the access code never appears in what the program prints.
+
+#include "../gauge/SimulatorConsole.h"
+#include "Float24.h"
+#include "NumberText.h"
+#include "Rs.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+RunResult RunCli(const QStringList& arguments, const QString& accessCode = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LIVEX_ACCESS_CODE");
+    if (!accessCode.isNull())
+        environment.insert("LIVEX_ACCESS_CODE", accessCode);
+    process.setProcessEnvironment(environment);
+    process.start(LIVEX_CLI_PATH, arguments);
+    RunResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString Message(rs::Id id) {
+    return QString::fromStdString(rs::Text(id));
+}
+
+constexpr int kPoints = 21;
+
+// The volume of point i in the test table.
+double Volume(int i) {
+    return 0.0123457 * i * i;
+}
+
+class GaugeReadCli : public testing::Test {
+protected:
+    GaugeReadCli() : simulator_({"--type", "orin", "--address", "9"}) {}
+
+    // A text table file of 21 points 100 mm apart (the test runs in the C locale: ".").
+    QString TableFile() {
+        QString text = "2000\t5.444\r\n";
+        for (int i = 0; i < kPoints; ++i)
+            text += QString("%1\t%2\r\n").arg(i * 100).arg(Volume(i), 0, 'f', 6);
+        text += "-\r\n";
+        const QString path = dir_.filePath("table.txt");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    }
+
+    RunResult Write(QStringList extra = {}) {
+        return RunCli(QStringList{"gauge", "write", "--port", simulator_.PortPath(), "--type",
+                                  "ОРИН", "--address", "9"} +
+                      extra + QStringList{TableFile()});
+    }
+
+    gauge::test::SimulatorConsole simulator_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(GaugeReadCli, TheTableWrittenIsPrintedRowByRowAtTheGaugesPrecision) {
+    ASSERT_FALSE(simulator_.PortPath().isEmpty());
+    ASSERT_EQ(Write().status, 0);
+    const RunResult r =
+        RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "9"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, Message(rs::Id::STR_061) + "\n");
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        const QStringList columns = lines[i].split('\t');
+        ASSERT_EQ(columns.size(), 5) << i;
+        EXPECT_EQ(columns[0], QString::number(i));
+        EXPECT_EQ(columns[1], QString::number(i * 100));
+        const float kept = gauge::DecodeFloat24(gauge::EncodeFloat24(static_cast<float>(
+            *numtext::ParseFloat(QString::number(Volume(i), 'f', 6).toStdString(), '.'))));
+        EXPECT_EQ(columns[2].toStdString(), numtext::FormatFixed(kept, 6, '.')) << i;
+    }
+}
+
+TEST_F(GaugeReadCli, WithAFileNameTheTableIsSavedAsATextTableFile) {
+    ASSERT_FALSE(simulator_.PortPath().isEmpty());
+    ASSERT_EQ(Write().status, 0);
+    const QString saved = dir_.filePath("read.txt");
+    const RunResult r =
+        RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "9", "-o", saved});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, Message(rs::Id::STR_061) + "\n");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kPoints + 2);
+    EXPECT_EQ(lines.front(), "2000\t5.444");
+    EXPECT_EQ(lines[1], "0\t0.000");
+    EXPECT_EQ(lines.back(), "-");
+}
+
+TEST_F(GaugeReadCli, AWriteWithVerifyReportsAgreement) {
+    ASSERT_FALSE(simulator_.PortPath().isEmpty());
+    const RunResult r = Write({"--verify"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, Message(rs::Id::STR_063) + "\n" + Message(rs::Id::EXT_VERIFY_SAME) + "\n");
+}
+
+TEST_F(GaugeReadCli, ASilentAddressEndsTheReadWithTheProgramsMessage) {
+    const RunResult r =
+        RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "8"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, Message(rs::Id::STR_062) + "\n");
+}
+
+struct AccessCase {
+    const char* name;
+    QStringList simulatorOptions;
+    QStringList arguments;
+    QString environmentCode; // null: the variable is not set
+    int status;
+    rs::Id message;
+    QString levelHeld;
+};
+
+class GaugeAccessCli : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(GaugeAccessCli, TheLevelIsSetOrRefusedAndTheCodeIsNeverPrinted) {
+    const AccessCase& c = GetParam();
+    gauge::test::SimulatorConsole simulator(QStringList{"--type", "orin", "--address", "4"} +
+                                            c.simulatorOptions);
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const RunResult r =
+        RunCli(QStringList{"gauge", "access", "--port", simulator.PortPath(), "--address", "4"} +
+                   c.arguments,
+               c.environmentCode);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_EQ((c.status == 0 ? r.out : r.err), Message(c.message) + "\n");
+    for (const QString& secret : {QString("1234"), QString("4321"), QString("8051")}) {
+        EXPECT_FALSE(r.out.contains(secret) || r.err.contains(secret)) << secret.toStdString();
+    }
+    EXPECT_EQ(simulator.Dump().at("access-level"), c.levelHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GaugeAccessCli,
+    testing::Values(AccessCase{"User", {}, {"--level", "user"}, {}, 0, rs::Id::STR_083, "user"},
+                    AccessCase{"AdministratorWithTheSettingsDefault",
+                               {},
+                               {"--level", "admin"},
+                               {},
+                               0,
+                               rs::Id::STR_082,
+                               "administrator"},
+                    AccessCase{"CodeFromTheCommandLine",
+                               {"--access-code", "1234"},
+                               {"--level", "admin", "--code", "1234"},
+                               {},
+                               0,
+                               rs::Id::STR_082,
+                               "administrator"},
+                    AccessCase{"CodeFromTheEnvironment",
+                               {"--access-code", "1234"},
+                               {"--level", "admin"},
+                               "1234",
+                               0,
+                               rs::Id::STR_082,
+                               "administrator"},
+                    AccessCase{"CodeAskedForIsGiven",
+                               {"--access-code", "1234", "--ask-code"},
+                               {"--level", "admin"},
+                               "1234",
+                               0,
+                               rs::Id::STR_082,
+                               "administrator"},
+                    AccessCase{"WrongCodeRefused",
+                               {"--access-code", "1234"},
+                               {"--level", "admin", "--code", "4321"},
+                               {},
+                               1,
+                               rs::Id::STR_084,
+                               "none"},
+                    AccessCase{"UserRefused",
+                               {"--refuse-access"},
+                               {"--level", "user"},
+                               {},
+                               1,
+                               rs::Id::STR_085,
+                               "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GaugeCliUsage, WrongReadAndAccessCommandLinesAreUsageErrorsThatDoNotEchoTheCode) {
+    const QStringList cases[] = {
+        {"gauge", "read", "--address", "1"},
+        {"gauge", "read", "--port", "p", "--address", "255"},
+        {"gauge", "access", "--port", "p", "--address", "1", "--level", "root"},
+        {"gauge", "access", "--port", "p", "--level", "user"},
+        {"gauge", "access", "--port", "p", "--address", "1", "--level", "admin", "--code", "98x7"},
+        {"gauge", "write", "--port", "p", "--type", "УЗК-400", "--address", "1", "--verify",
+         "t.txt"},
+    };
+    for (const QStringList& args : cases) {
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("livex-cli gauge")) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.contains("98x7"));
+    }
+    const RunResult fromEnvironment =
+        RunCli({"gauge", "access", "--port", "p", "--address", "1", "--level", "admin"}, "5x5");
+    EXPECT_EQ(fromEnvironment.status, 2);
+    EXPECT_TRUE(fromEnvironment.err.contains("LIVEX_ACCESS_CODE"));
+    EXPECT_FALSE(fromEnvironment.err.contains("5x5"));
+}
+
+} // namespace
