@@ -3,11 +3,13 @@
 #include "AccessCodeKeyFilter.h"
 #include "ui_pwd_form.h"
 
+#include <QLayout>
+
 TPwdForm::TPwdForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TPwdForm>()) {
     ui_->setupUi(this);
-    setFixedSize(sizeHint());
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // as large as its fields need
     new gauge::AccessCodeKeyFilter(ui_->Edit1);
     connect(ui_->Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);

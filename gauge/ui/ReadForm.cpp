@@ -3,6 +3,8 @@
 #include "PortChoices.h"
 #include "ui_read.h"
 
+#include <QLayout>
+
 TReadForm::TReadForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TReadForm>()) {
@@ -12,7 +14,7 @@ TReadForm::TReadForm(QWidget* parent)
     const gauge::AddressList addresses = gauge::AddressListOf(gauge::GaugeType::Orin);
     ui_->AddrCombo->addItems(addresses.items);
     ui_->AddrCombo->setCurrentIndex(addresses.selected);
-    setFixedSize(sizeHint());
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // as large as its fields need
     connect(ui_->Button1, &QPushButton::clicked, this, &TReadForm::Button1Click);
     connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
