@@ -1,6 +1,7 @@
 #include "SectionFill.h"
 
 #include "SectionKernels.h"
+#include "VectorClones.h"
 #include "VectorMath.h"
 
 #include <algorithm>
@@ -37,23 +38,22 @@ float Abscissa(float a, float h, int j) {
     return float(a + double(h) * j);
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-FillShell(const Shell shell, float a, float h, int last, double* weighted) {
+LIVEX_VECTOR_CLONES void FillShell(const Shell shell, float a, float h, int last,
+                                   double* weighted) {
     for (int j = 1; j <= last; ++j)
         weighted[j] = Weight(j) * shell(Abscissa(a, h, j));
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-FillEllipsoid(const Ellipsoid ellipsoid, float a, float h, int last, double* weighted) {
+LIVEX_VECTOR_CLONES void FillEllipsoid(const Ellipsoid ellipsoid, float a, float h, int last,
+                                       double* weighted) {
     for (int j = 1; j <= last; ++j)
         weighted[j] = Weight(j) * ellipsoid(Abscissa(a, h, j));
 }
 
 // Cone::operator() in three passes, the logarithm in the middle one, and the division by
 // 2b made a multiplication. Outside the circle the ratio 1 keeps the logarithm finite.
-__attribute__((target_clones("avx2", "default"))) void ConeRatios(const Cone cone, float a, float h,
-                                                                  int first, int count, double* zz,
-                                                                  double* l, double* ratio) {
+LIVEX_VECTOR_CLONES void ConeRatios(const Cone cone, float a, float h, int first, int count,
+                                    double* zz, double* l, double* ratio) {
     for (int i = 0; i < count; ++i) {
         const float z = Abscissa(a, h, first + i);
         const double square = double(z) * z;
@@ -66,15 +66,15 @@ __attribute__((target_clones("avx2", "default"))) void ConeRatios(const Cone con
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void Logarithms(double* x, int count) {
+LIVEX_VECTOR_CLONES void Logarithms(double* x, int count) {
     for (int i = 0; i < count; ++i)
         x[i] = vecmath::Log(x[i]);
 }
 
 // Returns the peak of the weighted areas.
-__attribute__((target_clones("avx2", "default"))) std::int64_t
-ConeAreas(const Cone cone, int first, int count, const double* zz, const double* l,
-          const double* logRatio, double* weighted) {
+LIVEX_VECTOR_CLONES std::int64_t ConeAreas(const Cone cone, int first, int count, const double* zz,
+                                           const double* l, const double* logRatio,
+                                           double* weighted) {
     const double perTwoB = 1.0 / cone.twoB;
     std::int64_t peak = 0;
     for (int i = 0; i < count; ++i) {
@@ -87,10 +87,8 @@ ConeAreas(const Cone cone, int first, int count, const double* zz, const double*
 }
 
 // SphereEnd::operator() in three passes, with arcsin(q) − arcsin(−q) taken as 2·arcsin(q).
-__attribute__((target_clones("avx2", "default"))) void SphereRatios(const SphereEnd sphere, float a,
-                                                                    float h, int first, int count,
-                                                                    double* l, double* rho2,
-                                                                    double* ratio) {
+LIVEX_VECTOR_CLONES void SphereRatios(const SphereEnd sphere, float a, float h, int first,
+                                      int count, double* l, double* rho2, double* ratio) {
     for (int i = 0; i < count; ++i) {
         const float z = Abscissa(a, h, first + i);
         const double zz = double(z) * z;
@@ -100,15 +98,15 @@ __attribute__((target_clones("avx2", "default"))) void SphereRatios(const Sphere
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void Arcsines(double* x, int count) {
+LIVEX_VECTOR_CLONES void Arcsines(double* x, int count) {
     for (int i = 0; i < count; ++i)
         x[i] = vecmath::Asin(x[i]);
 }
 
 // Returns the peak of the weighted areas.
-__attribute__((target_clones("avx2", "default"))) std::int64_t
-SphereAreas(const SphereEnd sphere, int first, int count, const double* l, const double* rho2,
-            const double* asinRatio, double* weighted) {
+LIVEX_VECTOR_CLONES std::int64_t SphereAreas(const SphereEnd sphere, int first, int count,
+                                             const double* l, const double* rho2,
+                                             const double* asinRatio, double* weighted) {
     std::int64_t peak = 0;
     for (int i = 0; i < count; ++i) {
         const double angle = asinRatio[i] + asinRatio[i];

@@ -1,5 +1,7 @@
 #include "SimpsonAccumulation.h"
 
+#include "VectorClones.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -27,14 +29,13 @@ template <int count>
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void SumAllLanes(const double* const* weighted,
-                                                                   int first, int end, float* sums,
-                                                                   double* const* unrounded) {
+LIVEX_VECTOR_CLONES void SumAllLanes(const double* const* weighted, int first, int end, float* sums,
+                                     double* const* unrounded) {
     SumSteps<kLanes>(weighted, first, end, sums, unrounded);
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-SumOneLane(const double* weighted, int first, int end, float sum, double* unrounded) {
+LIVEX_VECTOR_CLONES void SumOneLane(const double* weighted, int first, int end, float sum,
+                                    double* unrounded) {
     SumSteps<1>(&weighted, first, end, &sum, &unrounded);
 }
 
@@ -56,8 +57,7 @@ SumOneLane(const double* weighted, int first, int end, float sum, double* unroun
     return !(std::fabs(v - f) + tol < halfGap) | ((bits & kMantissa) == 0);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool AnyUntrusted(const double* unrounded,
-                                                                    int count, double error) {
+LIVEX_VECTOR_CLONES bool AnyUntrusted(const double* unrounded, int count, double error) {
     int untrusted = 0;
     for (int i = 0; i < count; ++i)
         untrusted |= Untrusted(unrounded[i], error);
