@@ -39,7 +39,7 @@ private:
     SerialGaugePort port_;
 };
 
-struct TableSpec {
+struct SampleTable {
     int points = 25;
     int step = 10;
     double volumePerPoint = 0.01;
@@ -47,11 +47,11 @@ struct TableSpec {
     double fullVolume = 5.0;
 };
 
-WritePreparation Prepare(const TableSpec& spec) {
-    const auto table =
-        test::MakeTable(spec.points, spec.step, [&](int i) { return spec.volumePerPoint * i; });
-    return test::Prepare(table, spec.height, numtext::FormatGeneral(spec.fullVolume, ','),
-                         spec.fullVolume);
+WritePreparation Prepare(const SampleTable& sample) {
+    const auto table = test::MakeTable(sample.points, sample.step,
+                                       [&](int i) { return sample.volumePerPoint * i; });
+    return test::Prepare(table, sample.height, numtext::FormatGeneral(sample.fullVolume, ','),
+                         sample.fullVolume);
 }
 
 struct WriteRun {
@@ -60,7 +60,7 @@ struct WriteRun {
     int writes = 0;
 };
 
-WriteRun WriteThroughSimulator(GaugeType type, std::uint8_t address, const TableSpec& spec,
+WriteRun WriteThroughSimulator(GaugeType type, std::uint8_t address, const SampleTable& sample,
                                QStringList simulatorOptions) {
     test::Application();
     simulatorOptions << "--address" << QString::number(address);
@@ -71,7 +71,7 @@ WriteRun WriteThroughSimulator(GaugeType type, std::uint8_t address, const Table
     ExchangeDriver driver(port, kTimings);
     test::Record(driver, run.outcome);
     LinkState link;
-    driver.Run(std::make_unique<WriteExchange>(Prepare(spec), type, address, link, kTimings),
+    driver.Run(std::make_unique<WriteExchange>(Prepare(sample), type, address, link, kTimings),
                {simulator.PortPath()});
     test::WaitUntilFinished(driver, run.outcome);
     run.writes = port.writes;
@@ -98,14 +98,14 @@ QString ResourceText(rs::Id id) {
 }
 
 // The "ОРИН" table area as the write prescribes it: header, then a Float24 per point.
-QString ExpectedTableArea(const TableSpec& spec) {
+QString ExpectedTableArea(const SampleTable& sample) {
     Bytes area;
     AppendFloat24(area, 0.0f);
-    AppendFloat24(area, static_cast<float>(spec.step * 0.001));
-    AppendFloat24(area, static_cast<float>(std::stoi(spec.height) * 0.001));
-    AppendFloat24(area, static_cast<float>(spec.fullVolume));
-    for (int i = 0; i < spec.points; ++i) {
-        AppendFloat24(area, static_cast<float>(spec.volumePerPoint * i));
+    AppendFloat24(area, static_cast<float>(sample.step * 0.001));
+    AppendFloat24(area, static_cast<float>(std::stoi(sample.height) * 0.001));
+    AppendFloat24(area, static_cast<float>(sample.fullVolume));
+    for (int i = 0; i < sample.points; ++i) {
+        AppendFloat24(area, static_cast<float>(sample.volumePerPoint * i));
     }
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(area.data()), static_cast<qsizetype>(area.size()))
@@ -128,11 +128,11 @@ struct OrinCase {
 class OrinEndToEnd : public testing::TestWithParam<OrinCase> {};
 
 TEST_P(OrinEndToEnd, WriteCompletesAndTheGaugeHoldsExactlyTheTable) {
-    const TableSpec spec;
-    const WriteRun run = WriteThroughSimulator(GaugeType::Orin, 1, spec,
+    const SampleTable sample;
+    const WriteRun run = WriteThroughSimulator(GaugeType::Orin, 1, sample,
                                                QStringList{"--type", "orin"} + GetParam().faults);
     ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::STR_063));
-    EXPECT_EQ(run.memory.at("table-area"), ExpectedTableArea(spec));
+    EXPECT_EQ(run.memory.at("table-area"), ExpectedTableArea(sample));
     EXPECT_EQ(run.memory.at("parameter 0x27"), "25");
     EXPECT_EQ(run.memory.at("parameter 0x24"), "2");
 }
@@ -216,15 +216,15 @@ class Uzk310EndToEnd : public testing::TestWithParam<ScaledCase> {};
 
 TEST_P(Uzk310EndToEnd, GaugeHoldsTheScaledTable) {
     const auto& c = GetParam();
-    const TableSpec spec{45, 10, 0.01, "2000", 5.0};
+    const SampleTable sample{45, 10, 0.01, "2000", 5.0};
     const WriteRun run = WriteThroughSimulator(
-        c.type, c.address, spec, QStringList{"--type", TypeOption(c.type)} + c.faults);
+        c.type, c.address, sample, QStringList{"--type", TypeOption(c.type)} + c.faults);
     ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::STR_063));
     // 5 m³ is below 9.999 only with thousandths: scale 1000, so 0.01 m³ steps are 10.
     EXPECT_EQ(run.memory.at("header"),
               "start=0 height=2000 volume=5000 decimals=3 step=10 points=45");
     QStringList points;
-    for (int i = 0; i < spec.points; ++i) {
+    for (int i = 0; i < sample.points; ++i) {
         points << QString::number(10 * i);
     }
     EXPECT_EQ(run.memory.at("points"), points.join(' '));
@@ -240,11 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Uzk400EndToEnd, GaugeHoldsTheMillimetreImageAndTheFinish) {
-    const TableSpec spec{25, 10, 0.01, "250", 0.24};
-    const WriteRun run = WriteThroughSimulator(GaugeType::Uzk400, 5, spec, {"--type", "uzk400"});
+    const SampleTable sample{25, 10, 0.01, "250", 0.24};
+    const WriteRun run = WriteThroughSimulator(GaugeType::Uzk400, 5, sample, {"--type", "uzk400"});
     ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::STR_063));
     EXPECT_EQ(run.writes, 189);
-    const WritePreparation data = Prepare(spec);
+    const WritePreparation data = Prepare(sample);
     EXPECT_EQ(
         run.memory.at("image"),
         QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(data.millimetreImage.data()),
@@ -293,7 +293,7 @@ TEST(GaugeEndToEnd, WriteThroughASocatPairToTheSimulatorOnADevice) {
     }
     ASSERT_TRUE(QFile::exists(programEnd));
 
-    const TableSpec spec;
+    const SampleTable sample;
     test::SimulatorProcess simulator({"--type", "orin", "--device", gaugeEnd});
     EXPECT_EQ(simulator.PortPath(), gaugeEnd);
     SerialGaugePort port;
@@ -301,12 +301,12 @@ TEST(GaugeEndToEnd, WriteThroughASocatPairToTheSimulatorOnADevice) {
     test::Outcome outcome;
     test::Record(driver, outcome);
     LinkState link;
-    driver.Run(std::make_unique<WriteExchange>(Prepare(spec), GaugeType::Orin, 1, link, kTimings),
+    driver.Run(std::make_unique<WriteExchange>(Prepare(sample), GaugeType::Orin, 1, link, kTimings),
                {programEnd});
     test::WaitUntilFinished(driver, outcome);
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].second, ResourceText(rs::Id::STR_063));
-    EXPECT_EQ(simulator.StopAndDump().at("table-area"), ExpectedTableArea(spec));
+    EXPECT_EQ(simulator.StopAndDump().at("table-area"), ExpectedTableArea(sample));
     socat.terminate();
     socat.waitForFinished(5000);
 }
