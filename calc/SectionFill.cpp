@@ -1,5 +1,6 @@
 #include "SectionFill.h"
 
+#include "ConeKernel.h"
 #include "SectionKernels.h"
 #include "VectorClones.h"
 #include "VectorMath.h"
@@ -17,6 +18,13 @@ namespace {
 // value (the tests measure them), the library's within 1. Carried through the area
 // formulas with their roundings that is below 2^-49 of the larger of the two terms of an
 // area, |area| or the other term; the bound allows sixteen times that.
+//
+// The AVX-512 cone kernel (ConeKernel.h) takes ln q within 2^-49 + 2^-51·|ln q| of the
+// exact value (the tests measure it), the library's log of the rounded ratio is within
+// 2^-53 + 2^-52·|ln q|, and the kernel's seven roundings of the logarithm's term
+// T = c·z²·ln q/2b (against the library's three) add 2^-50·|T|. With z² ≤ b² that term
+// moves by at most (c·b/2)·2^-48.9 + 2^-49.4·|T| < 2^-49·(c·b + |T|) ≤ 2^-48·(c·b + |area|);
+// the fused c·l + T adds 2^-52 of the same, still eight times within the bound.
 constexpr double kSlack = 0x1p-45;
 
 // The largest magnitude of `peak` and x, NaN above all, on the bits of the doubles (which
@@ -152,7 +160,10 @@ double FillWeightedAreas(const IntegralArgs& g, float h, int last, double* weigh
     case kConeSection: {
         // The logarithm's term is the area less c·l, and c·l ≤ c·b; the weights are 2 and 4.
         const Cone cone(g.c, g.d);
-        const double peak = FillCone(cone, g.a, h, last, weighted) / 2;
+        const double filled = cone::Covers(cone, g.a, h)
+                                  ? cone::FillWeighted(cone, g.a, h, last, weighted)
+                                  : FillCone(cone, g.a, h, last, weighted);
+        const double peak = filled / 2;
         return kSlack * (std::fabs(cone.c) * cone.b + peak);
     }
     case kSphereSection: {

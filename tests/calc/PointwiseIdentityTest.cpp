@@ -2,6 +2,7 @@
 // roundings) against the point-by-point rule with the library's logarithm and arcsine:
 // every integral and every volume of whole tables must have the same bits.
 
+#include "ConeKernel.h"
 #include "LevelVolume.h"
 #include "SectionArea.h"
 #include "TableGeneration.h"
@@ -52,8 +53,20 @@ struct TableCase {
 };
 
 // Thousands of rows of cone and sphere tanks, tilted and level, small and large, each row
-// compared with the point-by-point rule.
-TEST(PointwiseIdentity, WholeTablesHaveThePointwiseVolumes) {
+// compared with the point-by-point rule; with the AVX-512 cone kernel where the processor
+// has it, and with the portable loops.
+class WholeTables : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { section::cone::Enable(GetParam()); }
+    void TearDown() override { section::cone::Enable(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(PointwiseIdentity, WholeTables, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ConeKernel" : "PortableLoops";
+                         });
+
+TEST_P(WholeTables, HaveThePointwiseVolumes) {
     const TableCase cases[] = {
         {13, "24000", "12000", "3000", "50", "5.25", "1"}, // 60° cones, tilted
         {9, "2000", "5000", "500", "2", "", "1"},          // 90° cones, level
