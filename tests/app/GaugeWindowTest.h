@@ -4,7 +4,7 @@
 // gauge dialog answered by a function chosen by the dialog's object name.
 
 #include "MainForm.h"
-#include "MessageService.h"
+#include "RecordingMessageService.h"
 #include "TestProgramDir.h"
 
 #include <QAction>
@@ -22,28 +22,6 @@ inline const char* const kCatalogue = "[General]\r\nLANGUAGE=RU\r\n"
                                       "[Strings]\r\nTXT1=Плоские\r\nTXT2=Плоские 2\r\n"
                                       "[Index]\r\nIDX1=0\r\nIDX2=0\r\n"
                                       "[Bitmap]\r\nBMP1=a.png\r\nBMP2=a.png\r\n";
-
-class HookedMessages final : public MessageService {
-public:
-    struct Box {
-        Kind kind;
-        QString caption;
-        QString text;
-    };
-
-    void Show(QWidget*, Kind kind, const QString& caption, const QString& text) override {
-        boxes.push_back({kind, caption, text});
-        if (onShow)
-            onShow(boxes.back());
-    }
-    bool Ask(QWidget*, const QString& caption, const QString& text) override {
-        boxes.push_back({Kind::Question, caption, text});
-        return false;
-    }
-
-    std::vector<Box> boxes;
-    std::function<void(const Box&)> onShow;
-};
 
 // A dialog's answer: true for "ОК". Dialogs with no answer are cancelled.
 using DialogAnswer = std::function<bool(QDialog&)>;
@@ -104,7 +82,7 @@ protected:
     }
 
     TestProgramDir dir_;
-    HookedMessages messages_;
+    RecordingMessageService messages_;
     std::map<QString, DialogAnswer> answers_;
     std::map<QString, int> shown_;
     std::unique_ptr<TMainForm> form_;

@@ -159,7 +159,7 @@ TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Плоские 2");
 
     // Between the write and the read-back, the third byte of point 5 is changed.
-    messages_.onShow = [&](const apptest::HookedMessages::Box& box) {
+    messages_.onShow = [&](const RecordingMessageService::Box& box) {
         if (box.text == Message(rs::Id::STR_063))
             simulator.Command("poke " + QString::number(12 + 3 * 5 + 2) + " 0x12");
     };

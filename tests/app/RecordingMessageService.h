@@ -1,10 +1,12 @@
 #pragma once
-// Records message boxes instead of showing them; questions get prepared answers.
+// Records message boxes instead of showing them; questions get prepared answers. `onShow`
+// lets a test act when a box appears (as a user would before pressing OK).
 
 #include "MessageService.h"
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class RecordingMessageService final : public MessageService {
@@ -17,6 +19,8 @@ public:
 
     void Show(QWidget*, Kind kind, const QString& caption, const QString& text) override {
         boxes.push_back({kind, caption, text});
+        if (onShow)
+            onShow(boxes.back());
     }
     bool Ask(QWidget*, const QString& caption, const QString& text) override {
         boxes.push_back({Kind::Question, caption, text});
@@ -29,4 +33,5 @@ public:
 
     std::vector<Box> boxes;
     std::deque<bool> answers;
+    std::function<void(const Box&)> onShow;
 };

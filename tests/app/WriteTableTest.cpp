@@ -3,11 +3,9 @@
 
 #include "../gauge/SimulatorProcess.h"
 #include "Float24.h"
-#include "MainForm.h"
+#include "GaugeWindowTest.h"
 #include "NumberText.h"
-#include "RecordingMessageService.h"
 #include "SensorForm.h"
-#include "TestProgramDir.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,12 +16,6 @@
 
 namespace {
 
-// One catalogue entry of geometry code 0, a cylinder with flat ends.
-const char* const kCatalogue = "[General]\r\nLANGUAGE=RU\r\n"
-                               "[Strings]\r\nTXT1=Плоские\r\nTXT2=Плоские 2\r\n"
-                               "[Index]\r\nIDX1=0\r\nIDX2=0\r\n"
-                               "[Bitmap]\r\nBMP1=a.png\r\nBMP2=a.png\r\n";
-
 // What the user chooses in the write dialog before pressing "ОК".
 struct Choice {
     int typeIndex = 0;
@@ -31,68 +23,20 @@ struct Choice {
     QString port;
 };
 
-class WriteTableTest : public ::testing::Test {
+class WriteTableTest : public apptest::GaugeWindowTest {
 protected:
-    WriteTableTest() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-        dir_.WriteIni(kCatalogue);
-        dir_.AddPicture("a.png");
-    }
-
-    TMainForm& Form() {
-        AppEnvironment env;
-        env.programDir = dir_.path();
-        env.decimalSeparator = ',';
-        env.messages = &messages_;
-        env.listSerialPorts = [] {
-            return QStringList{"/dev/ttyS0"};
-        };
-        env.showGaugeDialog = [this](QDialog& dialog) {
-            ++dialogsShown_;
-            if (!choice_)
-                return false;
-            dialog.findChild<QComboBox*>("TypeCombo")->setCurrentIndex(choice_->typeIndex);
+    // The write dialog answered with `choice`, "ОК" pressed.
+    void Answer(const Choice& choice) {
+        answers_["TSensorForm"] = [choice](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("TypeCombo")->setCurrentIndex(choice.typeIndex);
             auto* addresses = dialog.findChild<QComboBox*>("AddrCombo");
-            addresses->setCurrentIndex(addresses->findText(choice_->address));
-            dialog.findChild<QComboBox*>("ComPortSelect")->setEditText(choice_->port);
+            addresses->setCurrentIndex(addresses->findText(choice.address));
+            dialog.findChild<QComboBox*>("ComPortSelect")->setEditText(choice.port);
             dialog.findChild<QPushButton*>("Button1")->click();
             return true;
         };
-        form_ = std::make_unique<TMainForm>(env);
-        form_->show();
-        return *form_;
     }
-
-    template <typename T = QLineEdit>
-    T* W(const char* name) {
-        T* widget = form_->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QAction* A(const char* name) { return W<QAction>(name); }
-
-    // A flat-ended cylinder 2000 × 6000 mm by 100 mm: 21 rows.
-    void ComputeTable() {
-        W("DimEdit1")->setText("2000");
-        W("DimEdit2")->setText("6000");
-        W("DimEdit4")->setText("100");
-        A("Create")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->IsBusy(); }, 20000));
-        ASSERT_EQ(form_->table().RowCount(), 21);
-    }
-
-    bool HasMessage(const QString& text) const {
-        for (const auto& box : messages_.boxes) {
-            if (box.text == text)
-                return true;
-        }
-        return false;
-    }
-
-    TestProgramDir dir_;
-    RecordingMessageService messages_;
-    std::optional<Choice> choice_;
-    int dialogsShown_ = 0;
-    std::unique_ptr<TMainForm> form_;
+    int DialogsShown() { return shown_["TSensorForm"]; }
 };
 
 // The table area of an "ОРИН" gauge as hexadecimal text: start level, step, height and full
@@ -130,15 +74,15 @@ TEST_F(WriteTableTest, WithoutATableTheWriteAsksForOne) {
     EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Warning);
     EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
     EXPECT_EQ(messages_.boxes[0].text, "Сформируйте таблицу.");
-    EXPECT_EQ(dialogsShown_, 0);
+    EXPECT_EQ(DialogsShown(), 0);
 }
 
 TEST_F(WriteTableTest, APortThatDoesNotExistIsReportedAndNothingRuns) {
     Form();
     ComputeTable();
-    choice_ = Choice{0, "1", "/nonexistent/livex-tty"};
+    Answer(Choice{0, "1", "/nonexistent/livex-tty"});
     A("WriteTable")->trigger();
-    EXPECT_EQ(dialogsShown_, 1);
+    EXPECT_EQ(DialogsShown(), 1);
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Error);
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
@@ -151,7 +95,7 @@ TEST_F(WriteTableTest, TableComputedInTheWindowIsWrittenIntoAnOrinGauge) {
     ASSERT_FALSE(simulator.PortPath().isEmpty());
     TMainForm& form = Form();
     ComputeTable();
-    choice_ = Choice{0, "3", simulator.PortPath()};
+    Answer(Choice{0, "3", simulator.PortPath()});
     A("WriteTable")->trigger();
 
     // The gauge actions stay off while the exchange runs.
