@@ -1,31 +1,16 @@
 // livex-cli gauge write against gauge-sim on a pseudo-terminal, and what it refuses.
 
 #include "../gauge/SimulatorProcess.h"
+#include "CliProcess.h"
 #include "Rs.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-RunResult RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(LIVEX_CLI_PATH, arguments);
-    RunResult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using clitest::RunCli;
+using clitest::RunResult;
 
 QString Message(rs::Id id, const std::vector<rs::FormatArg>& args = {}) {
     return QString::fromStdString(rs::Format(id, args));

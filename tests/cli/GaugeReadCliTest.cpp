@@ -2,38 +2,18 @@
 // pseudo-terminal; the access code never appears in what the program prints.
 
 #include "../gauge/SimulatorConsole.h"
+#include "CliProcess.h"
 #include "Float24.h"
 #include "NumberText.h"
 #include "Rs.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-RunResult RunCli(const QStringList& arguments, const QString& accessCode = {}) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("LIVEX_ACCESS_CODE");
-    if (!accessCode.isNull())
-        environment.insert("LIVEX_ACCESS_CODE", accessCode);
-    process.setProcessEnvironment(environment);
-    process.start(LIVEX_CLI_PATH, arguments);
-    RunResult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
+using clitest::RunCli;
+using clitest::RunResult;
 
 QString Message(rs::Id id) {
     return QString::fromStdString(rs::Text(id));

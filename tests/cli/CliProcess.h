@@ -1,0 +1,35 @@
+#pragma once
+// Runs livex-cli as a child process and collects what it prints.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace clitest {
+
+struct RunResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// `accessCode` set: the code is passed in LIVEX_ACCESS_CODE; otherwise that variable is
+// removed, so a developer's own setting cannot leak into a test.
+inline RunResult RunCli(const QStringList& arguments, const QString& accessCode = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LIVEX_ACCESS_CODE");
+    if (!accessCode.isNull())
+        environment.insert("LIVEX_ACCESS_CODE", accessCode);
+    process.setProcessEnvironment(environment);
+    process.start(LIVEX_CLI_PATH, arguments);
+    RunResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+} // namespace clitest
