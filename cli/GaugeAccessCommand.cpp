@@ -49,16 +49,12 @@ float SettingsDefaultCode() {
 
 int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     std::string error;
-    const auto options = Options::Parse({args.begin() + 1, args.end()},
-                                        {"--port", "--address", "--level", "--code"}, error);
+    const auto options =
+        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "--level", "--code"},
+                       error, {"--port", "--address", "--level"});
     if (!options)
         return GaugeUsageError(error);
-    for (const char* required : {"--port", "--address", "--level"}) {
-        if (!options->Has(required))
-            return GaugeUsageError(std::string(required) + " is required");
-    }
-    const auto address = gauge::ParseAddress(gauge::GaugeType::Orin,
-                                             QString::fromStdString(options->Get("--address")));
+    const auto address = OrinAddress(*options);
     if (!address)
         return GaugeUsageError("--address is 0 to 254");
     const std::string level = options->Get("--level");

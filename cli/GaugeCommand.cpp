@@ -92,14 +92,11 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     const bool verify = switchAt != optionArgs.end();
     if (verify)
         optionArgs.erase(switchAt);
-    const auto options = Options::Parse(
-        optionArgs, {"--port", "--type", "--address", "--stop-bits", "--step"}, error);
+    const auto options =
+        Options::Parse(optionArgs, {"--port", "--type", "--address", "--stop-bits", "--step"},
+                       error, {"--port", "--type", "--address"});
     if (!options)
         return GaugeUsageError(error);
-    for (const char* required : {"--port", "--type", "--address"}) {
-        if (!options->Has(required))
-            return GaugeUsageError(std::string(required) + " is required");
-    }
     const auto type = ParseGaugeType(options->Get("--type"));
     if (!type)
         return GaugeUsageError("--type is ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211 or 0 to 3");

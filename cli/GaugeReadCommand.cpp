@@ -31,15 +31,11 @@ constexpr int kPrecision = 6;
 int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
     std::string error;
     const auto options =
-        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "-o"}, error);
+        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "-o"}, error,
+                       {"--port", "--address"});
     if (!options)
         return GaugeUsageError(error);
-    for (const char* required : {"--port", "--address"}) {
-        if (!options->Has(required))
-            return GaugeUsageError(std::string(required) + " is required");
-    }
-    const auto address = gauge::ParseAddress(gauge::GaugeType::Orin,
-                                             QString::fromStdString(options->Get("--address")));
+    const auto address = OrinAddress(*options);
     if (!address)
         return GaugeUsageError("--address is 0 to 254");
 

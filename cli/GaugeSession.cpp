@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "ExchangeDriver.h"
+#include "PortChoices.h"
 #include "SerialGaugePort.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,11 @@ gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits) {
     settings.portName = QString::fromStdString(port);
     settings.stopBits = twoStopBits ? QSerialPort::TwoStop : QSerialPort::OneStop;
     return settings;
+}
+
+std::optional<std::uint8_t> OrinAddress(const Options& options) {
+    return gauge::ParseAddress(gauge::GaugeType::Orin,
+                               QString::fromStdString(options.Get("--address")));
 }
 
 int GaugeUsageError(const std::string& message) {

@@ -4,7 +4,9 @@
 
 #include "Exchange.h"
 #include "GaugePort.h"
+#include "Options.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ int PrintGaugeMessage(const GaugeMessage& message, std::ostream& out);
 
 // The serial line of "ОРИН" gauges at 19200 baud.
 gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits);
+
+// The --address of an "ОРИН" gauge, or nothing when it is not one.
+std::optional<std::uint8_t> OrinAddress(const Options& options);
 
 // The usage error of "livex-cli gauge".
 int GaugeUsageError(const std::string& message);

@@ -1,7 +1,8 @@
 #include "Options.h"
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args,
-                                      const std::set<std::string>& known, std::string& error) {
+                                      const std::set<std::string>& known, std::string& error,
+                                      const std::vector<std::string>& required) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -15,6 +16,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args,
         }
         if (!options.values_.emplace(name, args[++i]).second) {
             error = "option " + name + " given twice";
+            return std::nullopt;
+        }
+    }
+    for (const std::string& name : required) {
+        if (!options.Has(name)) {
+            error = name + " is required";
             return std::nullopt;
         }
     }

@@ -9,9 +9,11 @@
 
 class Options {
 public:
-    // Fails with a message when an argument is not a known option or lacks its value.
+    // Fails with a message when an argument is not a known option or lacks its value, or
+    // when one of `required` is missing.
     static std::optional<Options> Parse(const std::vector<std::string>& args,
-                                        const std::set<std::string>& known, std::string& error);
+                                        const std::set<std::string>& known, std::string& error,
+                                        const std::vector<std::string>& required = {});
 
     bool Has(const std::string& name) const { return values_.count(name) != 0; }
     std::string Get(const std::string& name, const std::string& fallback = "") const;
