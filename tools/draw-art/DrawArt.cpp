@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -268,15 +270,35 @@ void DimensionV(QPainter& p, double x, double y1, double y2, const QString& labe
 
 void DimensionH(QPainter& p, double x1, double x2, double y, const QString& label) {
     p.setPen(QPen(kInk, 1));
-    p.drawLine(QPointF(x1, y), QPointF(x2, y));
+    // A span too short for two arrowheads inside gets them outside, pointing in.
+    const bool outside = x2 - x1 < 20;
+    const double reach = outside ? 9 : 0;
+    p.drawLine(QPointF(x1 - reach, y), QPointF(x2 + reach, y));
     for (double x : {x1, x2}) {
-        const double d = x == x1 ? 1 : -1;
+        const double d = (x == x1 ? 1 : -1) * (outside ? -1 : 1);
         QPolygonF head;
         head << QPointF(x, y) << QPointF(x + 7 * d, y - 3) << QPointF(x + 7 * d, y + 3);
         p.setBrush(kInk);
         p.drawPolygon(head);
     }
-    p.drawText(QRectF(x1, y - 18, x2 - x1, 16), Qt::AlignCenter, label);
+    p.drawText(QRectF(x1 - 20, y - 18, x2 - x1 + 40, 16), Qt::AlignCenter, label);
+}
+
+// Radius of the flat face that truncates a cone end, and the end's length along the axis, for
+// a shell of half height r. The flanks keep the angle they have at the apex (half the apex
+// angle to the axis), so a blunt cone (140°) is short and a sharp one (45°) long; the face is
+// a fixed part of the radius until the end would grow longer than kMaxConeDepth, after which
+// the sharp cones are cut off at that length with a larger face.
+constexpr double kConeFace = 0.3;
+constexpr double kMaxConeDepth = 50;
+
+double ConeFace(double r, double depth, double coneAngle) {
+    return r - depth * std::tan(qDegreesToRadians(coneAngle / 2));
+}
+
+double ConeDepth(double r, double coneAngle) {
+    const double full = (r - kConeFace * r) / std::tan(qDegreesToRadians(coneAngle / 2));
+    return std::min(full, kMaxConeDepth);
 }
 
 // Outline of one end cap attached at x (facing outward by `dir`), for a shell of half height r.
@@ -284,9 +306,9 @@ void EndCap(QPainterPath& path, End end, double x, double cy, double r, double d
             double coneAngle) {
     switch (end) {
     case End::Cone: {
-        const double small = std::max(0.0, r - depth * std::tan(qDegreesToRadians(coneAngle / 2)));
-        path.lineTo(x + dir * depth, cy - small);
-        path.lineTo(x + dir * depth, cy + small);
+        const double face = ConeFace(r, depth, coneAngle);
+        path.lineTo(x + dir * depth, cy - face);
+        path.lineTo(x + dir * depth, cy + face);
         path.lineTo(x, cy + r);
         break;
     }
@@ -330,9 +352,12 @@ void DrawTank(const QString& path, const Tank& t) {
         DimensionV(p, 133 + r * 1.15 + 14, ball.top(), ball.bottom(), "H");
         return void(image.save(path));
     }
-    const double depth = t.end == End::Flat || t.end == End::None ? 0 : 30;
+    const double depth = t.end == End::Flat || t.end == End::None ? 0
+                         : t.end == End::Cone                     ? ConeDepth(r, t.coneAngle)
+                                                                  : 30;
+    // A cone end reaches to 230, with its angle written beside it; the others to 210.
     const double left = t.ends == 2 ? 36 + depth : 36;
-    const double right = 210 - depth;
+    const double right = (t.end == End::Cone ? 230 : 210) - depth;
     QPainterPath outline;
     outline.moveTo(left, cy - r);
     outline.lineTo(right, cy - r);
@@ -372,8 +397,10 @@ void DrawTank(const QString& path, const Tank& t) {
         DimensionH(p, 224, 258, cy + r + 18, "W");
     }
     if (t.end == End::Cone) {
+        // The apex angle beside the face of the right end.
         p.setPen(kInk);
-        p.drawText(QRectF(150, 132, 110, 18), Qt::AlignRight, QString("%1°").arg(t.coneAngle));
+        p.drawText(QRectF(right + depth + 3, cy - 9, 266 - (right + depth + 3), 18),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString("%1°").arg(t.coneAngle));
     }
     image.save(path);
 }
