@@ -33,8 +33,9 @@ void TMainForm::SelectControlledInput(QLineEdit* entered) {
     ui_->CalcCL->setEnabled(true);
     ui_->FEdit->setReadOnly(false);
     SetWindowColour(ui_->FEdit);
+    // Whole millimetres, as every level field shows them (a tilted tank's top has a fraction).
     ui_->FEdit->setText(QString::fromStdString(
-        numtext::FormatGeneral(table_.maxLevel, env_.decimalSeparator.toLatin1())));
+        numtext::FormatFixed(table_.maxLevel, 0, env_.decimalSeparator.toLatin1())));
     ui_->LFEdit->clear();
     for (QLineEdit* field : {ui_->CPEdit, ui_->CVEdit, ui_->CLEdit}) {
         field->setReadOnly(field != entered);

@@ -199,8 +199,16 @@ void TMainForm::Guarded(const std::function<void()>& command) {
 
 void TMainForm::SetBusy(bool busy) {
     busy_ = busy;
+    if (busy) {
+        // Disabling the input groups would pass the focus on to the type list, where the
+        // next arrow key would change the type; the table holds it meanwhile.
+        focusWhenIdle_ = focusWidget();
+        ui_->Table->setFocus();
+    }
     ui_->GroupBox1->setEnabled(!busy);
     ui_->GroupBox2->setEnabled(!busy);
+    if (!busy && focusWhenIdle_ && focusWhenIdle_->isEnabled())
+        focusWhenIdle_->setFocus();
     if (busy) {
         actionsBeforeBusy_.clear();
         for (QAction* action : {ui_->Create, ui_->ShowGraph, ui_->FileOpen, ui_->FileSave,
@@ -248,10 +256,7 @@ void TMainForm::WriteTableExecute() {
 void TMainForm::CreateExecute() {
     if (busy_)
         return;
-    table_.ClearRows();
-    TableRowsChanged();
-    ResetControlledLevels();
-
+    // A refused calculation leaves the table on show as it was.
     const int index = ui_->TypeCombo->currentIndex();
     if (index < 0 || index >= static_cast<int>(tankTypes_.size())) {
         env_.messages->Error(this, RsQ(rs::Id::EXT_NO_TANK_TYPE));
@@ -280,8 +285,9 @@ void TMainForm::CreateExecute() {
     }
 
     const Tank& tank = prepared.tank;
-    table_.step = tank.step;
-    table_.vesselCount = tank.vesselCount;
+    table_.ClearRows();
+    TableRowsChanged();
+    ResetControlledLevels();
     ui_->Table->setCursor(Qt::WaitCursor);
     ProgressForm_->Begin(RsQ(rs::Id::STR_038), 0, static_cast<int>(tank.maxLevel + 1.0f));
     SetBusy(true);

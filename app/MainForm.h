@@ -9,6 +9,7 @@
 #include "TankCatalogue.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,7 @@ private:
     int selectedTypeIndex_ = 1;
     bool shown_ = false;
     bool busy_ = false;
+    QPointer<QWidget> focusWhenIdle_; // where the focus returns after long work
     bool serialPortsFound_ = false;
     std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;
 

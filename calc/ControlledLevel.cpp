@@ -13,9 +13,7 @@ class Points {
 public:
     explicit Points(const CalibrationTable& table) : table_(table) {}
     int Count() const { return table_.RowCount(); }
-    Point At(int i) const {
-        return {double(table_.stepMm) * i, double(table_.volumes[std::size_t(i)])};
-    }
+    Point At(int i) const { return {table_.RowLevel(i), double(table_.volumes[std::size_t(i)])}; }
 
 private:
     const CalibrationTable& table_;

@@ -20,23 +20,12 @@ int ThreadCount(int requested, std::size_t work) {
     return int(std::min<std::size_t>(std::size_t(count), std::max<std::size_t>(work, 1)));
 }
 
-} // namespace
-
-std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
-                                                 const std::function<float(float)>& volumeAt,
-                                                 int threads, const ProgressCallback& progress) {
-    const auto each = [&](std::span<const float> chunk, std::span<float> volumes) {
-        for (std::size_t i = 0; i < chunk.size(); ++i)
-            volumes[i] = volumeAt(chunk[i]);
-    };
-    return ComputeVolumes(levels, BatchVolumes(each), threads, progress);
-}
-
-std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
-                                                 const BatchVolumes& volumesAt, int threads,
-                                                 const ProgressCallback& progress) {
+template <class Volume, class Batch>
+std::optional<std::vector<Volume>> ComputeInChunks(const std::vector<float>& levels,
+                                                   const Batch& volumesAt, int threads,
+                                                   const ProgressCallback& progress) {
     const int total = int(levels.size());
-    std::vector<float> volumes(levels.size());
+    std::vector<Volume> volumes(levels.size());
     std::atomic<int> next{0};
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
@@ -75,4 +64,22 @@ std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& level
     if (cancelled)
         return std::nullopt;
     return volumes;
+}
+
+} // namespace
+
+std::optional<std::vector<double>> ComputeVolumes(const std::vector<float>& levels,
+                                                  const std::function<double(float)>& volumeAt,
+                                                  int threads, const ProgressCallback& progress) {
+    const auto each = [&](std::span<const float> chunk, std::span<double> volumes) {
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            volumes[i] = volumeAt(chunk[i]);
+    };
+    return ComputeInChunks<double>(levels, each, threads, progress);
+}
+
+std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
+                                                 const BatchVolumes& volumesAt, int threads,
+                                                 const ProgressCallback& progress) {
+    return ComputeInChunks<float>(levels, volumesAt, threads, progress);
 }

@@ -11,9 +11,10 @@ using ProgressCallback = std::function<bool(int done)>;
 
 // volumeAt(levels[i]) for every i, computed on `threads` threads (0: one per core).
 // `volumeAt` must be safe to call from several threads at once. Nothing when cancelled.
-std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
-                                                 const std::function<float(float)>& volumeAt,
-                                                 int threads, const ProgressCallback& progress);
+// The volumes stay in double: methods that have more digits than a float keep them.
+std::optional<std::vector<double>> ComputeVolumes(const std::vector<float>& levels,
+                                                  const std::function<double(float)>& volumeAt,
+                                                  int threads, const ProgressCallback& progress);
 
 // The same with the volumes of a few neighbouring levels computed in one call:
 // volumesAt(levels, volumes) fills volumes[i] for levels[i].

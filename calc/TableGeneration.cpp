@@ -4,31 +4,39 @@
 #include "LevelVolume.h"
 #include "NumberText.h"
 
+#include <algorithm>
+
 namespace {
 
-std::vector<float> Levels(const Tank& tank) {
-    std::vector<float> levels;
-    for (float level = 0;
-         level <= tank.maxLevel && int(levels.size()) < CalibrationTable::kMaxPoints;
-         level += tank.step)
-        levels.push_back(level);
-    return levels;
-}
-
-std::optional<std::vector<float>> Volumes(const Tank& tank, const std::vector<float>& levels,
-                                          const GenerationOptions& options) {
+// The specified method keeps its single-precision volumes; the exact method keeps every
+// digit it has until the volumes are written as texts.
+std::optional<std::vector<double>> Volumes(const Tank& tank, const std::vector<float>& levels,
+                                           const GenerationOptions& options) {
     const double vessels = tank.vesselCount;
     if (options.method == VolumeMethod::Exact)
         return ComputeVolumes(
-            levels, [&](float t) { return float(vessels * ExactLevelVolume(tank, t)); },
-            options.threads, options.progress);
+            levels, [&](float t) { return vessels * ExactLevelVolume(tank, t); }, options.threads,
+            options.progress);
     const LevelVolumeRule rule(tank);
     const auto volumesAt = [&](std::span<const float> chunk, std::span<float> volumes) {
         rule(chunk, volumes);
         for (float& v : volumes)
             v = float(vessels * v);
     };
-    return ComputeVolumes(levels, BatchVolumes(volumesAt), options.threads, options.progress);
+    const auto single =
+        ComputeVolumes(levels, BatchVolumes(volumesAt), options.threads, options.progress);
+    if (!single)
+        return std::nullopt;
+    return std::vector<double>(single->begin(), single->end());
+}
+
+// A tank holds more the higher it is filled. The single-precision roundings of a tilted
+// cylinder, magnified by 1 / tan(tilt), can make a volume come out a little below the one
+// a step lower; such a volume takes the one below it, so every table rises (a file written
+// from it opens again). A table that already rises is left exactly as it was.
+void MakeNonDecreasing(std::vector<double>& volumes) {
+    for (std::size_t i = 1; i < volumes.size(); ++i)
+        volumes[i] = std::max(volumes[i], volumes[i - 1]);
 }
 
 // K is worked out from the texts of the rows as shown, so it carries their rounding.
@@ -44,19 +52,27 @@ std::string KText(const TableRow& previous, const TableRow& row, float level,
 
 } // namespace
 
+std::vector<float> TableLevels(const Tank& tank, int limit) {
+    std::vector<float> levels;
+    for (float level = 0; level <= tank.maxLevel && int(levels.size()) < limit; level += tank.step)
+        levels.push_back(level);
+    return levels;
+}
+
 bool GenerateTable(const Tank& tank, const GenerationOptions& options, CalibrationTable& table) {
-    const std::vector<float> levels = Levels(tank);
-    const auto volumes = Volumes(tank, levels, options);
+    const std::vector<float> levels = TableLevels(tank);
+    auto volumes = Volumes(tank, levels, options);
     if (!volumes)
         return false;
+    MakeNonDecreasing(*volumes);
 
     const char sep = options.decimalSeparator;
     table.ClearRows();
     table.ReserveRows(int(levels.size()));
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const float level = levels[i];
-        const float v = (*volumes)[i];
-        table.volumes[std::size_t(level / tank.step)] = v;
+        const double v = (*volumes)[i];
+        table.volumes[std::size_t(level / tank.step)] = float(v);
         TableRow row;
         row.level = numtext::FormatGeneral(level, sep);
         row.volume = numtext::FormatFixed(v, options.kPrecision, sep);

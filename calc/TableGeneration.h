@@ -7,6 +7,8 @@
 #include "ParallelVolumes.h"
 #include "Tank.h"
 
+#include <vector>
+
 enum class VolumeMethod {
     Specified, // Simpson integrals with single-precision roundings, as the tables always were
     Exact,     // closed forms and Gauss–Legendre quadrature
@@ -19,6 +21,10 @@ struct GenerationOptions {
     ProgressCallback progress; // rows done; may cancel
     int threads = 0;           // 0: all cores
 };
+
+// The levels of the table of `tank`: 0, step, 2·step, … up to its top level, at most
+// `limit` of them.
+std::vector<float> TableLevels(const Tank& tank, int limit = CalibrationTable::kMaxPoints);
 
 // Replaces the rows and numeric members of `table` (volumes beyond the last row keep their
 // values). Returns false, leaving `table` untouched, when the progress callback cancels.

@@ -2,6 +2,7 @@
 
 #include "CalibrationTable.h"
 #include "NumberText.h"
+#include "TableGeneration.h"
 #include "TankDerivation.h"
 
 #include <cmath>
@@ -61,6 +62,8 @@ public:
             return Fail(rs::Id::STR_034);
         if (unknowns > 1 && code_ != 4)
             return Fail(rs::Id::STR_035);
+        if (tank.tiltDeg < 0)
+            return Fail(rs::Id::EXT_NEGATIVE_TILT);
         const double tilt = tank.tilt;
         if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))
             return Fail(rs::Id::STR_036);
@@ -87,7 +90,8 @@ public:
         t.fullVolume = numtext::FormatFixed(tank.fullVolume, 3, separator_);
         tank.maxLevel =
             float(2.0 * tank.radius * std::cos(tilt) + double(tank.shellLength) * std::sin(tilt));
-        if (tank.maxLevel / tank.step > CalibrationTable::kMaxPoints - 1)
+        if (TableLevels(tank, CalibrationTable::kMaxPoints + 1).size() >
+            std::size_t{CalibrationTable::kMaxPoints})
             return Fail(rs::Id::EXT_TOO_MANY_POINTS, {std::int64_t{CalibrationTable::kMaxPoints}});
         return Done();
     }

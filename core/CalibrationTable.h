@@ -3,6 +3,8 @@
 // numeric members the commands work with. Producers (generation, file readers, gauge read)
 // fill it; consumers (graph, reports, saving, gauge write, controlled levels) read it.
 
+#include "NumberText.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,15 @@ public:
     void ClearRows() { rows_.clear(); }
     void AppendRow(TableRow row) { rows_.push_back(std::move(row)); }
     void ReserveRows(int count) { rows_.reserve(static_cast<std::size_t>(count)); }
+
+    // Level in mm of row i as the row shows it. A table opened from a file starts at its
+    // first point's level, and its last row may lie off the grid, so a row's level is its
+    // own, never step × i. Levels are whole millimetres; 0 for a text that is no number.
+    double RowLevel(int i) const {
+        const std::string& text = rows_[std::size_t(i)].level;
+        return double(
+            numtext::ParseFloat(text, '.').value_or(numtext::ParseFloat(text, ',').value_or(0)));
+    }
 
 private:
     std::vector<TableRow> rows_;

@@ -156,6 +156,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {"_EXT_VERIFY_SAME", "Таблица в датчике совпадает с таблицей на экране."},
     {"_EXT_VERIFY_DIFFERENT", "Таблица в датчике отличается от таблицы на экране в %d точках: %s."},
     {"_EXT_SETTING_NOT_SAVED", "Настройка не сохранена в файл %s: %s"},
+    {"_EXT_NEGATIVE_TILT", "Угол наклона не может быть отрицательным."},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {

@@ -127,6 +127,7 @@ enum class Id {
     EXT_VERIFY_SAME,
     EXT_VERIFY_DIFFERENT,
     EXT_SETTING_NOT_SAVED,
+    EXT_NEGATIVE_TILT,
     Count
 };
 

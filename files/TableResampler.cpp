@@ -14,9 +14,12 @@ FileError TooManyRows() {
     return MakeFileError(rs::Id::STR_077, {std::int64_t{kMaxRows}});
 }
 
-// The pattern "#0.###": up to three decimals, no trailing zeros.
+// The pattern "#0.###": up to three decimals, no trailing zeros. A value too large for
+// fixed notation comes in the general form, whose exponent keeps its zeros.
 std::string UpToThreeDecimals(double value, char decimalSeparator) {
     std::string text = numtext::FormatFixed(value, 3, decimalSeparator);
+    if (text.find('E') != std::string::npos)
+        return text;
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == decimalSeparator)
         text.pop_back();

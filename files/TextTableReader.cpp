@@ -5,6 +5,7 @@
 #include "TableResampler.h"
 #include "TextLines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -125,6 +126,9 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     if (auto error =
             ReadPoints(*lines, step, style, static_cast<double>(*fullVolume), table, progress))
         return fail(std::move(*error));
+    // Rows of a tilted tank run above the height in the header (its diameter): the table's
+    // top is its highest level, so every row can be reached.
+    table.maxLevel = std::max(maxLevel, float(table.RowLevel(table.RowCount() - 1)));
     progress.Hide();
     return load;
 }

@@ -67,6 +67,13 @@ bool KeyValue(std::string_view line, std::string_view& key, std::string_view& va
 } // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
+    Load();
+}
+
+void IniFile::Load() {
+    lines_.clear();
+    encoding_ = textenc::Encoding::Utf8;
+    lineEnd_ = "\r\n";
     std::ifstream in(path_, std::ios::binary);
     if (!in)
         return;
@@ -182,6 +189,9 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
                           std::string* error) {
+    // The file as it is now: another program (or the user) may have changed it meanwhile,
+    // and a write changes only its own key.
+    Load();
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
     const auto s = FindSection(section);
     if (s == npos) {

@@ -7,7 +7,9 @@
 // The file is read as UTF-8 when it is valid UTF-8, else as Windows-1251 (files made by the
 // Windows program), and written back in the encoding and line ends it was read with; a new
 // file is UTF-8 with CR LF. A missing file reads as empty and is created on the first write.
-// Writes go to a temporary file that replaces the old one only once it is complete.
+// Reads come from the file as it was last loaded; a write loads the file as it is on disk
+// at that moment, changes its key and writes it back, so changes made meanwhile by others
+// stay. Writes go to a temporary file that replaces the old one only once it is complete.
 
 #include "TextEncoding.h"
 
@@ -31,14 +33,16 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
 
-    // Writes through to the file. On failure returns false, sets `error` to the system's
-    // reason and leaves the file on disk as it was (the new value stays in memory).
+    // Writes through to the file as it is on disk now. On failure returns false, sets
+    // `error` to the system's reason and leaves the file on disk as it was (the file's
+    // current contents and the new value stay in memory).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value,
                      std::string* error = nullptr);
     bool WriteInteger(std::string_view section, std::string_view key, std::int64_t value,
                       std::string* error = nullptr);
 
 private:
+    void Load();
     // Index of the "[section]" line of the first matching section, or npos.
     std::size_t FindSection(std::string_view section) const;
     // Index of the key's line within the section starting at `sectionLine`, or npos.

@@ -75,8 +75,8 @@ ReportPage TablePage(const ReportInputs& inputs, int linesPerPage, int page) {
     Add(result, 2, rs::Text(Id::STR_031));
     Add(result, 3, rs::Text(Id::STR_032), false, true);
     for (int k = 0; k < rows; ++k) {
-        const std::int32_t left = table.stepMm * (2 * rows * (page - 1) + k);
-        const std::int32_t right = left + table.stepMm * rows;
+        const int left = 2 * rows * (page - 1) + k;
+        const int right = left + rows;
         Add(result, k + 4,
             FormatPrintRow(left, table, inputs.decimalSeparator) +
                 FormatPrintRow(right, table, inputs.decimalSeparator),

@@ -98,8 +98,9 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
     const int rows = std::min(table.RowCount(), static_cast<int>(table.volumes.size()));
     QList<QPointF> points;
     points.reserve(rows);
+    // Each row at its own level: a table opened from a file may start above 0.
     for (int i = 0; i < rows; ++i)
-        points.append(QPointF(static_cast<double>(i) * table.step,
+        points.append(QPointF(table.RowLevel(i),
                               static_cast<double>(table.volumes[static_cast<std::size_t>(i)])));
     // One replace redraws once, so even 25005 points show at once.
     Series_->replace(points);

@@ -609,3 +609,49 @@ TEST_F(MainFormTest, PrintsTheReportIntoAPdf) {
     EXPECT_NE(report.find("3.000"), std::string::npos);
     EXPECT_EQ(messages_.boxes.size(), 1u);
 }
+
+TEST_F(MainFormTest, RefusedCalculationLeavesTheTableOnShow) {
+    TMainForm& form = Form('.');
+    SmallTable(form);
+    Choose(0);
+    W("DimEdit1")->setText("2000");
+    W("DimEdit2")->setText("6000"); // no step
+    A("Create")->trigger();
+    form.EnterLoadedTableMode();
+    SmallTable(form);
+    QTest::keyClicks(W<QComboBox>("TypeCombo")->lineEdit(), "x"); // no type
+    A("Create")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 2u);
+    EXPECT_EQ(messages_.boxes[0].text, "Введите шаг градуировки.");
+    EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 3);
+    EXPECT_EQ(form.table().RowCount(), 3);
+    EXPECT_EQ(form.table().step, 10.0f);
+}
+
+TEST_F(MainFormTest, FocusStaysWhereTheUserWasAfterACalculation) {
+    TMainForm& form = Form('.');
+    form.show();
+    QApplication::setActiveWindow(&form);
+    Choose(0);
+    W("DimEdit1")->setText("2000");
+    W("DimEdit2")->setText("6000");
+    W("DimEdit4")->setText("10");
+    W("DimEdit4")->setFocus();
+    A("Create")->trigger(); // F5
+    EXPECT_TRUE(form.IsBusy());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form.table().RowCount() == 201 && !form.IsBusy(); }, 20000));
+    EXPECT_EQ(form.focusWidget(), W("DimEdit4"));
+    // An arrow key now does not reach the type list, which would change the type.
+    QTest::keyClick(form.focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 0);
+    EXPECT_EQ(form.table().RowCount(), 201);
+}
+
+TEST_F(MainFormTest, FlangeDistanceOfATiltedTankIsInWholeMillimetres) {
+    TMainForm& form = Form(',');
+    SmallTable(form, 2515.32373046875f);
+    Enter(W("CLEdit"));
+    EXPECT_EQ(W("FEdit")->text(), "2515");
+}

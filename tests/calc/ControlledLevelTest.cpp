@@ -104,3 +104,25 @@ TEST(ControlledLevel, FlangeLiesAtTheTopOrAbove) {
     EXPECT_EQ(FlangeHeight(table, 20), 20.0);
     EXPECT_EQ(FlangeHeight(table, 40), 40.0);
 }
+
+TEST(ControlledLevel, LevelsAreTheRowsOwnInATableThatStartsAboveZero) {
+    // Opened from a file whose points start at 5 mm, at a step of 10 mm: rows at 5, 15, 25
+    // holding 0, 1, 3 m³, with the last row off the grid at 30 mm holding 4 m³.
+    CalibrationTable table;
+    const char* levels[] = {"5", "15", "25", "30"};
+    const float volumes[] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        table.volumes[std::size_t(i)] = volumes[i];
+        table.AppendRow({levels[i], "", "", ""});
+    }
+    table.tableRows = 4;
+    table.step = 10;
+    table.stepMm = 10;
+    table.startLevel = 5;
+    table.fullVolume = 4;
+    table.maxLevel = 30;
+    EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Volume, 2).level, 0), "20");
+    EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Volume, 3.5).level, 1), "27.5");
+    EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Level, 10).volume, 3), "0.500");
+    EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Percentage, 25).level, 0), "15");
+}

@@ -1,6 +1,7 @@
 #include "TableGeneration.h"
 
 #include "ExactVolume.h"
+#include "LevelVolume.h"
 #include "NumberText.h"
 #include "TankInput.h"
 #include "TestTanks.h"
@@ -170,4 +171,85 @@ TEST(TableGeneration, NoPercentagesForATankOfNoVolume) {
     ASSERT_EQ(table.RowCount(), 5);
     for (const auto& row : table.Rows())
         EXPECT_EQ(row.percent, "");
+}
+
+namespace {
+
+// Volumes and the volume texts of every row never fall.
+void ExpectRising(const CalibrationTable& table, const std::string& what) {
+    for (int i = 1; i < table.RowCount(); ++i) {
+        ASSERT_GE(table.volumes[i], table.volumes[i - 1]) << what << " row " << i;
+        ASSERT_GE(numtext::ParseFloat(table.Rows()[i].volume, ','),
+                  numtext::ParseFloat(table.Rows()[i - 1].volume, ','))
+            << what << " row " << i;
+        ASSERT_NE(table.Rows()[i].k.front(), '-') << what << " row " << i;
+    }
+}
+
+} // namespace
+
+TEST(TableGeneration, TiltedTablesNeverFall) {
+    // The rounding of the tilted cylinder, magnified by 1 / tan(tilt), once made these fall:
+    // 56,833508 m³ at 3303 mm, 56,833496 m³ at 3304 mm.
+    const struct {
+        int code;
+        const char *H, *L, *L1, *tilt;
+    } tanks[] = {
+        {3, "3200", "6000", "800", "1"},
+        {0, "6000", "24000", "", "0,5"},
+        {0, "2000", "6000", "", "0,1"},
+        {17, "3000", "12000", "400", "0,3"},
+    };
+    for (const auto& t : tanks) {
+        for (const VolumeMethod method : {VolumeMethod::Specified, VolumeMethod::Exact}) {
+            GenerationOptions options;
+            options.method = method;
+            const CalibrationTable table =
+                Generate(Prepared(t.code, t.H, t.L, t.L1, "1", t.tilt), options);
+            ExpectRising(table, std::to_string(t.code) + " at " + t.tilt);
+        }
+    }
+    const CalibrationTable table = Generate(Prepared(3, "3200", "6000", "800", "1", "1"));
+    EXPECT_EQ(table.Rows()[3304].volume, table.Rows()[3303].volume);
+}
+
+TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
+    // Level tanks already rise: the guard against falling volumes leaves every bit.
+    for (int code = tankcode::kFirst; code <= tankcode::kLast; ++code) {
+        const Tank tank = Prepared(code, "2000", "6000", "300", "5");
+        const CalibrationTable table = Generate(tank);
+        const std::vector<float> levels = TableLevels(tank);
+        std::vector<float> volumes(levels.size());
+        const LevelVolumeRule rule(tank);
+        rule(levels, volumes);
+        ASSERT_EQ(table.RowCount(), int(levels.size())) << code;
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            ASSERT_EQ(table.volumes[i], volumes[i]) << code << " at " << levels[i];
+        ExpectRising(table, std::to_string(code));
+    }
+}
+
+TEST(TableGeneration, ExactMethodKeepsItsDigitsUpToTheTexts) {
+    // Half of a 2000 × 6000 cylinder: pi · 3 m³ = 9,42477796077 m³; a float has 9,4247780.
+    GenerationOptions options;
+    options.method = VolumeMethod::Exact;
+    options.kPrecision = 9;
+    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"), options);
+    EXPECT_EQ(table.Rows()[100].volume, "9,424777961");
+    EXPECT_EQ(table.Rows()[200].volume, "18,849555922");
+    EXPECT_EQ(table.volumes[100], 9.42477796f); // the numeric column stays single precision
+    GenerationOptions specified;
+    specified.kPrecision = 9;
+    EXPECT_EQ(Generate(Prepared(0, "2000", "6000", "", "10"), specified).Rows()[100].volume,
+              "9,424777985");
+}
+
+TEST(TableGeneration, LevelsRunFromZeroByTheStepUpToTheTop) {
+    Tank tank = Prepared(0, "2000", "6000", "", "10");
+    EXPECT_EQ(TableLevels(tank).size(), 201u);
+    tank.maxLevel = 25004.002f; // a hair above the last whole step
+    tank.step = 1;
+    EXPECT_EQ(TableLevels(tank).size(), 25005u);
+    EXPECT_EQ(TableLevels(tank).back(), 25004.0f);
+    EXPECT_EQ(TableLevels(tank, 10).size(), 10u);
 }

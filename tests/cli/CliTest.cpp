@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -90,11 +91,16 @@ TEST(Cli, RefusedInputPrintsTheProgramsMessage) {
         {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt 20", rs::Id::STR_036},
         {"generate --type 2 --height 2000 --length 6000 --end 1500 --step 10", rs::Id::STR_037},
         {"generate --height 2000 --length 6000 --step 10", rs::Id::EXT_NO_TANK_TYPE},
+        {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt -1",
+         rs::Id::EXT_NEGATIVE_TILT},
+        // Rows 0 … 25005 would be one row too many.
+        {"generate --type 0 --height 25005 --length 100 --tilt 0.001 --step 1",
+         rs::Id::EXT_TOO_MANY_POINTS},
     };
     for (const auto& c : cases) {
         const RunResult r = RunCli(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
-        EXPECT_EQ(r.err, rs::Text(c.id) + "\n") << c.args;
+        EXPECT_EQ(r.err, rs::Format(c.id, {std::int64_t{25005}}) + "\n") << c.args;
         EXPECT_EQ(r.out, "") << c.args;
     }
 }
@@ -183,5 +189,47 @@ TEST(Cli, ReportPrintsATableFileToPdf) {
     EXPECT_NE(report.find("18.850"), std::string::npos);
     EXPECT_NE(report.find("Лист"), std::string::npos);
     EXPECT_EQ(RunCli("report " + table.string() + " --step 10").status, 2); // no -o
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, TheLargestTableHasRowsZeroTo25004) {
+    const RunResult r =
+        RunCli("generate --type 0 --height 25004 --length 100 --tilt 0.001 --step 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 25005u);
+    EXPECT_EQ(lines.back().substr(0, 12), "25004\t25004\t");
+}
+
+TEST(Cli, EveryGeneratedTableOpensAgainAtItsStep) {
+    // Every geometry code, level and tilted (codes without a tilt ignore it), at a fine and
+    // a coarse step; then two tanks whose volumes once fell by a rounding of the tilted
+    // cylinder, so that the program refused its own file.
+    const std::set<int> tilted = {0, 1, 2, 3, 9, 11, 13, 15, 17};
+    std::vector<std::string> tanks;
+    for (int code = 0; code <= 18; ++code) {
+        for (const char* tilt : {"0", "0.5", "1", "2.5", "5"}) {
+            if (!tilted.contains(code) && std::string(tilt) != "0")
+                continue;
+            for (const char* step : {"1", "10"}) {
+                tanks.push_back("--type " + std::to_string(code) +
+                                " --height 2000 --length 6000 --end 300 --tilt " + tilt +
+                                " --step " + step);
+            }
+        }
+    }
+    tanks.push_back("--type 3 --height 3200 --length 6000 --end 800 --tilt 1 --step 1");
+    tanks.push_back("--type 0 --height 6000 --length 24000 --tilt 0.5 --step 1");
+
+    const auto dir = std::filesystem::temp_directory_path() / "livex-cli-reopen";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "t.txt";
+    for (const std::string& tank : tanks) {
+        const RunResult generated = RunCli("generate " + tank + " -o " + path.string());
+        ASSERT_EQ(generated.status, 0) << tank << ": " << generated.err;
+        const std::string step = tank.substr(tank.rfind(' ') + 1);
+        const RunResult opened = RunCli("open " + path.string() + " --step " + step);
+        EXPECT_EQ(opened.status, 0) << tank << ": " << opened.err;
+    }
     std::filesystem::remove_all(dir);
 }

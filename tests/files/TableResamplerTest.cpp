@@ -278,3 +278,10 @@ TEST(TableResampler, StartReplacesTheRowsOfAnEarlierRun) {
     EXPECT_EQ(Levels(table), LevelsFrom(0, 10, 40));
     EXPECT_EQ(table.tableRows, 5);
 }
+
+TEST(TableResampler, AHugeVolumeInTheMessageKeepsItsExponent) {
+    const Resampled run =
+        Resample({{0, 0.0}, {10, 1e30}, {20, 1e20}}, 10, ResampleProfile::Text, 2.0, '.');
+    ASSERT_TRUE(run.error);
+    EXPECT_EQ(run.error->message, rs::Format(rs::Id::STR_091, {"20", "1E+20"}));
+}

@@ -246,3 +246,16 @@ TEST(TextTableReader, ProgressRunsOverTheLinesAndIsHiddenOnEveryOutcome) {
     ASSERT_TRUE(ReadTextTable(dir / "bad.txt", 10, {'.', 6}, table, bad).error);
     EXPECT_TRUE(bad.hidden);
 }
+
+TEST(TextTableReader, TheTopIsTheHigherOfTheHeightAndTheLastRow) {
+    // A tilted tank's rows run above its diameter, which the header holds.
+    const Opened tilted = OpenBytes("40\t2\r\n0\t0\r\n25\t1\r\n50\t2\r\n-\r\n", 10, '.');
+    ASSERT_FALSE(tilted.load.error) << tilted.load.error->message;
+    EXPECT_EQ(tilted.table.Rows().back().level, "50");
+    EXPECT_EQ(tilted.table.maxLevel, 50.0f);
+    EXPECT_EQ(tilted.load.header->heightText, "40"); // the file's header is kept as it is
+    // Rows below the height leave the height as the top.
+    const Opened level = OpenBytes("45\t2\r\n0\t0\r\n25\t1\r\n40\t2\r\n-\r\n", 10, '.');
+    ASSERT_FALSE(level.load.error) << level.load.error->message;
+    EXPECT_EQ(level.table.maxLevel, 45.0f);
+}

@@ -116,3 +116,20 @@ TEST_F(IniFileTest, WriteIntoAMissingFolderFailsWithAReason) {
     EXPECT_FALSE(ini.WriteString("General", "LANGUAGE", "RU", &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST_F(IniFileTest, WriteKeepsWhatOthersChangedInTheFileMeanwhile) {
+    Put("[General]\r\nKPrecision=6\r\nTIME_INTERVAL=7000\r\n[Strings]\r\nTXT1=Цилиндр\r\n");
+    IniFile ini(path_);
+    // The user edits the file while the program runs: a new period and a new type.
+    Put("[General]\r\nKPrecision=6\r\nTIME_INTERVAL=3000\r\n[Strings]\r\nTXT1=Цилиндр\r\n"
+        "TXT2=Шар\r\n");
+    ASSERT_TRUE(ini.WriteString("General", "KPrecision", "4"));
+    EXPECT_EQ(Get(), "[General]\r\nKPrecision=4\r\nTIME_INTERVAL=3000\r\n[Strings]\r\n"
+                     "TXT1=Цилиндр\r\nTXT2=Шар\r\n");
+    EXPECT_EQ(ini.ReadString("Strings", "TXT2", ""), "Шар");
+
+    // Deleted meanwhile: the write makes a file of its key alone, as on a first write.
+    fs::remove(path_);
+    ASSERT_TRUE(ini.WriteString("General", "LANGUAGE", "EN"));
+    EXPECT_EQ(Get(), "[General]\r\nLANGUAGE=EN\r\n");
+}

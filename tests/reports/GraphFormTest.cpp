@@ -1,3 +1,4 @@
+#include "NumberText.h"
 #include "WidgetApp.h"
 #include "graph_form.h"
 
@@ -19,7 +20,7 @@ CalibrationTable Table(int rows, float step) {
     CalibrationTable table;
     for (int i = 0; i < rows; ++i) {
         table.volumes[static_cast<std::size_t>(i)] = 25.0f * static_cast<float>(i * i);
-        table.AppendRow({});
+        table.AppendRow({numtext::FormatGeneral(step * static_cast<float>(i), ','), "", "", ""});
     }
     table.tableRows = rows;
     table.levelSteps = static_cast<float>(rows - 1);
@@ -64,6 +65,19 @@ TEST_F(GraphFormTest, OnePointPerRowAtTheStepLevels) {
         EXPECT_DOUBLE_EQ(points[i].x(), 2.5 * i);
         EXPECT_DOUBLE_EQ(points[i].y(), 25.0 * i * i);
     }
+}
+
+TEST_F(GraphFormTest, EachPointAtItsRowsOwnLevel) {
+    // Opened from a file whose points start at 5 mm, with its last row off the grid.
+    CalibrationTable table = Table(4, 10.0f);
+    table.ClearRows();
+    for (const char* level : {"5", "15", "25", "30"})
+        table.AppendRow({level, "", "", ""});
+    TGraphForm form(kEnglish);
+    form.FillSeries(table);
+    ASSERT_EQ(form.Series()->count(), 4);
+    EXPECT_EQ(form.Series()->at(0), QPointF(5.0, 0.0));
+    EXPECT_EQ(form.Series()->at(3), QPointF(30.0, 225.0));
 }
 
 TEST_F(GraphFormTest, EachShowingReplacesThePoints) {

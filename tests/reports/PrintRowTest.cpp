@@ -11,6 +11,8 @@ CalibrationTable Table() {
     table.step = 10.0f;
     table.maxLevel = 1000.0f;
     table.fullVolume = 10.0f;
+    for (int level = 0; level <= 1000; level += 10)
+        table.AppendRow({std::to_string(level), "", "", ""});
     return table;
 }
 
@@ -39,16 +41,18 @@ Cells Split(const std::string& half) {
 
 TEST(FormatPrintRow, LevelIsRightAlignedInEightThenFourSpaces) {
     const struct {
-        std::int32_t level;
+        const char* level;
         const char* cell;
     } cases[] = {
-        {0, "       0    "},   {5, "       5    "},     {40, "      40    "},
-        {600, "     600    "}, {10500, "   10500    "}, {123456, "  123456    "},
+        {"0", "       0    "},   {"5", "       5    "},     {"40", "      40    "},
+        {"600", "     600    "}, {"10500", "   10500    "}, {"123456", "  123456    "},
     };
-    CalibrationTable table = Table();
-    table.maxLevel = 200000.0f;
-    for (const auto& c : cases)
-        EXPECT_EQ(Split(FormatPrintRow(c.level, table, '.')).level, c.cell) << c.level;
+    for (const auto& c : cases) {
+        CalibrationTable table = Table();
+        table.ClearRows();
+        table.AppendRow({c.level, "", "", ""});
+        EXPECT_EQ(Split(FormatPrintRow(0, table, '.')).level, c.cell) << c.level;
+    }
 }
 
 TEST(FormatPrintRow, VolumeAndPercentTakeTheSpacesOfTheirRoundedTextInBothSeparators) {
@@ -71,11 +75,10 @@ TEST(FormatPrintRow, VolumeAndPercentTakeTheSpacesOfTheirRoundedTextInBothSepara
     };
     for (const char separator : {'.', ','}) {
         for (const auto& c : cases) {
-            // Level 30 with a step of 10 mm reads point 3.
             CalibrationTable table = Table();
             table.fullVolume = c.fullVolume;
             table.volumes[3] = c.volume;
-            const Cells cells = Split(FormatPrintRow(30, table, separator));
+            const Cells cells = Split(FormatPrintRow(3, table, separator));
             const bool dot = separator == '.';
             EXPECT_EQ(cells.volume, dot ? c.volumeCell : Swapped(c.volumeCell)) << c.volume;
             EXPECT_EQ(cells.percent, dot ? c.percentCell : Swapped(c.percentCell)) << c.volume;
@@ -83,26 +86,44 @@ TEST(FormatPrintRow, VolumeAndPercentTakeTheSpacesOfTheirRoundedTextInBothSepara
     }
 }
 
-TEST(FormatPrintRow, LevelAboveTheHighestLevelIsAnEmptyHalf) {
+TEST(FormatPrintRow, RowBeyondTheLastIsAnEmptyHalf) {
+    // The top of the tank (995 mm) lies between the last row (990 mm) and the next step:
+    // the cells of 1000 mm are empty, not an old or a zero volume.
     CalibrationTable table = Table();
     table.maxLevel = 995.0f;
+    table.ClearRows();
+    for (int level = 0; level <= 990; level += 10)
+        table.AppendRow({std::to_string(level), "", "", ""});
     table.volumes[99] = 9.0f;
-    EXPECT_EQ(FormatPrintRow(1000, table, '.'), "|            |              |          |");
-    EXPECT_EQ(Split(FormatPrintRow(990, table, '.')).volume, "      9.000   ");
-    // The top level itself is printed.
-    table.maxLevel = 1000.0f;
-    table.volumes[100] = 10.0f;
-    EXPECT_EQ(Split(FormatPrintRow(1000, table, ',')).percent, "  100,0   ");
+    table.volumes[100] = 7.0f; // left over from an earlier table
+    EXPECT_EQ(FormatPrintRow(100, table, '.'), "|            |              |          |");
+    EXPECT_EQ(FormatPrintRow(-1, table, '.'), "|            |              |          |");
+    const Cells last = Split(FormatPrintRow(99, table, '.'));
+    EXPECT_EQ(last.level, "     990    ");
+    EXPECT_EQ(last.volume, "      9.000   ");
 }
 
-TEST(FormatPrintRow, PointIsTheLevelDividedByTheWholeMillimetreStep) {
+TEST(FormatPrintRow, LevelIsTheRowsOwnInATableThatStartsAboveZero) {
+    // Opened from a file whose points start at 5 mm, at a step of 10 mm, with a last row
+    // at 100 mm off the grid.
     CalibrationTable table = Table();
-    table.stepMm = 7;
-    table.step = 7.5f; // a fractional step prints the levels of its whole millimetres
-    for (int i = 0; i < 10; ++i)
-        table.volumes[static_cast<std::size_t>(i)] = static_cast<float>(i);
-    EXPECT_EQ(Split(FormatPrintRow(21, table, '.')).volume, "      3.000   ");
-    EXPECT_EQ(Split(FormatPrintRow(27, table, '.')).volume, "      3.000   ");
+    table.ClearRows();
+    for (const char* level : {"5", "15", "25", "35", "100"})
+        table.AppendRow({level, "", "", ""});
+    for (int i = 0; i < 5; ++i)
+        table.volumes[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+    const struct {
+        int row;
+        const char* level;
+        const char* volume;
+    } cases[] = {{0, "       5    ", "      1.000   "},
+                 {2, "      25    ", "      3.000   "},
+                 {4, "     100    ", "      5.000   "}};
+    for (const auto& c : cases) {
+        const Cells cells = Split(FormatPrintRow(c.row, table, '.'));
+        EXPECT_EQ(cells.level, c.level) << c.row;
+        EXPECT_EQ(cells.volume, c.volume) << c.row;
+    }
 }
 
 TEST(PageField, IsEightCharactersWithTheNumberAfterFourOrThreeSpaces) {

@@ -23,7 +23,7 @@ CalibrationTable Table(int rows, std::int32_t stepMm = 10) {
     CalibrationTable table;
     for (int i = 0; i < rows; ++i) {
         table.volumes[static_cast<std::size_t>(i)] = static_cast<float>(i);
-        table.AppendRow({});
+        table.AppendRow({std::to_string(i * stepMm), "", "", ""});
     }
     table.tableRows = rows;
     table.levelSteps = static_cast<float>(rows - 1);
@@ -100,7 +100,7 @@ TEST(ReportLayout, ShortTableFillsOnePageWithEmptyHalvesBelowItsLastRow) {
     EXPECT_EQ(Find(page, 19), nullptr);
 
     // Rows 0 … 14 on the left, 15 … 24 on the right, then empty halves to line L − 2.
-    EXPECT_EQ(Text(page, 4), FormatPrintRow(0, table, '.') + FormatPrintRow(150, table, '.'));
+    EXPECT_EQ(Text(page, 4), FormatPrintRow(0, table, '.') + FormatPrintRow(15, table, '.'));
     EXPECT_EQ(Text(page, 4).substr(0, 14), "|       0    |");
     EXPECT_EQ(Text(page, 4).substr(40, 14), "|     150    |");
     EXPECT_EQ(Text(page, 13).substr(40, 14), "|     240    |");
@@ -142,7 +142,7 @@ TEST(ReportLayout, LaterPagesContinueTheColumnsAndNumberTheSheets) {
     EXPECT_EQ(Text(report[9], -2), Sheet("    9   ", "   12   "));
     EXPECT_EQ(Text(report[12], -2), Sheet("   12   ", "   12   "));
     EXPECT_EQ(Text(report[12], 4),
-              FormatPrintRow(110, longTable, '.') + FormatPrintRow(115, longTable, '.'));
+              FormatPrintRow(22, longTable, '.') + FormatPrintRow(23, longTable, '.'));
     EXPECT_EQ(report[12].lines.back().number, 4);
 }
 

@@ -23,7 +23,7 @@ CalibrationTable Table(int rows) {
     CalibrationTable table;
     for (int i = 0; i < rows; ++i) {
         table.volumes[static_cast<std::size_t>(i)] = 0.25f * static_cast<float>(i);
-        table.AppendRow({});
+        table.AppendRow({std::to_string(10 * i), "", "", ""});
     }
     table.tableRows = rows;
     table.levelSteps = static_cast<float>(rows - 1);
