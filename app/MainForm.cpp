@@ -65,7 +65,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SetUpEntryFilters();
     SetUpControlledLevels();
     ConnectActions();
-    setFixedSize(520, 612 + menuBar()->sizeHint().height());
+    FitMainWindow(*this, QSize(520, 612 + menuBar()->sizeHint().height()));
     statusBar()->setSizeGripEnabled(false);
     ui_->LFEdit->setReadOnly(true); // a result only
     SetFaceColour(ui_->LFEdit);
