@@ -15,7 +15,9 @@
 void TMainForm::ShowGraphExecute() {
     if (busy_)
         return;
-    if (!table_.IsPresent()) {
+    // The graph plots the rows. A read from a gauge that got no answer leaves none while the
+    // numbers of the table before it stay, and an empty curve would keep the axes of that one.
+    if (!table_.IsPresent() || table_.RowCount() == 0) {
         env_.messages->Warning(this, RsQ(rs::Id::STR_004));
         return;
     }

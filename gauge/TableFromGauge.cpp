@@ -20,7 +20,9 @@ TableFromGauge::TableFromGauge(CalibrationTable& table, int kPrecision, char dec
     : table_(table), kPrecision_(kPrecision), separator_(decimalSeparator) {}
 
 void TableFromGauge::Begin() {
-    table_.ClearRows();
+    // The table on show goes as the read begins: until the gauge tells its point count there
+    // is no table, whatever the one before held.
+    Withdraw();
     readLevel_ = 0;
 }
 

@@ -20,7 +20,8 @@ class TableFromGauge {
 public:
     TableFromGauge(CalibrationTable& table, int kPrecision, char decimalSeparator);
 
-    // Removes the rows; the numeric members stay until the gauge's values replace them.
+    // Removes the rows and with them the table (it is no longer present); the step, volume
+    // and levels stay until the gauge's values replace them.
     void Begin();
     // The refusal text when the count is not a whole number of points the table can hold.
     std::optional<std::string> AcceptPointCount(float count);

@@ -273,6 +273,10 @@ TEST(Read, ARequestIsResentThreeTimesThenTheGaugeDoesNotAnswer) {
 
 TEST(Read, ASilentGaugeFailsOnTheCountRequest) {
     ReadRun run;
+    // A table of 40 points was on show before the read.
+    run.table.levelSteps = 40;
+    run.table.tableRows = 41;
+    run.table.AppendRow(TableRow{"0", "0,000000", "0,000000", "0,0"});
     run.exchange.Start();
     run.WriteDue();
     for (int resend = 0; resend < 3; ++resend) {
@@ -281,6 +285,10 @@ TEST(Read, ASilentGaugeFailsOnTheCountRequest) {
     const auto messages = MessagesOf(run.exchange.TimerTick());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_062));
+    // Nothing is left of that table: no rows, and it is not present either.
+    EXPECT_EQ(run.table.RowCount(), 0);
+    EXPECT_EQ(run.table.tableRows, 0);
+    EXPECT_FALSE(run.table.IsPresent());
 }
 
 struct CountRefusal {
