@@ -1,6 +1,8 @@
 #pragma once
-// The progress window shown by long operations: a caption and one progress bar.
-// It cannot be closed by the user and stays on top of the main window.
+// The progress window shown by long operations: a caption and one progress bar. It stays on
+// top of the main window and the user cannot close or minimise it while the work runs: it has
+// a title bar without buttons, and a close request, Esc or a minimising by the window manager
+// is refused. The program hides it when the work ends.
 
 #include <QDialog>
 #include <memory>
@@ -17,12 +19,14 @@ public:
     ~TProgressForm() override;
 
     QProgressBar* pb() const;
-    // Sets caption and range, and shows the window (not modal) centred on its parent.
+    // Sets caption and range, and shows the window (not modal, not minimised) centred on its
+    // parent.
     void Begin(const QString& caption, int minimum, int maximum);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TProgressForm> ui_;
