@@ -7,7 +7,10 @@
 #include <Commands.h>
 #include <Float24.h>
 #include <Frames.h>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace gaugesim {
 namespace {
@@ -186,6 +189,54 @@ TEST(RequestLog, TheAccessCodeIsMasked) {
     EXPECT_EQ(LoggedFrame(Request(gauge::command::SetAccessLevel, {0xE6})).find('*'),
               std::string::npos);
     EXPECT_EQ(LoggedFrame(ReadMemory(0, 54)).find('*'), std::string::npos);
+}
+
+// Bytes laid at the very end of a readable page with an unreadable page after it: a look
+// past their end stops the program with a fault instead of passing unnoticed.
+class BytesAtPageEnd {
+public:
+    explicit BytesAtPageEnd(const Bytes& bytes)
+        : pageSize_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        void* pages = mmap(nullptr, 2 * pageSize_, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) {
+            return;
+        }
+        pages_ = static_cast<std::uint8_t*>(pages);
+        if (mprotect(pages_ + pageSize_, pageSize_, PROT_NONE) != 0) {
+            return;
+        }
+        start_ = pages_ + pageSize_ - bytes.size();
+        std::memcpy(start_, bytes.data(), bytes.size());
+        size_ = bytes.size();
+    }
+    ~BytesAtPageEnd() {
+        if (pages_) {
+            munmap(pages_, 2 * pageSize_);
+        }
+    }
+    BytesAtPageEnd(const BytesAtPageEnd&) = delete;
+    BytesAtPageEnd& operator=(const BytesAtPageEnd&) = delete;
+
+    bool Ready() const { return start_ != nullptr; }
+    gauge::ByteView View() const { return {start_, size_}; }
+
+private:
+    std::size_t pageSize_;
+    std::uint8_t* pages_ = nullptr;
+    std::uint8_t* start_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+TEST(RequestLog, ShortFramesAreLoggedWithoutLookingPastTheirEnd) {
+    // A УЗК-400 answer, pieces of a split reply, and an empty read.
+    const Bytes frames[] = {{0xB5, 0x04, 0x00}, {0xB5, 0x02}, {0xB5}, {}};
+    const char* logged[] = {"B5 04 00 ", "B5 02 ", "B5 ", ""};
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        const BytesAtPageEnd guarded(frames[i]);
+        ASSERT_TRUE(guarded.Ready());
+        EXPECT_EQ(LoggedFrame(guarded.View()), logged[i]);
+    }
 }
 
 TEST(SimOptions, AccessOptions) {

@@ -12,10 +12,14 @@ constexpr std::size_t kCodeAt = 6;
 // The checksum is masked too, as the code could be worked back from it.
 constexpr std::size_t kMaskedBytes = 4;
 
+// Replies, block answers and pieces of a split reply are shorter than a request with a
+// code: the size is judged before any byte is looked at.
 bool CarriesAccessCode(gauge::ByteView frame) {
+    if (frame.size() != kCodedRequestSize) {
+        return false;
+    }
     const auto code = static_cast<std::uint8_t>(frame[3] & ~gauge::kAccessLevelWireFlag);
-    return frame.size() == kCodedRequestSize && frame[2] == 5 &&
-           code == gauge::command::SetAccessLevel;
+    return frame[2] == 5 && code == gauge::command::SetAccessLevel;
 }
 
 } // namespace
