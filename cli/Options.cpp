@@ -1,5 +1,13 @@
 #include "Options.h"
 
+namespace {
+
+bool IsOptionName(const std::string& arg, const std::set<std::string>& known) {
+    return known.count(arg) != 0 || arg.rfind("--", 0) == 0;
+}
+
+} // namespace
+
 std::optional<Options> Options::Parse(const std::vector<std::string>& args,
                                       const std::set<std::string>& known, std::string& error,
                                       const std::vector<std::string>& required) {
@@ -10,7 +18,7 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args,
             error = "unknown option: " + name;
             return std::nullopt;
         }
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size() || IsOptionName(args[i + 1], known)) {
             error = "option " + name + " needs a value";
             return std::nullopt;
         }

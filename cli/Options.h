@@ -10,7 +10,9 @@
 class Options {
 public:
     // Fails with a message when an argument is not a known option or lacks its value, or
-    // when one of `required` is missing.
+    // when one of `required` is missing. A value is never an option name: an argument that
+    // is a known option or starts with "--" after an option means that option has no value
+    // ("--port --type 0" lacks the port); anything else is a value, "-5" included.
     static std::optional<Options> Parse(const std::vector<std::string>& args,
                                         const std::set<std::string>& known, std::string& error,
                                         const std::vector<std::string>& required = {});

@@ -109,4 +109,12 @@ TEST_F(GaugeCli, WrongCommandLinesAreUsageErrors) {
     }
 }
 
+TEST_F(GaugeCli, AnOptionWithoutItsValueIsNamedRatherThanSwallowingTheNext) {
+    const QString file = TableFile(5, 100, 0.1, "400\t0.400");
+    const RunResult r = RunCli({"gauge", "write", "--port", "--type", "0", "--address", "1", file});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.startsWith("livex-cli gauge: option --port needs a value\n"))
+        << r.err.toStdString();
+}
+
 } // namespace

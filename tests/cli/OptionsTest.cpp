@@ -1,0 +1,72 @@
+// The option parser every livex-cli command uses: what is a value and what is an option.
+
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::set<std::string> kKnown = {"--port", "--type", "--tilt", "-o"};
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> args;
+    // Empty: parsed; otherwise the whole error message.
+    std::string error;
+    std::map<std::string, std::string> values;
+};
+
+class OptionsParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(OptionsParse, ValuesAndTheOptionThatLacksOne) {
+    const ParseCase& c = GetParam();
+    std::string error;
+    const auto options = Options::Parse(c.args, kKnown, error);
+    EXPECT_EQ(error, c.error);
+    ASSERT_EQ(options.has_value(), c.error.empty());
+    for (const auto& [name, value] : c.values) {
+        EXPECT_TRUE(options->Has(name)) << name;
+        EXPECT_EQ(options->Get(name), value) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, OptionsParse,
+    testing::Values(ParseCase{"ValuesFollowTheirOptions",
+                              {"--port", "/dev/ttyS0", "--type", "0"},
+                              "",
+                              {{"--port", "/dev/ttyS0"}, {"--type", "0"}}},
+                    ParseCase{"NegativeNumbersAreValues",
+                              {"--tilt", "-5", "-o", "-"},
+                              "",
+                              {{"--tilt", "-5"}, {"-o", "-"}}},
+                    ParseCase{"AKnownOptionIsNotAValue",
+                              {"--port", "--type", "0"},
+                              "option --port needs a value",
+                              {}},
+                    ParseCase{"AShortKnownOptionIsNotAValue",
+                              {"--type", "-o", "x"},
+                              "option --type needs a value",
+                              {}},
+                    ParseCase{"ALongOptionOfAnyNameIsNotAValue",
+                              {"--port", "--typo", "0"},
+                              "option --port needs a value",
+                              {}},
+                    ParseCase{"TheLastOptionWithoutValue",
+                              {"--type", "0", "--port"},
+                              "option --port needs a value",
+                              {}},
+                    ParseCase{"AnUnknownOption", {"--speed", "5"}, "unknown option: --speed", {}},
+                    ParseCase{"AnOptionTwice",
+                              {"--type", "0", "--type", "1"},
+                              "option --type given twice",
+                              {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OptionsParse, RequiredOptionsAreNamedWhenMissing) {
+    std::string error;
+    EXPECT_FALSE(Options::Parse({"--type", "0"}, kKnown, error, {"--type", "--port"}));
+    EXPECT_EQ(error, "--port is required");
+}
+
+} // namespace
