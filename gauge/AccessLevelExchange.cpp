@@ -138,10 +138,11 @@ void AccessLevelExchange::EndWithMessage(std::string text, Actions& out) {
 
 void AccessLevelExchange::EndAfterErrorBox(std::string text, Actions& out) {
     cycle_.Disarm();
-    out.push_back(ShowMessage{MessageKind::Error, std::move(text)});
     out.push_back(HideProgress{});
     closingMessage_.clear();
     StartFinishingTick(out);
+    // The box is modal and the finishing tick may come while it is open: it goes last.
+    out.push_back(ShowMessage{MessageKind::Error, std::move(text)});
 }
 
 void AccessLevelExchange::StartFinishingTick(Actions& out) {

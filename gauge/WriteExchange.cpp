@@ -284,12 +284,14 @@ void WriteExchange::EndWithMessage(std::string text, Actions& out) {
 
 void WriteExchange::EndAfterErrorBox(std::string text, Actions& out) {
     cycle_.Disarm();
-    out.push_back(ShowMessage{MessageKind::Error, std::move(text)});
     out.push_back(HideProgress{});
     closingMessage_.clear();
     out.push_back(StopTimer{});
     out.push_back(SetTimerInterval{timings_.finishingTickMs});
     out.push_back(StartTimer{});
+    // The box is modal and the finishing tick may come while it is open: it goes last, so
+    // that nothing of this ending is left to be done after the tick.
+    out.push_back(ShowMessage{MessageKind::Error, std::move(text)});
     phase_ = Phase::Ending;
 }
 

@@ -20,9 +20,11 @@ ExchangeDriver::ExchangeDriver(GaugePort& port, ExchangeTimings timings, QObject
 
 bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings& settings) {
     exchange_ = std::move(exchange);
+    const std::uint64_t run = ++run_;
     if (const auto refusal = exchange_->Refusal()) {
         exchange_.reset();
         emit messageRaised(MessageKind::Error, ToQString(*refusal));
+        finishedRun_ = run;
         emit finished();
         return false;
     }
@@ -32,6 +34,7 @@ bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings&
         emit messageRaised(
             MessageKind::Error,
             ToQString(rs::Format(rs::Id::MSG_000, {settings.portName.toStdString()})));
+        finishedRun_ = run;
         emit finished();
         return false;
     }
@@ -55,7 +58,7 @@ void ExchangeDriver::OnBytesArrived() {
 }
 
 void ExchangeDriver::OnTimerTick() {
-    if (!exchange_) {
+    if (!exchange_ || exchange_->Finished()) {
         timer_.stop();
         return;
     }
@@ -63,7 +66,11 @@ void ExchangeDriver::OnTimerTick() {
 }
 
 void ExchangeDriver::Apply(const Actions& actions) {
+    const std::uint64_t run = run_;
     for (const Action& action : actions) {
+        if (run != run_ || finishedRun_ == run) {
+            return; // ended, or replaced, while a message box was open
+        }
         if (const auto* send = std::get_if<SendFrame>(&action)) {
             port_.Write(QByteArray(reinterpret_cast<const char*>(send->bytes.data()),
                                    static_cast<qsizetype>(send->bytes.size())));
@@ -84,6 +91,7 @@ void ExchangeDriver::Apply(const Actions& actions) {
         } else if (std::holds_alternative<ClosePort>(action)) {
             port_.Close();
         } else if (std::holds_alternative<ExchangeFinished>(action)) {
+            finishedRun_ = run;
             emit finished();
             return; // a listener may already have started the next exchange
         }

@@ -8,6 +8,7 @@
 #include "GaugePort.h"
 
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 
 namespace gauge {
@@ -41,6 +42,11 @@ private:
     GaugePort& port_;
     QTimer timer_;
     std::unique_ptr<Exchange> exchange_;
+    // Each Run is numbered; the number of the last run that has finished. A message box is
+    // modal and the exchange goes on while it is open, so the actions after it may belong
+    // to a run that has finished meanwhile or been followed by another.
+    std::uint64_t run_ = 0;
+    std::uint64_t finishedRun_ = 0;
 };
 
 } // namespace gauge

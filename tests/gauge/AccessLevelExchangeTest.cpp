@@ -95,6 +95,25 @@ TEST(AccessLevel, AdministratorRequestCarriesTheAccessCode) {
     EXPECT_FLOAT_EQ(DecodeFloat24(f, 6), 8051.0f);
 }
 
+TEST(AccessLevel, DamagedAnswerEndsAfterAnErrorBoxShownLast) {
+    AccessRun run(true);
+    run.exchange.Start();
+    Bytes damaged = Answer(0x5A);
+    damaged.back() ^= 0xFF;
+    const Actions ended = run.exchange.BytesArrived(damaged);
+    // The box is modal and the finishing tick may come while it is open: it comes last.
+    ASSERT_FALSE(ended.empty());
+    ASSERT_TRUE(std::holds_alternative<ShowMessage>(ended.back()));
+    EXPECT_EQ(std::get<ShowMessage>(ended.back()).kind, MessageKind::Error);
+    EXPECT_EQ(std::get<ShowMessage>(ended.back()).text, rs::Text(rs::Id::STR_069));
+    const int start = test::IndexOf<StartTimer>(ended);
+    EXPECT_TRUE(start >= 0 && start < static_cast<int>(ended.size()) - 1);
+    const Actions tick = run.exchange.TimerTick();
+    EXPECT_TRUE(MessagesOf(tick).empty());
+    EXPECT_TRUE(test::Contains<ExchangeFinished>(tick));
+    EXPECT_FALSE(run.access.AnyRequested());
+}
+
 struct StatusCase {
     const char* name;
     bool administrator;

@@ -137,5 +137,78 @@ TEST_F(ExchangeDriverTest, AnsweredWriteEndsWithItsMessageAndKeepsTheAfterFinish
     EXPECT_EQ(driver.TimerInterval(), 7000);
 }
 
+// The gauge's replies that end a write after an error box.
+QByteArray CorruptedCountReply(const QByteArray&) {
+    Bytes reply = test::CountReply(1);
+    reply.back() ^= 0xFF;
+    return ToQt(reply);
+}
+
+QByteArray NothingWritten(const QByteArray& request) {
+    if (static_cast<std::uint8_t>(request[3]) == 0x11) {
+        return ToQt(test::CountReply(1));
+    }
+    return ToQt(test::MemoryReply(1, 0x0000, 0));
+}
+
+QByteArray PointLimit(const QByteArray&) {
+    return ToQt(test::TableWriteReply(0, 0xFF));
+}
+
+struct ErrorBoxCase {
+    const char* name;
+    GaugeType type;
+    QByteArray (*gauge)(const QByteArray&);
+    int heldMs; // how long the user keeps the error box open
+};
+
+class ErrorBoxEnding : public testing::TestWithParam<ErrorBoxCase> {
+protected:
+    void SetUp() override { test::Application(); }
+};
+
+TEST_P(ErrorBoxEnding, LeavesTheAfterFinishIntervalHoweverLongTheBoxIsOpen) {
+    const ErrorBoxCase& c = GetParam();
+    FakePort port;
+    port.answer = c.gauge;
+    ExchangeDriver driver(port, kFast);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    // The box is modal: the message loop runs on while it is open, ticks included.
+    QObject::connect(&driver, &ExchangeDriver::messageRaised, [&c](MessageKind kind) {
+        if (kind == MessageKind::Error) {
+            QEventLoop box;
+            QTimer::singleShot(c.heldMs, &box, &QEventLoop::quit);
+            box.exec();
+        }
+    });
+    const auto table = test::MakeTable(5, 10, [](int i) { return 0.01 * i; });
+    LinkState link;
+    ASSERT_TRUE(
+        driver.Run(std::make_unique<WriteExchange>(test::Prepare(table, "2000", "5", 5.0), c.type,
+                                                   c.type == GaugeType::Orin, link, kFast),
+                   {"ttyX"}));
+    test::WaitUntilFinished(driver, outcome);
+    ASSERT_TRUE(outcome.finished);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].first, MessageKind::Error);
+    EXPECT_FALSE(port.open);
+    EXPECT_EQ(driver.TimerInterval(), kFast.afterFinishMs);
+
+    // The next exchange of the dialog starts on that interval, not on the finishing tick's.
+    port.answer = nullptr;
+    ASSERT_TRUE(driver.Run(OrinWrite(link, 5), {"ttyX"}));
+    EXPECT_EQ(driver.TimerInterval(), kFast.afterFinishMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ErrorBoxEnding,
+    testing::Values(ErrorBoxCase{"ChecksumClosedAtOnce", GaugeType::Orin, CorruptedCountReply, 0},
+                    ErrorBoxCase{"ChecksumHeldOpen", GaugeType::Orin, CorruptedCountReply, 200},
+                    ErrorBoxCase{"NothingWrittenHeldOpen", GaugeType::Orin, NothingWritten, 200},
+                    ErrorBoxCase{"PointLimitClosedAtOnce", GaugeType::Uzk310B211, PointLimit, 0},
+                    ErrorBoxCase{"PointLimitHeldOpen", GaugeType::Uzk310B211, PointLimit, 200}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace gauge

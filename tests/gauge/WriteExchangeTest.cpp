@@ -32,6 +32,18 @@ Bytes Only(const Actions& actions) {
     return frames.empty() ? Bytes{} : frames.front();
 }
 
+// An error box is modal and the finishing tick may come while it is open: the box is the
+// last thing an ending asks for, after the timer has been set for that tick.
+std::vector<ShowMessage> ErrorBoxLast(const Actions& actions) {
+    EXPECT_FALSE(actions.empty());
+    if (!actions.empty()) {
+        EXPECT_TRUE(std::holds_alternative<ShowMessage>(actions.back()));
+        const int start = test::IndexOf<StartTimer>(actions);
+        EXPECT_TRUE(start >= 0 && start < static_cast<int>(actions.size()) - 1);
+    }
+    return MessagesOf(actions);
+}
+
 // Ends an exchange that has stored its closing message: the finishing tick.
 void ExpectFinishingTick(WriteExchange& exchange, const std::string& message) {
     const Actions tick = exchange.TimerTick();
@@ -165,8 +177,7 @@ TEST(OrinWrite, ZeroBytesWrittenStopsWithTheAddressAndByteCount) {
     exchange.Start();
     exchange.BytesArrived(CountReply(kAddress));
     exchange.BytesArrived(MemoryReply(kAddress, 0, 12));
-    const Actions failed = exchange.BytesArrived(MemoryReply(kAddress, 12, 0));
-    const auto messages = MessagesOf(failed);
+    const auto messages = ErrorBoxLast(exchange.BytesArrived(MemoryReply(kAddress, 12, 0)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text,
@@ -215,7 +226,7 @@ TEST(OrinWrite, ChecksumMismatchEndsAfterAnErrorBox) {
     exchange.Start();
     Bytes corrupted = CountReply(kAddress);
     corrupted.back() ^= 0xFF;
-    const auto messages = MessagesOf(exchange.BytesArrived(corrupted));
+    const auto messages = ErrorBoxLast(exchange.BytesArrived(corrupted));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_069));
     // No resend follows: the next tick finishes.
@@ -313,7 +324,7 @@ TEST_P(Uzk310PointLimit, StatusFFEndsAfterAnErrorBox) {
     for (int i = 0; i < GetParam().acceptedBefore; ++i) {
         exchange.BytesArrived(TableWriteReply(0, 0x5A));
     }
-    const auto messages = MessagesOf(exchange.BytesArrived(TableWriteReply(0, 0xFF)));
+    const auto messages = ErrorBoxLast(exchange.BytesArrived(TableWriteReply(0, 0xFF)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_065));
