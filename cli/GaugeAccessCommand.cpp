@@ -77,11 +77,8 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     }
     GivenCode prompt(code);
     gauge::LinkState link;
-    const auto messages = session.Run(
-        std::make_unique<gauge::AccessLevelExchange>(access, defaultCode, *address, link, prompt),
-        OrinLine(options->Get("--port"), false));
-    int status = kExitFailure;
-    for (const GaugeMessage& message : messages)
-        status = PrintGaugeMessage(message, std::cout);
-    return status;
+    return PrintGaugeRun(session.Run(std::make_unique<gauge::AccessLevelExchange>(
+                                         access, defaultCode, *address, link, prompt),
+                                     OrinLine(options->Get("--port"), false)),
+                         std::cout);
 }

@@ -134,24 +134,24 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
 
     GaugeSession session;
     gauge::LinkState link;
-    const auto written = session.Run(
+    const GaugeRun written = session.Run(
         std::make_unique<gauge::WriteExchange>(std::move(*prepared.data), *type, *address, link,
                                                gauge::ExchangeTimings{}, sep),
         *settings);
-    int status = kExitFailure;
+    const int status = PrintGaugeRun(written, std::cout);
     gauge::ReadBackVerification verification(table, *address, sep);
-    for (const GaugeMessage& message : written) {
-        status = PrintGaugeMessage(message, std::cout);
-        verification.WriteMessage(message.kind);
-    }
+    verification.WriteEnded(written.completed);
     if (!verify || !verification.Due())
         return status;
-    // The read-back goes over the line of the write.
-    for (const GaugeMessage& message :
-         session.Run(verification.MakeRead(link, gauge::ExchangeTimings{}), *settings)) {
-        if (message.kind != gauge::MessageKind::Information)
-            return PrintGaugeMessage(message, std::cout);
-    }
+    // The read-back goes over the line of the write; its own closing message gives way to
+    // the comparison.
+    GaugeRun read = session.Run(verification.MakeRead(link, gauge::ExchangeTimings{}), *settings);
+    if (!read.completed)
+        return PrintGaugeRun(read, std::cout);
+    if (!read.messages.empty())
+        read.messages.pop_back();
+    for (const GaugeMessage& message : read.messages)
+        std::cerr << message.text << "\n";
     const gauge::ShowMessage judged = verification.Judge();
     return PrintGaugeMessage({judged.kind, judged.text}, std::cout);
 }

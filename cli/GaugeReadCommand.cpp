@@ -43,19 +43,16 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
     CalibrationTable table;
     HeaderKeeper header;
     gauge::LinkState link;
-    const auto messages =
+    const GaugeRun read =
         session.Run(std::make_unique<gauge::ReadExchange>(*address, link, table, header, kPrecision,
                                                           context.decimalSeparator),
                     OrinLine(options->Get("--port"), true));
-    if (messages.empty() || messages.back().kind != gauge::MessageKind::Information) {
-        for (const GaugeMessage& message : messages)
-            PrintGaugeMessage(message, std::cout);
-        return kExitFailure;
-    }
+    if (!read.completed)
+        return PrintGaugeRun(read, std::cerr);
     if (!options->Has("-o")) {
         // Standard output carries the rows alone.
         PrintRows(table, std::cout);
-        return PrintGaugeMessage(messages.back(), std::cerr);
+        return PrintGaugeRun(read, std::cerr);
     }
     FileProgress quiet;
     if (const auto failure = WriteTextTable(options->Get("-o"), header.Header().heightText,
@@ -64,5 +61,5 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
         std::cerr << *failure << "\n";
         return kExitFailure;
     }
-    return PrintGaugeMessage(messages.back(), std::cout);
+    return PrintGaugeRun(read, std::cout);
 }

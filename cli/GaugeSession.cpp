@@ -22,26 +22,40 @@ GaugeSession::GaugeSession() : parts_(std::make_unique<Parts>()) {}
 
 GaugeSession::~GaugeSession() = default;
 
-std::vector<GaugeMessage> GaugeSession::Run(std::unique_ptr<gauge::Exchange> exchange,
-                                            const gauge::PortSettings& settings) {
-    std::vector<GaugeMessage> messages;
-    const auto recording =
-        QObject::connect(&parts_->driver, &gauge::ExchangeDriver::messageRaised,
-                         [&messages](gauge::MessageKind kind, const QString& text) {
-                             messages.push_back({kind, text.toStdString()});
-                         });
+GaugeRun GaugeSession::Run(std::unique_ptr<gauge::Exchange> exchange,
+                           const gauge::PortSettings& settings) {
+    GaugeRun run;
     QEventLoop loop;
-    QObject::connect(&parts_->driver, &gauge::ExchangeDriver::finished, &loop, &QEventLoop::quit);
+    const auto recording = QObject::connect(&parts_->driver, &gauge::ExchangeDriver::messageRaised,
+                                            [&run](gauge::MessageKind kind, const QString& text) {
+                                                run.messages.push_back({kind, text.toStdString()});
+                                            });
+    const auto ending = QObject::connect(&parts_->driver, &gauge::ExchangeDriver::finished,
+                                         [&run, &loop](bool completed) {
+                                             run.completed = completed;
+                                             loop.quit();
+                                         });
     if (parts_->driver.Run(std::move(exchange), settings))
         loop.exec();
     QObject::disconnect(recording);
-    return messages;
+    QObject::disconnect(ending);
+    return run;
 }
 
 int PrintGaugeMessage(const GaugeMessage& message, std::ostream& out) {
     const bool result = message.kind == gauge::MessageKind::Information;
     (result ? out : std::cerr) << message.text << "\n";
     return result ? kExitOk : kExitFailure;
+}
+
+int PrintGaugeRun(const GaugeRun& run, std::ostream& out) {
+    for (std::size_t i = 0; i < run.messages.size(); ++i) {
+        // A completed exchange closes with its result; whatever came before it (a wrong
+        // address in a reply, say) and every message of any other ending is a diagnostic.
+        const bool result = run.completed && i + 1 == run.messages.size();
+        (result ? out : std::cerr) << run.messages[i].text << "\n";
+    }
+    return run.completed ? kExitOk : kExitFailure;
 }
 
 gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits) {

@@ -19,23 +19,32 @@ struct GaugeMessage {
     std::string text;
 };
 
+// What an exchange run from the command line came to.
+struct GaugeRun {
+    std::vector<GaugeMessage> messages; // in the order they were raised
+    bool completed = false;             // the table written or read, the level set
+};
+
 class GaugeSession {
 public:
     GaugeSession();
     ~GaugeSession();
 
-    // Runs the exchange to its end; the messages it raised, in order.
-    std::vector<GaugeMessage> Run(std::unique_ptr<gauge::Exchange> exchange,
-                                  const gauge::PortSettings& settings);
+    // Runs the exchange to its end.
+    GaugeRun Run(std::unique_ptr<gauge::Exchange> exchange, const gauge::PortSettings& settings);
 
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
 };
 
-// Prints a message where it belongs: a result on `out`, anything else on standard error.
-// Returns the exit status it stands for.
+// Prints a message where it belongs: an information on `out`, anything else on standard
+// error. Returns the exit status it stands for.
 int PrintGaugeMessage(const GaugeMessage& message, std::ostream& out);
+
+// Prints the messages of a run: the closing message of a completed exchange on `out`, every
+// other message on standard error. Returns 0 for a completed exchange, else 1.
+int PrintGaugeRun(const GaugeRun& run, std::ostream& out);
 
 // The serial line of "ОРИН" gauges at 19200 baud.
 gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits);

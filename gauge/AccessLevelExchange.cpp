@@ -164,8 +164,8 @@ void AccessLevelExchange::Finish(Actions& out) {
         out.push_back(ShowMessage{kind, closingMessage_});
     }
     access_.ClearRequests();
+    out.push_back(ExchangeFinished{succeeded_});
     outstanding_ = succeeded_ = failed_ = false;
-    out.push_back(ExchangeFinished{});
     phase_ = Phase::Done;
 }
 

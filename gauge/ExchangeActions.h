@@ -40,8 +40,12 @@ struct ShowMessage {
     std::string text;
 };
 struct ClosePort {};
-// The exchange is over; nothing more will come from it.
-struct ExchangeFinished {};
+// The exchange is over; nothing more will come from it. `completed`: it did what it was
+// started for (the table written or read, the access level set). Every other ending is not
+// completed, a refusal by the gauge included, whatever caption its message has.
+struct ExchangeFinished {
+    bool completed = false;
+};
 
 using Action = std::variant<SendFrame, StartTimer, StopTimer, SetTimerInterval, ShowProgress,
                             SetProgress, HideProgress, ShowMessage, ClosePort, ExchangeFinished>;

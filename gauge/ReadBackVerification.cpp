@@ -15,9 +15,9 @@ ReadBackVerification::ReadBackVerification(CalibrationTable sent, std::uint8_t a
                                            char decimalSeparator)
     : sent_(std::move(sent)), address_(address), separator_(decimalSeparator) {}
 
-void ReadBackVerification::WriteMessage(MessageKind kind) {
-    if (!reading_ && kind == MessageKind::Information) {
-        written_ = true;
+void ReadBackVerification::WriteEnded(bool completed) {
+    if (!reading_) {
+        written_ = completed;
     }
 }
 

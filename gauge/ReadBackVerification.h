@@ -16,8 +16,8 @@ class ReadBackVerification final : private ReadTarget {
 public:
     ReadBackVerification(CalibrationTable sent, std::uint8_t address, char decimalSeparator);
 
-    // Every message of the write: its result (an information) makes the read-back due.
-    void WriteMessage(MessageKind kind);
+    // The end of the write: only a completed write is read back.
+    void WriteEnded(bool completed);
     bool Due() const { return written_ && !reading_; }
     bool Reading() const { return reading_; }
 

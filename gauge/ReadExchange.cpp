@@ -114,6 +114,7 @@ void ReadExchange::OnBlockReply(ByteView data, Actions& out) {
         readChunk_ = std::min(kReadBlockBytes, readTotal_ - readOffset_);
         RequestBlock(out);
     } else {
+        completed_ = true;
         EndWithMessage(MessageKind::Information, rs::Text(rs::Id::STR_061), out);
     }
 }
@@ -180,7 +181,7 @@ void ReadExchange::Finish(Actions& out) {
     out.push_back(HideProgress{});
     out.push_back(SetTimerInterval{timings_.afterFinishMs});
     out.push_back(closing_);
-    out.push_back(ExchangeFinished{});
+    out.push_back(ExchangeFinished{completed_});
     phase_ = Phase::Done;
 }
 

@@ -63,6 +63,7 @@ private:
     int readOffset_ = 0;
     int readChunk_ = 0;
     ShowMessage closing_{MessageKind::Information, {}};
+    bool completed_ = false; // every block of the table has been read
 };
 
 } // namespace gauge

@@ -90,7 +90,7 @@ Actions WriteExchange::TimerTick() {
         if (!closingMessage_.empty()) {
             out.push_back(ShowMessage{MessageKind::Information, closingMessage_});
         }
-        out.push_back(ExchangeFinished{});
+        out.push_back(ExchangeFinished{completed_});
         phase_ = Phase::Done;
         return out;
     }
@@ -152,7 +152,11 @@ void WriteExchange::OnOrinCountReply(ByteView data, Actions& out) {
     }
     link_.pendingCommand = 0;
     link_.pendingSelector = 0;
-    EndWithMessage(rs::Text(accepted ? rs::Id::STR_063 : rs::Id::STR_066), out);
+    if (accepted) {
+        EndWritten(out);
+    } else {
+        EndWithMessage(rs::Text(rs::Id::STR_066), out);
+    }
 }
 
 void WriteExchange::OnOrinMemoryReply(ByteView data, Actions& out) {
@@ -205,7 +209,7 @@ void WriteExchange::OnUzk310Reply(const StandardFrame& frame, Actions& out) {
             return; // not accepted: the timer resends
         }
         if (lastDataFrameSent_) {
-            EndWithMessage(rs::Text(rs::Id::STR_063), out);
+            EndWritten(out);
             return;
         }
         out.push_back(SetProgress{nextPointIndex_});
@@ -223,7 +227,7 @@ void WriteExchange::OnUzk310Reply(const StandardFrame& frame, Actions& out) {
 
 void WriteExchange::OnBlockAccepted(Actions& out) {
     if (phase_ == Phase::Finishing) {
-        EndWithMessage(rs::Text(rs::Id::STR_063), out);
+        EndWritten(out);
         return;
     }
     out.push_back(StopTimer{});
@@ -280,6 +284,11 @@ void WriteExchange::EndWithMessage(std::string text, Actions& out) {
     out.push_back(SetTimerInterval{timings_.finishingTickMs});
     out.push_back(StartTimer{});
     phase_ = Phase::Ending;
+}
+
+void WriteExchange::EndWritten(Actions& out) {
+    completed_ = true;
+    EndWithMessage(rs::Text(rs::Id::STR_063), out);
 }
 
 void WriteExchange::EndAfterErrorBox(std::string text, Actions& out) {

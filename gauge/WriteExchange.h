@@ -54,6 +54,7 @@ private:
     void Send(Bytes frame, std::uint8_t requestCode, Actions& out);
 
     void EndWithMessage(std::string text, Actions& out);
+    void EndWritten(Actions& out);
     void EndAfterErrorBox(std::string text, Actions& out);
 
     WritePreparation data_;
@@ -75,6 +76,7 @@ private:
     bool lastDataFrameSent_ = false;
     int blockOffset_ = 0;
     std::string closingMessage_;
+    bool completed_ = false; // the table has been written
 };
 
 } // namespace gauge

@@ -25,7 +25,7 @@ bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings&
         exchange_.reset();
         emit messageRaised(MessageKind::Error, ToQString(*refusal));
         finishedRun_ = run;
-        emit finished();
+        emit finished(false);
         return false;
     }
     port_.Close();
@@ -35,7 +35,7 @@ bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings&
             MessageKind::Error,
             ToQString(rs::Format(rs::Id::MSG_000, {settings.portName.toStdString()})));
         finishedRun_ = run;
-        emit finished();
+        emit finished(false);
         return false;
     }
     port_.ReadAll(); // whatever was on the line before the request is not a reply
@@ -90,9 +90,9 @@ void ExchangeDriver::Apply(const Actions& actions) {
             emit messageRaised(message->kind, ToQString(message->text));
         } else if (std::holds_alternative<ClosePort>(action)) {
             port_.Close();
-        } else if (std::holds_alternative<ExchangeFinished>(action)) {
+        } else if (const auto* end = std::get_if<ExchangeFinished>(&action)) {
             finishedRun_ = run;
-            emit finished();
+            emit finished(end->completed);
             return; // a listener may already have started the next exchange
         }
     }

@@ -32,7 +32,9 @@ signals:
     void progressShown(const QString& caption, int maximum);
     void progressChanged(int position);
     void progressHidden();
-    void finished();
+    // The exchange is over; `completed` as ExchangeFinished tells it (false when it ended at
+    // once in Run).
+    void finished(bool completed);
 
 private:
     void OnBytesArrived();

@@ -75,12 +75,12 @@ void WriteTableCommand::OnMessage(MessageKind kind, const QString& text) {
         host_.ShowMessage(messageOwner_, judged.kind, QString::fromStdString(judged.text));
         return;
     }
-    if (verification_)
-        verification_->WriteMessage(kind);
     host_.ShowMessage(messageOwner_, kind, text);
 }
 
-void WriteTableCommand::Finished() {
+void WriteTableCommand::Finished(bool completed) {
+    if (verification_)
+        verification_->WriteEnded(completed);
     if (verification_ && verification_->Due()) {
         // The read-back goes over the line of the write, at the exchange period.
         if (driver_.Run(verification_->MakeRead(link_, timings_), line_))

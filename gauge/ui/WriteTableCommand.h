@@ -46,7 +46,7 @@ private:
     // The dialog's "ОК": opens the port and sends the first frame.
     void Start();
     void OnMessage(MessageKind kind, const QString& text);
-    void Finished();
+    void Finished(bool completed);
 
     TSensorForm& form_;
     GaugeHost& host_;

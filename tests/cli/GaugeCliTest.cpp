@@ -65,6 +65,54 @@ TEST_F(GaugeCli, OrinByNumberWithTwoStopBitsAndAFinerStep) {
     EXPECT_EQ(memory.at("parameter 0x24"), "2");
 }
 
+struct GaugeRefusal {
+    const char* name;
+    QStringList simulator;
+    const char* type;
+    QString message;
+};
+
+class GaugeCliRefusal : public testing::TestWithParam<GaugeRefusal> {
+protected:
+    QTemporaryDir dir_;
+};
+
+// Only a finished write is a success: every ending the gauge forces goes to standard error
+// with status 1, the refused point count (shown by the program as an information) included.
+TEST_P(GaugeCliRefusal, AWriteTheGaugeRefusesFailsOnStandardError) {
+    const GaugeRefusal& c = GetParam();
+    gauge::test::SimulatorProcess simulator(c.simulator);
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const QString file = dir_.filePath("table.txt");
+    QFile table(file);
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("400\t0.400\r\n0\t0.000\r\n100\t0.100\r\n200\t0.200\r\n300\t0.300\r\n"
+                "400\t0.400\r\n-\r\n");
+    table.close();
+    const QString address = c.simulator.at(c.simulator.indexOf("--address") + 1);
+    const RunResult r = RunCli({"gauge", "write", "--port", simulator.PortPath(), "--type", c.type,
+                                "--address", address, file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GaugeCliRefusal,
+    testing::Values(GaugeRefusal{"PointCountRefused",
+                                 {"--type", "orin", "--address", "1", "--refuse-count"},
+                                 "ОРИН",
+                                 Message(rs::Id::STR_066)},
+                    GaugeRefusal{"NothingWritten",
+                                 {"--type", "orin", "--address", "1", "--zero-written"},
+                                 "ОРИН",
+                                 Message(rs::Id::STR_068, {std::string("0000"), std::int64_t{12}})},
+                    GaugeRefusal{"PointLimit",
+                                 {"--type", "b211", "--address", "2", "--point-limit", "3"},
+                                 "УЗК-310-Б211",
+                                 Message(rs::Id::STR_065)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GaugeCli, RefusalsComeWithTheProgramsMessageAndNothingIsWritten) {
     const QString tall = TableFile(62, 100, 0.1, "6100\t6.100");
     const RunResult limit = RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type",

@@ -71,6 +71,9 @@ ShowMessage FinishingMessage(AccessRun& run) {
     EXPECT_FALSE(run.access.AnyRequested());
     const auto messages = MessagesOf(tick);
     EXPECT_EQ(messages.size(), 1u);
+    // Only a level set completes the exchange.
+    EXPECT_EQ(test::Completion(tick),
+              !messages.empty() && messages[0].kind == MessageKind::Information);
     return messages.empty() ? ShowMessage{} : messages[0];
 }
 

@@ -74,6 +74,7 @@ TEST_F(ExchangeDriverTest, RefusedTableNeverOpensThePort) {
     EXPECT_EQ(outcome.messages[0].first, MessageKind::Error);
     EXPECT_TRUE(outcome.messages[0].second.contains("21841"));
     EXPECT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.completed);
 }
 
 TEST_F(ExchangeDriverTest, PortThatWillNotOpenIsNamed) {
@@ -102,6 +103,7 @@ TEST_F(ExchangeDriverTest, UnansweredRequestIsWrittenFourTimesThenThePortCloses)
     EXPECT_FALSE(port.open);
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].second, QString::fromStdString(rs::Text(rs::Id::STR_062)));
+    EXPECT_FALSE(outcome.completed);
     // The no-answer failure leaves the exchange period in place.
     EXPECT_EQ(driver.TimerInterval(), kFast.exchangePeriodMs);
 }
@@ -125,6 +127,7 @@ TEST_F(ExchangeDriverTest, AnsweredWriteEndsWithItsMessageAndKeepsTheAfterFinish
     ASSERT_TRUE(driver.Run(OrinWrite(link, 25), {"ttyX"}));
     test::WaitUntilFinished(driver, outcome);
     EXPECT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.completed);
     EXPECT_EQ(port.writes.size(), 6u); // clear, header, 3 runs of points, count
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].first, MessageKind::Information);
@@ -190,6 +193,7 @@ TEST_P(ErrorBoxEnding, LeavesTheAfterFinishIntervalHoweverLongTheBoxIsOpen) {
                    {"ttyX"}));
     test::WaitUntilFinished(driver, outcome);
     ASSERT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.completed);
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].first, MessageKind::Error);
     EXPECT_FALSE(port.open);

@@ -9,6 +9,7 @@
 #include <NumberText.h>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace gauge::test {
@@ -62,6 +63,16 @@ template <typename T>
 bool Contains(const Actions& actions) {
     return std::any_of(actions.begin(), actions.end(),
                        [](const Action& a) { return std::holds_alternative<T>(a); });
+}
+
+// Whether the exchange says it completed, when the actions end it; nothing otherwise.
+inline std::optional<bool> Completion(const Actions& actions) {
+    for (const Action& action : actions) {
+        if (const auto* end = std::get_if<ExchangeFinished>(&action)) {
+            return end->completed;
+        }
+    }
+    return std::nullopt;
 }
 
 // Index of the first action of type T, or -1.

@@ -23,6 +23,7 @@ struct Outcome {
     int lastProgress = -1;
     int progressMaximum = -1;
     bool finished = false;
+    bool completed = false; // as `finished` told it
 };
 
 // Connects the recorder; call before starting the exchange.
@@ -36,7 +37,10 @@ inline void Record(ExchangeDriver& driver, Outcome& outcome) {
         [&outcome](const QString&, int maximum) { outcome.progressMaximum = maximum; });
     QObject::connect(&driver, &ExchangeDriver::progressChanged,
                      [&outcome](int position) { outcome.lastProgress = position; });
-    QObject::connect(&driver, &ExchangeDriver::finished, [&outcome] { outcome.finished = true; });
+    QObject::connect(&driver, &ExchangeDriver::finished, [&outcome](bool completed) {
+        outcome.finished = true;
+        outcome.completed = completed;
+    });
 }
 
 inline void WaitUntilFinished(ExchangeDriver& driver, Outcome& outcome, int guardMs = 60000) {

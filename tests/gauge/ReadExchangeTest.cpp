@@ -128,6 +128,7 @@ TEST_P(ReadBlocks, TheTableAreaIsAskedForInBlocksOfUpTo54Bytes) {
     EXPECT_EQ(
         std::get<SetTimerInterval>(finish[test::IndexOf<SetTimerInterval>(finish)]).milliseconds,
         kTimings.afterFinishMs);
+    EXPECT_EQ(test::Completion(finish), true);
     EXPECT_TRUE(run.exchange.Finished());
 }
 
@@ -265,7 +266,7 @@ TEST(Read, ARequestIsResentThreeTimesThenTheGaugeDoesNotAnswer) {
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_062));
     EXPECT_TRUE(test::Contains<ClosePort>(fail));
-    EXPECT_TRUE(test::Contains<ExchangeFinished>(fail));
+    EXPECT_EQ(test::Completion(fail), false);
     EXPECT_TRUE(run.exchange.Finished());
     // The rows read so far stay.
     EXPECT_EQ(run.table.RowCount(), 14);
@@ -316,6 +317,7 @@ TEST_P(ReadRefusesCount, NothingIsReadAndNoTableIsLeft) {
     const std::string expectedStart = "Датчик сообщил недопустимое число точек таблицы:";
     EXPECT_EQ(messages[0].text.substr(0, expectedStart.size()), expectedStart);
     EXPECT_NE(messages[0].text.find("21841"), std::string::npos);
+    EXPECT_EQ(test::Completion(finish), false);
     EXPECT_TRUE(run.exchange.Finished());
 }
 

@@ -48,7 +48,8 @@ std::vector<ShowMessage> ErrorBoxLast(const Actions& actions) {
 void ExpectFinishingTick(WriteExchange& exchange, const std::string& message) {
     const Actions tick = exchange.TimerTick();
     EXPECT_TRUE(test::Contains<ClosePort>(tick));
-    EXPECT_TRUE(test::Contains<ExchangeFinished>(tick));
+    // Only the write's own result is a completed write.
+    EXPECT_EQ(test::Completion(tick), message == rs::Text(rs::Id::STR_063));
     const auto messages = MessagesOf(tick);
     if (message.empty()) {
         EXPECT_TRUE(messages.empty());
@@ -197,6 +198,7 @@ TEST(OrinWrite, HeaderWrittenAsZeroBytesNamesTwelveBytes) {
 
 struct CountRefusal {
     int acceptedMemoryFrames; // 0: refused at clearing; 2: refused at closing (5 points)
+    Bytes reply;
 };
 
 class OrinCountRefused : public testing::TestWithParam<CountRefusal> {};
@@ -210,15 +212,20 @@ TEST_P(OrinCountRefused, EndsWithTheLockMessage) {
         exchange.BytesArrived(MemoryReply(kAddress, 0, 12));
         exchange.BytesArrived(MemoryReply(kAddress, 12, 15));
     }
-    const Actions refused = exchange.BytesArrived(CountReply(kAddress, 0x00));
+    const Actions refused = exchange.BytesArrived(GetParam().reply);
     EXPECT_TRUE(FramesOf(refused).empty());
     EXPECT_EQ(link.pendingCommand, 0);
     EXPECT_EQ(link.pendingSelector, 0);
     ExpectFinishingTick(exchange, rs::Text(rs::Id::STR_066));
 }
 
+// A count reply without data does not accept the count either.
 INSTANTIATE_TEST_SUITE_P(Phases, OrinCountRefused,
-                         testing::Values(CountRefusal{0}, CountRefusal{2}));
+                         testing::Values(CountRefusal{0, CountReply(kAddress, 0x00)},
+                                         CountRefusal{2, CountReply(kAddress, 0x00)},
+                                         CountRefusal{0, StandardRequest(kAddress, 0x91, Bytes{})},
+                                         CountRefusal{2,
+                                                      StandardRequest(kAddress, 0x91, Bytes{})}));
 
 TEST(OrinWrite, ChecksumMismatchEndsAfterAnErrorBox) {
     LinkState link;
@@ -244,6 +251,7 @@ TEST(WriteRequestCycle, FourWritingsThenNoAnswer) {
         const Actions failed = exchange.TimerTick();
         EXPECT_TRUE(FramesOf(failed).empty());
         EXPECT_TRUE(test::Contains<ClosePort>(failed));
+        EXPECT_EQ(test::Completion(failed), false);
         const auto messages = MessagesOf(failed);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, MessageKind::Error);

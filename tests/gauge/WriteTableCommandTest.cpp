@@ -8,6 +8,7 @@
 #include "SimulatorProcess.h"
 #include "WidgetTestSupport.h"
 
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <Rs.h>
@@ -149,6 +150,23 @@ TEST_F(WriteTableCommandTest, WritesAScaledTableIntoGaugeSimAndEndsWithTheMessag
     for (int i = 0; i < 25; ++i)
         points << QString::number(10 * i);
     EXPECT_EQ(memory.at("points"), points.join(' '));
+}
+
+TEST_F(WriteTableCommandTest, AWriteTheGaugeRefusesIsNotReadBack) {
+    test::SimulatorProcess simulator({"--type", "orin", "--address", "4", "--refuse-count"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const test::DialogAnswer write{0, "4", simulator.PortPath()};
+    host_.answer = [&write](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("CBVerify")->setChecked(true);
+        return write(dialog);
+    };
+    Execute(SmallTable());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running_.count() == 2; }, 60000));
+    // The refusal is the program's information box; no check follows it.
+    ASSERT_EQ(host_.messages.size(), 1u);
+    EXPECT_EQ(host_.messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::STR_066));
+    EXPECT_FALSE(command_.IsRunning());
 }
 
 } // namespace
