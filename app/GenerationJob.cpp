@@ -5,12 +5,13 @@
 GenerationJob::GenerationJob(QObject* parent) : QObject(parent) {
     poll_.setInterval(50);
     connect(&poll_, &QTimer::timeout, this, [this] { emit progress(rowsDone_.load()); });
-    connect(&watcher_, &QFutureWatcher<bool>::finished, this, [this] {
+    connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] {
         poll_.stop();
         if (cancel_.load())
             return;
         emit progress(rowsDone_.load());
-        emit finished(watcher_.result());
+        const Outcome outcome = watcher_.result();
+        emit finished(outcome.completed, outcome.error);
     });
 }
 
@@ -29,8 +30,14 @@ void GenerationJob::Start(const Tank& tank, GenerationOptions options,
         return !cancel_.load();
     };
     CalibrationTable* target = result_.get();
-    watcher_.setFuture(QtConcurrent::run(
-        [tank, options, target] { return GenerateTable(tank, options, *target); }));
+    // An exception must not leave the worker thread: it is brought back as the outcome.
+    watcher_.setFuture(QtConcurrent::run([tank, options, target] {
+        try {
+            return Outcome{GenerateTable(tank, options, *target), {}};
+        } catch (const std::exception& error) {
+            return Outcome{false, QString::fromStdString(error.what())};
+        }
+    }));
     poll_.start();
 }
 

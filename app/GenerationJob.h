@@ -27,10 +27,16 @@ public:
 
 signals:
     void progress(int rowsDone);
-    void finished(bool completed);
+    // Not completed with an empty `error`: cancelled. An error is the reason the work failed.
+    void finished(bool completed, const QString& error);
 
 private:
-    QFutureWatcher<bool> watcher_;
+    struct Outcome {
+        bool completed = false;
+        QString error;
+    };
+
+    QFutureWatcher<Outcome> watcher_;
     QTimer poll_;
     std::unique_ptr<CalibrationTable> result_;
     std::atomic<int> rowsDone_{0};

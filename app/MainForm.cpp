@@ -297,7 +297,7 @@ void TMainForm::CreateExecute() {
     generation_->Start(tank, options, table_);
 }
 
-void TMainForm::GenerationFinished(bool completed) {
+void TMainForm::GenerationFinished(bool completed, const QString& error) {
     if (completed) {
         table_ = std::move(generation_->Result());
         TableRowsChanged();
@@ -305,6 +305,8 @@ void TMainForm::GenerationFinished(bool completed) {
     ProgressForm_->hide();
     ui_->Table->unsetCursor();
     SetBusy(false);
+    if (!error.isEmpty())
+        env_.messages->Error(this, error);
 }
 
 void TMainForm::NumCheckClick() {

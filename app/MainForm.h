@@ -109,7 +109,7 @@ private:
     void CreateGaugeCommands(const QStringList& ports);
     void ShowReadHeader(const QString& heightText, const QString& stepText,
                         const QString& fullVolumeText);
-    void GenerationFinished(bool completed);
+    void GenerationFinished(bool completed, const QString& error);
     void ResetControlledLevels();
     void SetUpControlledLevels();
     // Makes `entered` the input field of the panel (none when it is the flange result).

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "MainForm.h"
 #include "MessageService.h"
+#include "ReportPdf.h"
 #include "ReportPrinter.h"
 #include "RsQt.h"
 #include "graph_form.h"
@@ -55,8 +56,14 @@ void TMainForm::PrintExecute() {
     if (!env_.dialogs->ChoosePrinter(this, printer))
         return;
     setCursor(Qt::WaitCursor);
-    const bool printed = PrintReport(inputs, printer);
+    std::optional<std::string> failure;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file: the old file stays unless the new one is complete.
+        failure = PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout());
+    } else if (!PrintReport(inputs, printer) || printer.printerState() == QPrinter::Error) {
+        failure = rs::Text(rs::Id::EXT_PRINT_FAILED);
+    }
     unsetCursor();
-    if (!printed)
-        env_.messages->Error(this, RsQ(rs::Id::EXT_PRINT_FAILED));
+    if (failure)
+        env_.messages->Error(this, QString::fromStdString(*failure));
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -86,6 +87,11 @@ void TMainForm::FileOpenExecute() {
 
     setEnabled(false);
     ui_->Table->setCursor(Qt::WaitCursor);
+    // Whatever ends the load, an error included, the window takes input again.
+    const auto enableAgain = qScopeGuard([this] {
+        ui_->Table->unsetCursor();
+        setEnabled(true);
+    });
     EnterLoadedTableMode();
     table_.ClearRows();
     TableRowsChanged();
@@ -112,6 +118,4 @@ void TMainForm::FileOpenExecute() {
         if (load.error)
             env_.messages->Error(this, QString::fromStdString(load.error->message));
     }
-    ui_->Table->unsetCursor();
-    setEnabled(true);
 }

@@ -20,6 +20,9 @@ struct TANK {
     std::string bottomText; // words for the form of the ends in reports
 };
 
+// The most decimals a number text of the table can show (15 significant digits).
+inline constexpr std::int32_t kMaxKPrecision = 15;
+
 struct GeneralSettings {
     std::int64_t timeInterval = 7000; // gauge exchange period, ms
     std::int32_t kPrecision = 6;      // decimals of the volume and K columns
@@ -39,4 +42,6 @@ std::string ChooseLanguageCode(IniFile& settings, std::string_view defaultCode);
 std::vector<TANK> ReadTankTypes(const IniFile& settings, std::string_view languageCode,
                                 const std::filesystem::path& programDir);
 
+// The numbers of [General]; a value outside its range (the period dialog's for the exchange
+// period) gives the default.
 GeneralSettings ReadGeneralSettings(const IniFile& settings);

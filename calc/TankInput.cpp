@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// The largest step a gauge can take (its step field has 16 bits); a step of whole metres is
+// already far coarser than any calibration needs.
+constexpr std::int32_t kMaxStepMm = 65535;
 
 class Preparation {
 public:
@@ -60,6 +63,8 @@ public:
 
         if (tank.step <= 0)
             return Fail(rs::Id::STR_034);
+        if (*step > kMaxStepMm)
+            return Fail(rs::Id::EXT_STEP_TOO_LARGE, {std::int64_t{kMaxStepMm}});
         if (unknowns > 1 && code_ != 4)
             return Fail(rs::Id::STR_035);
         if (tank.tiltDeg < 0)

@@ -60,8 +60,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     inputs.tank.volumeText = header->fullVolumeText;
     inputs.table = &table;
     inputs.decimalSeparator = context.decimalSeparator;
-    if (!PrintReportToPdf(inputs, QString::fromStdString(options.Get("-o")))) {
-        std::cerr << rs::Text(rs::Id::EXT_PRINT_FAILED) << "\n";
+    if (const auto failure = PrintReportToPdf(inputs, QString::fromStdString(options.Get("-o")))) {
+        std::cerr << *failure << "\n";
         return kExitFailure;
     }
     return kExitOk;

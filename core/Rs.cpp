@@ -157,6 +157,24 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {"_EXT_VERIFY_DIFFERENT", "Таблица в датчике отличается от таблицы на экране в %d точках: %s."},
     {"_EXT_SETTING_NOT_SAVED", "Настройка не сохранена в файл %s: %s"},
     {"_EXT_NEGATIVE_TILT", "Угол наклона не может быть отрицательным."},
+    {"_EXT_NOT_A_REGULAR_FILE", "%s не является обычным файлом: записать в него нельзя."},
+    {"_EXT_PRINT_FILE_FAILED", "Отчет не записан в файл. %s"},
+    {"_EXT_NOT_A_TABLE_FILE",
+     "Файл %s не является градуировочной таблицей: он больше, чем таблица из %d точек."},
+    {"_EXT_STEP_TOO_LARGE", "Шаг градуировки не может быть больше %d мм."},
+    {"_EXT_GAUGE_FIRST_LEVEL_OUT_OF_RANGE",
+     "Уровень первой точки %d мм вне пределов таблицы (от 0 до %d мм). Запись не начата."},
+    {"_EXT_GAUGE_HEIGHT_OUT_OF_RANGE",
+     "Высота %d мм вне пределов датчика \"%s\" (от 0 до %d мм). Запись не начата."},
+    {"_EXT_GAUGE_STEP_OUT_OF_RANGE",
+     "Шаг таблицы %d мм вне пределов датчика \"%s\" (от 0 до %d мм). Запись не начата."},
+    {"_EXT_GAUGE_VOLUME_OUT_OF_RANGE",
+     "Объем %s куб.м вне пределов датчика \"%s\" (от %s до %s куб.м). Запись не начата."},
+    {"_EXT_GAUGE_SCALED_VOLUME_OUT_OF_RANGE",
+     "Объем %s куб.м вне пределов датчика \"%s\" при полном объеме %s куб.м (от 0 до %s "
+     "куб.м). Запись не начата."},
+    {"_EXT_GAUGE_FILE_STEP_TOO_LARGE",
+     "Шаг между первыми точками файла %d мм больше наибольшего шага таблицы (%d мм)."},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {

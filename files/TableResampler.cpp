@@ -48,8 +48,14 @@ std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double vol
     if (step_ < 1)
         return TooManyRows();
     const Point point{level, volume};
-    if (ordinal >= 3 &&
-        (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume)) {
+    // Levels above 2^24 mm lose their last digits in single precision, where the volumes are
+    // interpolated: two levels that become one cannot be told apart.
+    const bool sameInSinglePrecision =
+        level != previous_.level &&
+        static_cast<float>(level) == static_cast<float>(previous_.level);
+    if (sameInSinglePrecision ||
+        (ordinal >= 3 &&
+         (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume))) {
         return MakeFileError(rs::Id::STR_091, {std::to_string(level),
                                                UpToThreeDecimals(volume, style_.decimalSeparator)});
     }

@@ -22,17 +22,29 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::vector<std::string>> ReadTextFileLines(const std::filesystem::path& file) {
+std::optional<std::vector<std::string>> ReadTextFileLines(const std::filesystem::path& file,
+                                                          TextFileProblem* problem,
+                                                          std::size_t maxBytes) {
+    const auto fail = [&](TextFileProblem why) {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    if (problem)
+        *problem = TextFileProblem::None;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
         std::fopen(file.string().c_str(), "rb"), &std::fclose);
     if (!stream)
-        return std::nullopt;
+        return fail(TextFileProblem::Unreadable);
     std::string bytes;
     char buffer[65536];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0)
+    while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+        if (bytes.size() + count > maxBytes)
+            return fail(TextFileProblem::TooLarge);
         bytes.append(buffer, count);
+    }
     if (std::ferror(stream.get()))
-        return std::nullopt;
+        return fail(TextFileProblem::Unreadable);
     return SplitLines(textenc::Decode(bytes, false).utf8);
 }

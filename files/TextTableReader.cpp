@@ -89,6 +89,14 @@ std::optional<FileError> ReadPoints(const std::vector<std::string>& lines, std::
     return std::nullopt;
 }
 
+// The file's full name for a message; the name as given where there is no current folder
+// to complete it from.
+std::string FullName(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto full = std::filesystem::absolute(file, error);
+    return error ? file.string() : full.string();
+}
+
 } // namespace
 
 TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step,
@@ -102,9 +110,13 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
         return load;
     };
 
-    const auto lines = ReadTextFileLines(file);
+    TextFileProblem problem = TextFileProblem::None;
+    const auto lines = ReadTextFileLines(file, &problem);
+    if (problem == TextFileProblem::TooLarge)
+        return fail(MakeFileError(rs::Id::EXT_NOT_A_TABLE_FILE,
+                                  {FullName(file), std::int64_t{CalibrationTable::kMaxPoints}}));
     if (!lines)
-        return fail(MakeFileError(rs::Id::STR_090, {std::filesystem::absolute(file).string()}));
+        return fail(MakeFileError(rs::Id::STR_090, {FullName(file)}));
     if (lines->size() < 3)
         return fail(TooFewPoints());
 

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "ReplaceFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -80,27 +82,47 @@ void IniFile::Load() {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string bytes = buffer.str();
-    textenc::DecodedText decoded = textenc::Decode(bytes, true);
-    encoding_ = decoded.encoding;
-    const std::string& text = decoded.utf8;
-    lineEnd_ = text.find("\r\n") != npos ? "\r\n" : text.find('\n') != npos ? "\n" : "\r\n";
+    encoding_ = textenc::Decode(bytes, true).encoding;
+    if (encoding_ == textenc::Encoding::Utf16LE || encoding_ == textenc::Encoding::Utf16BE) {
+        // Two bytes a character: the lines are kept as text and written back whole.
+        SplitLines(textenc::Decode(bytes, true).utf8, false);
+        return;
+    }
+    // One byte a line end: each line keeps its bytes, so a write changes no other line, not
+    // even a byte the code page lacks or a lone CR.
+    const std::size_t bom = encoding_ == textenc::Encoding::Utf8Bom ? 3 : 0;
+    SplitLines(std::string_view(bytes).substr(bom), true);
+}
+
+void IniFile::SplitLines(std::string_view text, bool keepBytes) {
     std::size_t start = 0;
+    bool endSeen = false;
     while (start < text.size()) {
         auto end = text.find_first_of("\r\n", start);
         if (end == npos)
             end = text.size();
-        lines_.emplace_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+        std::size_t next = end;
+        if (next < text.size())
+            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        if (!endSeen && next > end) {
+            lineEnd_ = std::string(text.substr(end, next - end));
+            endSeen = true;
+        }
+        Line line;
+        line.text = std::string(text.substr(start, end - start));
+        if (encoding_ == textenc::Encoding::Cp1251)
+            line.text = textenc::Cp1251ToUtf8(line.text);
+        if (keepBytes)
+            line.bytes = std::string(text.substr(start, next - start));
+        lines_.push_back(std::move(line));
+        start = next;
     }
 }
 
 std::size_t IniFile::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view name;
-        if (SectionName(lines_[i], name) && EqualNoCase(name, Trim(section)))
+        if (SectionName(lines_[i].text, name) && EqualNoCase(name, Trim(section)))
             return i;
     }
     return npos;
@@ -109,7 +131,7 @@ std::size_t IniFile::FindSection(std::string_view section) const {
 std::size_t IniFile::SectionEnd(std::size_t sectionLine) const {
     std::size_t i = sectionLine + 1;
     std::string_view name;
-    while (i < lines_.size() && !SectionName(lines_[i], name))
+    while (i < lines_.size() && !SectionName(lines_[i].text, name))
         ++i;
     return i;
 }
@@ -119,7 +141,7 @@ std::size_t IniFile::FindKey(std::size_t sectionLine, std::string_view key) cons
     for (std::size_t i = sectionLine + 1; i < end; ++i) {
         std::string_view k;
         std::string_view v;
-        if (KeyValue(lines_[i], k, v) && EqualNoCase(k, Trim(key)))
+        if (KeyValue(lines_[i].text, k, v) && EqualNoCase(k, Trim(key)))
             return i;
     }
     return npos;
@@ -142,7 +164,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
         return std::string(defaultValue);
     std::string_view name;
     std::string_view value;
-    KeyValue(lines_[k], name, value);
+    KeyValue(lines_[k].text, name, value);
     return std::string(value);
 }
 
@@ -195,18 +217,18 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
     const auto s = FindSection(section);
     if (s == npos) {
-        if (!lines_.empty() && !Trim(lines_.back()).empty())
+        if (!lines_.empty() && !Trim(lines_.back().text).empty())
             lines_.emplace_back();
-        lines_.push_back("[" + std::string(Trim(section)) + "]");
-        lines_.push_back(line);
+        lines_.push_back({"[" + std::string(Trim(section)) + "]", {}});
+        lines_.push_back({line, {}});
     } else if (const auto k = FindKey(s, key); k != npos) {
-        lines_[k] = line;
+        lines_[k] = {line, {}};
     } else {
         // After the section's last non-empty line, so blank separators stay below it.
         std::size_t at = SectionEnd(s);
-        while (at > s + 1 && Trim(lines_[at - 1]).empty())
+        while (at > s + 1 && Trim(lines_[at - 1].text).empty())
             --at;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {line, {}});
     }
     return Save(error);
 }
@@ -217,37 +239,33 @@ bool IniFile::WriteInteger(std::string_view section, std::string_view key, std::
 }
 
 bool IniFile::Save(std::string* error) const {
-    std::string text;
-    for (const auto& l : lines_) {
-        text += l;
-        text += lineEnd_;
-    }
-    const std::string bytes = textenc::Encode(text, encoding_);
-    auto temp = path_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out)
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out)
-            out.flush();
-        if (!out) {
-            const int saved = errno;
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            if (error)
-                *error = std::strerror(saved ? saved : EIO);
-            return false;
+    std::string bytes;
+    if (encoding_ == textenc::Encoding::Utf16LE || encoding_ == textenc::Encoding::Utf16BE) {
+        std::string text;
+        for (const Line& line : lines_)
+            text += line.text + lineEnd_;
+        bytes = textenc::Encode(text, encoding_);
+    } else {
+        if (encoding_ == textenc::Encoding::Utf8Bom)
+            bytes = "\xEF\xBB\xBF";
+        const auto encoded = [&](const std::string& text) {
+            return encoding_ == textenc::Encoding::Cp1251 ? textenc::Utf8ToCp1251(text) : text;
+        };
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            if (line.bytes.empty()) {
+                bytes += encoded(line.text) + lineEnd_;
+                continue;
+            }
+            bytes += line.bytes;
+            // The file's last line may have had no end; a line now follows it.
+            const char last = line.bytes.back();
+            if (last != '\n' && last != '\r' && i + 1 < lines_.size())
+                bytes += lineEnd_;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        if (error)
-            *error = ec.message();
-        return false;
-    }
-    return true;
+    const auto failure = ReplaceFileContents(path_, bytes);
+    if (failure && error)
+        *error = *failure;
+    return !failure;
 }

@@ -6,7 +6,9 @@
 //
 // The file is read as UTF-8 when it is valid UTF-8, else as Windows-1251 (files made by the
 // Windows program), and written back in the encoding and line ends it was read with; a new
-// file is UTF-8 with CR LF. A missing file reads as empty and is created on the first write.
+// file is UTF-8 with CR LF. A write leaves every other line byte for byte as it was. A
+// missing file reads as empty and is created on the first write.
+//
 // Reads come from the file as it was last loaded; a write loads the file as it is on disk
 // at that moment, changes its key and writes it back, so changes made meanwhile by others
 // stay. Writes go to a temporary file that replaces the old one only once it is complete.
@@ -42,7 +44,14 @@ public:
                       std::string* error = nullptr);
 
 private:
+    // A line as text, and as the bytes it had in the file (with its end) until it is changed.
+    struct Line {
+        std::string text;
+        std::string bytes; // empty: a new or changed line, written in the file's encoding
+    };
+
     void Load();
+    void SplitLines(std::string_view text, bool keepBytes);
     // Index of the "[section]" line of the first matching section, or npos.
     std::size_t FindSection(std::string_view section) const;
     // Index of the key's line within the section starting at `sectionLine`, or npos.
@@ -51,7 +60,7 @@ private:
     bool Save(std::string* error) const;
 
     std::filesystem::path path_;
-    std::vector<std::string> lines_;
+    std::vector<Line> lines_;
     textenc::Encoding encoding_ = textenc::Encoding::Utf8;
     std::string lineEnd_ = "\r\n";
 };

@@ -1,20 +1,45 @@
 #include "ReportPdf.h"
 
-#include <QPageLayout>
+#include "ReplaceFile.h"
+#include "Rs.h"
+
+#include <QBuffer>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+
+namespace {
+
+// The resolution of a high-resolution printer writing PDF: the same pages either way.
+constexpr int kPdfDotsPerInch = 1200;
+
+} // namespace
+
+QPageLayout PdfPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
 
 void SetUpPdfPrinter(QPrinter& printer, const QString& fileName) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    // A PDF page has no unprintable edge: the report's own 3/4 inch margins are the margins.
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageLayout(PdfPageLayout());
 }
 
-bool PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
-                      const PrintProgress& progress) {
-    QPrinter printer(QPrinter::HighResolution);
-    SetUpPdfPrinter(printer, fileName);
-    return PrintReport(inputs, printer, progress);
+std::optional<std::string> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
+                                            const PrintProgress& progress,
+                                            const QPageLayout& layout) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(kPdfDotsPerInch);
+        writer.setPageLayout(layout);
+        if (!PrintReport(inputs, writer, progress))
+            return rs::Text(rs::Id::EXT_PRINT_FAILED);
+    }
+    if (const auto failure =
+            ReplaceFileContents(fileName.toStdU16String(), pdf.data().toStdString()))
+        return rs::Format(rs::Id::EXT_PRINT_FILE_FAILED, {*failure});
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "FieldLook.h"
+#include "GenerationJob.h"
 #include "IniFile.h"
 #include "ProgressForm.h"
 #include "RecordingMessageService.h"
@@ -654,4 +655,32 @@ TEST_F(MainFormTest, FlangeDistanceOfATiltedTankIsInWholeMillimetres) {
     SmallTable(form, 2515.32373046875f);
     Enter(W("CLEdit"));
     EXPECT_EQ(W("FEdit")->text(), "2515");
+}
+
+TEST_F(MainFormTest, AnErrorOnTheWorkerThreadIsReportedAndEndsTheRun) {
+    // Generation that throws (here: a number of decimals no text can have) must not end the
+    // program from the worker thread; the error comes back as the outcome.
+    GenerationJob job;
+    std::optional<std::pair<bool, QString>> outcome;
+    QObject::connect(&job, &GenerationJob::finished, [&](bool completed, const QString& error) {
+        outcome = std::make_pair(completed, error);
+    });
+    Tank tank;
+    tank.step = 10;
+    tank.maxLevel = 100;
+    GenerationOptions options;
+    options.kPrecision = -1;
+    job.Start(tank, options, CalibrationTable());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(outcome->first);
+    EXPECT_FALSE(outcome->second.isEmpty());
+}
+
+TEST_F(MainFormTest, ANumberOutOfRangeInTheSettingsIsNotUsed) {
+    std::string ini = kCatalogue;
+    ini.insert(ini.find("LANGUAGE"), "KPrecision=-3\r\nTIME_INTERVAL=0\r\n");
+    dir_.WriteIni(ini);
+    TMainForm& form = Form('.');
+    EXPECT_EQ(form.KPrecision(), 6);
+    EXPECT_EQ(form.TIME_INTERVAL(), 7000);
 }

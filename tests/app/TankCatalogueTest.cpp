@@ -58,10 +58,31 @@ TEST(TankCatalogue, GeneralSettingsAndTheirDefaults) {
     TestProgramDir dir("catalogue_general");
     EXPECT_EQ(ReadGeneralSettings(IniFile(dir.path() / "table.ini")).timeInterval, 7000);
     EXPECT_EQ(ReadGeneralSettings(IniFile(dir.path() / "table.ini")).kPrecision, 6);
-    dir.WriteIni("[general]\ntime_interval=-5\nKPRECISION=3\n");
+    dir.WriteIni("[general]\ntime_interval=3000\nKPRECISION=3\n");
     const auto general = ReadGeneralSettings(IniFile(dir.path() / "table.ini"));
-    EXPECT_EQ(general.timeInterval, -5);
+    EXPECT_EQ(general.timeInterval, 3000);
     EXPECT_EQ(general.kPrecision, 3);
+}
+
+TEST(TankCatalogue, GeneralSettingsOutOfRangeGiveTheDefaults) {
+    // A hand-edited file: each value outside its range falls back to the default.
+    const struct {
+        const char* timeInterval;
+        const char* kPrecision;
+        std::int64_t expectedInterval;
+        std::int32_t expectedPrecision;
+    } cases[] = {
+        {"-5", "-1", 7000, 6},      {"499", "16", 7000, 6},        {"500", "0", 500, 0},
+        {"60000", "15", 60000, 15}, {"60001", "1000000", 7000, 6}, {"abc", "2147483647", 7000, 6},
+    };
+    TestProgramDir dir("catalogue_general_range");
+    for (const auto& c : cases) {
+        dir.WriteIni(std::string("[General]\nTIME_INTERVAL=") + c.timeInterval +
+                     "\nKPrecision=" + c.kPrecision + "\n");
+        const auto general = ReadGeneralSettings(IniFile(dir.path() / "table.ini"));
+        EXPECT_EQ(general.timeInterval, c.expectedInterval) << c.timeInterval;
+        EXPECT_EQ(general.kPrecision, c.expectedPrecision) << c.kPrecision;
+    }
 }
 
 TEST(TankCatalogue, LanguageChoice) {

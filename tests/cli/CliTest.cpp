@@ -96,11 +96,14 @@ TEST(Cli, RefusedInputPrintsTheProgramsMessage) {
         // Rows 0 … 25005 would be one row too many.
         {"generate --type 0 --height 25005 --length 100 --tilt 0.001 --step 1",
          rs::Id::EXT_TOO_MANY_POINTS},
+        {"generate --type 0 --height 2000 --length 6000 --step 2147483647",
+         rs::Id::EXT_STEP_TOO_LARGE},
     };
     for (const auto& c : cases) {
         const RunResult r = RunCli(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
-        EXPECT_EQ(r.err, rs::Format(c.id, {std::int64_t{25005}}) + "\n") << c.args;
+        const std::int64_t limit = c.id == rs::Id::EXT_STEP_TOO_LARGE ? 65535 : 25005;
+        EXPECT_EQ(r.err, rs::Format(c.id, {limit}) + "\n") << c.args;
         EXPECT_EQ(r.out, "") << c.args;
     }
 }
@@ -213,7 +216,7 @@ TEST(Cli, EveryGeneratedTableOpensAgainAtItsStep) {
                 continue;
             for (const char* step : {"1", "10"}) {
                 tanks.push_back("--type " + std::to_string(code) +
-                                " --height 2000 --length 6000 --end 300 --tilt " + tilt +
+                                " --height 1000 --length 3000 --end 150 --tilt " + tilt +
                                 " --step " + step);
             }
         }
@@ -231,5 +234,48 @@ TEST(Cli, EveryGeneratedTableOpensAgainAtItsStep) {
         const RunResult opened = RunCli("open " + path.string() + " --step " + step);
         EXPECT_EQ(opened.status, 0) << tank << ": " << opened.err;
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, BadFileNamesAndFilesThatAreNoTablesEndWithAMessage) {
+    const auto dir = std::filesystem::temp_directory_path() / "livex-cli-bad-names";
+    std::filesystem::create_directories(dir);
+    const std::string table = (dir / "t.txt").string();
+    ASSERT_EQ(RunCli("generate --type 0 --height 2000 --length 6000 --step 100 -o " + table).status,
+              0);
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"generate --type 0 --height 2000 --length 6000 --step 100 -o /dev/null",
+         rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {std::string("/dev/null")})},
+        {"generate --type 0 --height 2000 --length 6000 --step 100 -o " + dir.string(),
+         rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {dir.string()})},
+        {"open '' --step 10", rs::Format(rs::Id::STR_090, {std::string("")})},
+        {"open /dev/zero --step 10",
+         rs::Format(rs::Id::EXT_NOT_A_TABLE_FILE,
+                    {std::string("/dev/zero"), std::int64_t{25005}})},
+        {"report " + table + " --step 100 -o /dev/null",
+         rs::Format(rs::Id::EXT_PRINT_FILE_FAILED,
+                    {rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {std::string("/dev/null")})})},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        // The report's printing may add Qt's own notes before the message.
+        EXPECT_TRUE(r.err.ends_with(c.message + "\n")) << c.args << ": " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    // Through a link the table goes into the link's target, and the link stays.
+    const auto link = dir / "link.txt";
+    std::filesystem::create_symlink(dir / "t.txt", link);
+    ASSERT_EQ(RunCli("generate --type 0 --height 2000 --length 6000 --step 500 -o " + link.string())
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream in(dir / "t.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text.starts_with("2000\t18.850\r\n0\t0.000\r\n500\t")) << text;
     std::filesystem::remove_all(dir);
 }

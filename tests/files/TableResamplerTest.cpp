@@ -285,3 +285,17 @@ TEST(TableResampler, AHugeVolumeInTheMessageKeepsItsExponent) {
     ASSERT_TRUE(run.error);
     EXPECT_EQ(run.error->message, rs::Format(rs::Id::STR_091, {"20", "1E+20"}));
 }
+
+TEST(TableResampler, LevelsThatSinglePrecisionCannotTellApartAreRefused) {
+    // 16777216 and 16777217 mm are one and the same float: no row between them can be
+    // interpolated (it would be NaN).
+    for (const std::vector<Point>& points :
+         {std::vector<Point>{{16777216, 0.0}, {16777217, 1.0}},
+          std::vector<Point>{{0, 0.0}, {16777216, 1.0}, {16777217, 2.0}}}) {
+        const Resampled run = Resample(points, 1048576, ResampleProfile::Text, 2.0, '.');
+        ASSERT_TRUE(run.error);
+        EXPECT_EQ(run.error->id, rs::Id::STR_091);
+        EXPECT_EQ(run.error->message,
+                  rs::Format(rs::Id::STR_091, {"16777217", points.size() == 2 ? "1" : "2"}));
+    }
+}

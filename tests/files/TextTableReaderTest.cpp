@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 #include "TextEncoding.h"
+#include "TextLines.h"
 #include "TextTableWriter.h"
 
 #include <gtest/gtest.h>
@@ -258,4 +259,30 @@ TEST(TextTableReader, TheTopIsTheHigherOfTheHeightAndTheLastRow) {
     const Opened level = OpenBytes("45\t2\r\n0\t0\r\n25\t1\r\n40\t2\r\n-\r\n", 10, '.');
     ASSERT_FALSE(level.load.error) << level.load.error->message;
     EXPECT_EQ(level.table.maxLevel, 45.0f);
+}
+
+TEST(TextTableReader, AFileLargerThanAnyTableIsNotRead) {
+    ScratchDir dir;
+    std::string huge = "2000\t12.5\r\n";
+    while (huge.size() <= kMaxTextFileBytes)
+        huge += "0\t0.000\r\n";
+    WriteBytes(dir / "huge.txt", huge);
+    const Opened opened = Open(dir / "huge.txt", 10, '.');
+    ASSERT_TRUE(opened.load.error);
+    EXPECT_EQ(opened.load.error->message,
+              rs::Format(rs::Id::EXT_NOT_A_TABLE_FILE,
+                         {(dir / "huge.txt").string(), std::int64_t{25005}}));
+    EXPECT_EQ(opened.table.RowCount(), 0);
+#if defined(__unix__)
+    // A device without end is read only up to the bound.
+    const Opened zero = Open("/dev/zero", 10, '.');
+    ASSERT_TRUE(zero.load.error);
+    EXPECT_EQ(zero.load.error->id, rs::Id::EXT_NOT_A_TABLE_FILE);
+#endif
+}
+
+TEST(TextTableReader, AnEmptyFileNameIsAMessage) {
+    const Opened opened = Open("", 10, '.');
+    ASSERT_TRUE(opened.load.error);
+    EXPECT_EQ(opened.load.error->id, rs::Id::STR_090);
 }

@@ -80,7 +80,8 @@ TEST(TextTableWriter, FailedSaveReturnsTheReasonAndKeepsTheOldFile) {
     const CalibrationTable table = TableOf({{"0", "0.5", "", ""}});
     ScratchDir dir;
     WriteBytes(dir / "t.txt", "old");
-    std::filesystem::create_directory(dir / "t.txt.tmp");
+    std::filesystem::permissions(dir / "t.txt", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove); // read-only
     FileProgress progress;
     const auto reason = WriteTextTable(dir / "t.txt", "100", "1", table, '.', progress);
     ASSERT_TRUE(reason);

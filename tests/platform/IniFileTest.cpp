@@ -102,8 +102,8 @@ TEST_F(IniFileTest, Windows1251FileIsReadAndWrittenBackInItsEncoding) {
 
 TEST_F(IniFileTest, FailedWriteReportsAndLeavesTheFileAlone) {
     Put("[General]\r\nKPrecision=6\r\n");
-    fs::create_directory(dir_ / "table.ini.tmp"); // the new copy cannot be written
     IniFile ini(path_);
+    fs::permissions(path_, fs::perms::owner_write, fs::perm_options::remove);
     std::string error;
     EXPECT_FALSE(ini.WriteString("General", "KPrecision", "2", &error));
     EXPECT_FALSE(error.empty());
@@ -132,4 +132,39 @@ TEST_F(IniFileTest, WriteKeepsWhatOthersChangedInTheFileMeanwhile) {
     fs::remove(path_);
     ASSERT_TRUE(ini.WriteString("General", "LANGUAGE", "EN"));
     EXPECT_EQ(Get(), "[General]\r\nLANGUAGE=EN\r\n");
+}
+
+TEST_F(IniFileTest, WriteLeavesEveryOtherLineByteForByte) {
+    // Windows-1251 with the one byte the code page lacks (0x98), a lone CR, LF and CR LF
+    // line ends, and a last line without an end.
+    const std::string before = "[General]\r\nLANGUAGE=\r\n[Desc]\rTXT1=\xC4\x98\xE0\n"
+                               "TXT2=\xD8\xE0\xF0\r\n[Other]\r\nA=1";
+    Put(before);
+    IniFile ini(path_);
+    ASSERT_TRUE(ini.WriteString("General", "LANGUAGE", "RU"));
+    EXPECT_EQ(Get(), "[General]\r\nLANGUAGE=RU\r\n[Desc]\rTXT1=\xC4\x98\xE0\n"
+                     "TXT2=\xD8\xE0\xF0\r\n[Other]\r\nA=1");
+    ASSERT_TRUE(ini.WriteString("Other", "B", "Шар"));
+    EXPECT_EQ(Get(), "[General]\r\nLANGUAGE=RU\r\n[Desc]\rTXT1=\xC4\x98\xE0\n"
+                     "TXT2=\xD8\xE0\xF0\r\n[Other]\r\nA=1\r\nB=\xD8\xE0\xF0\r\n");
+
+    // UTF-8 with a byte-order mark keeps it.
+    Put("\xEF\xBB\xBF[General]\nKPrecision=6\n");
+    ASSERT_TRUE(IniFile(path_).WriteString("General", "KPrecision", "3"));
+    EXPECT_EQ(Get(), "\xEF\xBB\xBF[General]\nKPrecision=3\n");
+}
+
+TEST_F(IniFileTest, SettingsAreWrittenThroughALinkAndNotIntoSomethingElse) {
+    const auto real = dir_ / "real.ini";
+    std::ofstream(real, std::ios::binary) << "[General]\r\nKPrecision=6\r\n";
+    fs::create_symlink(real, path_);
+    ASSERT_TRUE(IniFile(path_).WriteString("General", "KPrecision", "4"));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(Get(), "[General]\r\nKPrecision=4\r\n");
+
+    fs::remove(path_);
+    fs::create_directory(path_);
+    std::string error;
+    EXPECT_FALSE(IniFile(path_).WriteString("General", "KPrecision", "4", &error));
+    EXPECT_NE(error.find("table.ini"), std::string::npos) << error;
 }

@@ -1,12 +1,16 @@
 #include "ReportPdf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -75,7 +79,7 @@ TEST_F(ReportPdfTest, TitlePageAndNumberedTablePagesReadBack) {
         const CalibrationTable table = Table(300);
         const QString file = dir_.filePath(QStringLiteral("report%1.pdf").arg(separator));
         std::vector<std::pair<int, int>> progress;
-        ASSERT_TRUE(PrintReportToPdf(Inputs(table, separator), file, [&](int done, int total) {
+        ASSERT_FALSE(PrintReportToPdf(Inputs(table, separator), file, [&](int done, int total) {
             progress.emplace_back(done, total);
         }));
         const std::optional<QStringList> pages = PdfPages(file);
@@ -130,7 +134,7 @@ TEST_F(ReportPdfTest, TitlePageAndNumberedTablePagesReadBack) {
 TEST_F(ReportPdfTest, LastPageEndsInEmptyHalvesBelowTheTopLevel) {
     const CalibrationTable table = Table(7);
     const QString file = dir_.filePath(QStringLiteral("short.pdf"));
-    ASSERT_TRUE(PrintReportToPdf(Inputs(table, '.'), file));
+    ASSERT_FALSE(PrintReportToPdf(Inputs(table, '.'), file));
     const std::optional<QStringList> pages = PdfPages(file);
     if (!pages)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
@@ -149,10 +153,32 @@ TEST_F(ReportPdfTest, LastPageEndsInEmptyHalvesBelowTheTopLevel) {
     EXPECT_GT(empty, 0);
 }
 
-TEST_F(ReportPdfTest, UnwritableFileIsRefused) {
+TEST_F(ReportPdfTest, AFailedPrintKeepsTheFileThatWasThere) {
     const CalibrationTable table = Table(3);
-    EXPECT_FALSE(PrintReportToPdf(Inputs(table, '.'),
-                                  dir_.filePath(QStringLiteral("missing/folder/report.pdf"))));
+    EXPECT_TRUE(PrintReportToPdf(Inputs(table, '.'),
+                                 dir_.filePath(QStringLiteral("missing/folder/report.pdf"))));
+
+    // A full disk: a file-size limit makes the write fail part of the way.
+    const QString file = dir_.filePath(QStringLiteral("old.pdf"));
+    ASSERT_FALSE(PrintReportToPdf(Inputs(Table(300), '.'), file));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto failure = PrintReportToPdf(Inputs(table, '.'), file);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("old.pdf"), std::string::npos) << *failure;
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
 }
 
 TEST_F(ReportPdfTest, ReportFontIsFixedPitchAtTenPoints) {
