@@ -684,3 +684,23 @@ TEST_F(MainFormTest, ANumberOutOfRangeInTheSettingsIsNotUsed) {
     EXPECT_EQ(form.KPrecision(), 6);
     EXPECT_EQ(form.TIME_INTERVAL(), 7000);
 }
+
+TEST_F(MainFormTest, PrintingToAFileThatCannotBeWrittenIsReported) {
+    TMainForm& form = Form('.');
+    SmallTable(form);
+    const auto pdf = dir_.path() / "report.pdf";
+    {
+        std::ofstream old(pdf, std::ios::binary);
+        old << "an older report";
+    }
+    std::filesystem::permissions(pdf, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    dialogs_.pdfPath = QString::fromStdString(pdf.string());
+    dialogs_.details.push_back(ReportDetails{"ООО Резервуар", "ОРИН", "123", false});
+    A("Print")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_TRUE(messages_.boxes[0].text.contains("report.pdf"))
+        << messages_.boxes[0].text.toStdString();
+    EXPECT_EQ(ReadAll(pdf), "an older report");
+}
