@@ -9,12 +9,14 @@
 #include "Options.h"
 #include "PortChoices.h"
 #include "ReadBackVerification.h"
+#include "Rs.h"
 #include "TextLines.h"
 #include "TextTableReader.h"
 #include "WriteExchange.h"
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -64,12 +66,13 @@ std::optional<gauge::GaugeType> ParseGaugeType(const std::string& text) {
     return std::nullopt;
 }
 
-// The level step between the file's first two points; nothing when it has no such step.
-std::optional<std::int32_t> FirstStep(const std::string& file, char decimalSeparator) {
+// The level step between the file's first two points, as wide as the difference of two
+// 32-bit levels can be; nothing when it has no such step.
+std::optional<std::int64_t> FirstStep(const std::string& file, char decimalSeparator) {
     const auto lines = ReadTextFileLines(file);
     if (!lines || lines->size() < 3)
         return std::nullopt;
-    std::int32_t levels[2] = {};
+    std::int64_t levels[2] = {};
     for (int i = 0; i < 2; ++i) {
         const std::string line = NormalizeNumberText((*lines)[1 + i], decimalSeparator);
         const auto level = numtext::ParseInt(line.substr(0, line.find('\t')));
@@ -114,11 +117,16 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
 
     const std::string file = args.back();
     const char sep = context.decimalSeparator;
-    std::optional<std::int32_t> step = FirstStep(file, sep);
+    std::optional<std::int32_t> step;
     if (options->Has("--step")) {
         step = numtext::ParseInt(options->Get("--step"));
         if (!step || *step < 1)
             return GaugeUsageError("--step takes a whole number of at least 1");
+    } else if (const auto firstStep = FirstStep(file, sep)) {
+        constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+        if (*firstStep > largest)
+            return Refuse(rs::Format(rs::Id::EXT_GAUGE_FILE_STEP_TOO_LARGE, {*firstStep, largest}));
+        step = static_cast<std::int32_t>(*firstStep);
     }
     CalibrationTable table;
     FileProgress quiet;

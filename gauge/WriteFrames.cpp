@@ -73,7 +73,8 @@ Bytes ImageBlockFrame(std::uint8_t address, const WritePreparation& data, int bl
 
 Bytes ImageFinishFrame(std::uint8_t address, const WritePreparation& data) {
     Bytes body;
-    AppendBigEndian16(body, static_cast<std::uint16_t>(data.heightMm * 10));
+    // The limits keep the height within 6553 mm; computed wide all the same.
+    AppendBigEndian16(body, static_cast<std::uint16_t>(std::int64_t{data.heightMm} * 10));
     AppendBigEndian16(body,
                       static_cast<std::uint16_t>(std::llrint(data.tankVolume * 100.0) & 0xFFFF));
     return BlockRequest(command::FinishTable, address, body);

@@ -4,6 +4,7 @@
 #include <Rs.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gauge {
 namespace {
@@ -25,9 +26,35 @@ long double Interpolate(float x, float x0, float y0, float x1, float y1) {
     return y0 + (dx * (static_cast<long double>(y1) - y0)) / (static_cast<long double>(x1) - x0);
 }
 
+// A volume as a single; beyond the singles it is an infinity of its sign (a plain
+// conversion would be undefined there).
+float ToSingle(long double value) {
+    constexpr long double largest = std::numeric_limits<float>::max();
+    if (std::isnan(value) || std::fabs(value) <= largest) {
+        return static_cast<float>(value);
+    }
+    return value > 0 ? std::numeric_limits<float>::infinity()
+                     : -std::numeric_limits<float>::infinity();
+}
+
+// A value kept to 16 bits after `toWhole`; values far outside 16 bits, which the gauge
+// limits refuse, give 0 rather than an overflowing conversion.
+template <typename ToWhole>
+std::uint16_t Low16(long double value, ToWhole toWhole) {
+    if (!(std::fabs(value) < 1e9L)) {
+        return 0;
+    }
+    return static_cast<std::uint16_t>(toWhole(value) & 0xFFFF);
+}
+
 // Hundredths of m³, rounded to nearest with halves to even, kept to 16 bits.
 std::uint16_t Hundredths(long double volume) {
-    return static_cast<std::uint16_t>(std::llrint(volume * 100.0L) & 0xFFFF);
+    return Low16(volume * 100.0L, [](long double v) { return std::llrint(v); });
+}
+
+// A value of the 16-bit scale: truncated toward zero, kept to 16 bits.
+std::uint16_t Scaled(long double value) {
+    return Low16(value, [](long double v) { return static_cast<long long>(v); });
 }
 
 void PutImageWord(std::vector<std::uint8_t>& image, long long level, std::uint16_t value) {
@@ -45,7 +72,9 @@ void BuildMillimetreImage(const std::vector<std::int32_t>& levels,
     float previousVolume = 0.0f;
     long long level = 0;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        for (level = previousLevel; level < levels[i] && level < kImageLevels; ++level) {
+        // Levels below 0 have no place in the image: the walk starts at 0 at the lowest.
+        for (level = std::max(previousLevel, 0); level < levels[i] && level < kImageLevels;
+             ++level) {
             PutImageWord(
                 image, level,
                 Hundredths(Interpolate(static_cast<float>(level), static_cast<float>(previousLevel),
@@ -109,12 +138,12 @@ PreparationResult PrepareWrite(const WriteInputs& inputs) {
         }
         levels.push_back(*level);
         exactVolumes.push_back(*volume);
-        volumes.push_back(static_cast<float>(*volume));
+        volumes.push_back(ToSingle(*volume));
     }
 
     WritePreparation data;
     // A single row has no step; it is written with step 0.
-    data.stepMm = levels.size() > 1 ? levels[1] - levels[0] : 0;
+    data.stepMm = levels.size() > 1 ? std::int64_t{levels[1]} - levels[0] : 0;
     data.stepText = std::to_string(data.stepMm);
     data.rowCount = static_cast<int>(rows.size());
     data.pointsText = std::to_string(data.rowCount);
@@ -138,24 +167,31 @@ PreparationResult PrepareWrite(const WriteInputs& inputs) {
     if (!fullVolume) {
         return NotANumber(inputs.fullVolumeText);
     }
-    const double q = static_cast<double>(*fullVolume);
-    if (q > kScaledLimit) {
+    if (*fullVolume > kScaledLimit) {
         return Failure(MessageKind::Plain, rs::Text(rs::Id::STR_040));
     }
+    // Below the doubles only a text far from any tank gets; it stays the lowest double.
+    const double q = static_cast<double>(
+        std::max(*fullVolume, static_cast<long double>(std::numeric_limits<double>::lowest())));
     double multiplier = 1.0;
     ChooseVolumeScale(q, data.volumeDecimals, multiplier);
     data.fullVolumeText = numtext::FormatGeneral(q, inputs.decimalSeparator);
-    data.fullVolume = static_cast<float>(q);
-    data.scaledFullVolume = static_cast<std::uint16_t>(static_cast<long long>(multiplier * q));
+    data.fullVolume = ToSingle(*fullVolume);
+    data.fullVolumeValue = *fullVolume;
+    data.volumeScale = multiplier;
+    data.scaledFullVolume = Scaled(multiplier * q);
     for (const long double volume : exactVolumes) {
-        data.pointVolumes16.push_back(
-            static_cast<std::uint16_t>(static_cast<long long>(volume * multiplier)));
+        data.pointVolumes16.push_back(Scaled(volume * multiplier));
     }
 
-    data.startLevel = inputs.table.startLevel;
+    // The table's start level is its first row's level, held in 16 bits.
+    data.firstLevel = levels.front();
+    if (data.firstLevel >= 0 && data.firstLevel <= std::numeric_limits<std::uint16_t>::max()) {
+        data.startLevel = static_cast<std::uint16_t>(data.firstLevel);
+    }
     data.highestLevel = *std::max_element(levels.begin(), levels.end());
-    data.largestVolume =
-        static_cast<double>(*std::max_element(exactVolumes.begin(), exactVolumes.end()));
+    data.smallestVolume = *std::min_element(exactVolumes.begin(), exactVolumes.end());
+    data.largestVolume = *std::max_element(exactVolumes.begin(), exactVolumes.end());
 
     PreparationResult result;
     result.data = std::move(data);

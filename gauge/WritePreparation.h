@@ -38,15 +38,21 @@ struct WritePreparation {
     std::string pointsText;     // NEdit
     std::string stepText;       // SEdit
     std::int32_t heightMm = 0;
-    std::int32_t stepMm = 0;
+    std::int64_t stepMm = 0; // level of row 1 less level of row 0, whatever they are
     float fullVolume = 0.0f;
-    std::uint16_t startLevel = 0;
+    std::uint16_t startLevel = 0; // the first level, when the table's 16 bits hold it
     double tankVolume = 0.0;
 
-    // What the gauge types' limits are judged on.
+    // What the gauge types' limits are judged on. The forms above are computed for every
+    // gauge type whatever their values; a value a type cannot hold is refused by the limits
+    // before anything is sent, so its stored form is never used.
     int rowCount = 0;
+    std::int32_t firstLevel = 0;
     std::int32_t highestLevel = 0;
-    double largestVolume = 0.0;
+    long double smallestVolume = 0.0;
+    long double largestVolume = 0.0;
+    long double fullVolumeValue = 0.0; // VEdit as a number
+    long double volumeScale = 1.0;     // 10^volumeDecimals
 };
 
 struct PreparationResult {

@@ -113,6 +113,56 @@ INSTANTIATE_TEST_SUITE_P(
                                  Message(rs::Id::STR_065)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FileRefusal {
+    const char* name;
+    const char* type;
+    const char* file;
+    QString message;
+};
+
+class GaugeCliFileRefusal : public testing::TestWithParam<FileRefusal> {
+protected:
+    QTemporaryDir dir_;
+};
+
+// Tables whose values the gauge's fields cannot hold are refused before the port is opened
+// (the port named here does not exist, so its message would come otherwise).
+TEST_P(GaugeCliFileRefusal, ValuesBeyondTheGaugeAreRefusedBeforeThePort) {
+    const FileRefusal& c = GetParam();
+    const QString path = dir_.filePath("table.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.file);
+    file.close();
+    const RunResult r = RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type",
+                                c.type, "--address", "1", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GaugeCliFileRefusal,
+    testing::Values(FileRefusal{"StepBeyondTheLevels", "ОРИН",
+                                "2000\t1.000\r\n-2147483648\t0.000\r\n100\t1.000\r\n-\r\n",
+                                Message(rs::Id::EXT_GAUGE_FILE_STEP_TOO_LARGE,
+                                        {std::int64_t{2147483748}, std::int64_t{2147483647}})},
+                    FileRefusal{"FirstLevelBeyond16Bits", "ОРИН",
+                                "80000\t1.000\r\n70000\t0.000\r\n70100\t1.000\r\n-\r\n",
+                                Message(rs::Id::EXT_GAUGE_FIRST_LEVEL_OUT_OF_RANGE,
+                                        {std::int64_t{70000}, std::int64_t{65535}})},
+                    FileRefusal{"ScaledPointBeyondItsScale", "УЗК-310-Б211",
+                                "2000\t1.000\r\n0\t0.000\r\n100\t100.000\r\n-\r\n",
+                                Message(rs::Id::EXT_GAUGE_SCALED_VOLUME_OUT_OF_RANGE,
+                                        {std::string("100"), std::string("УЗК-310-Б211"),
+                                         std::string("1"), std::string("65.535")})},
+                    FileRefusal{
+                        "HeightBeyondTenths", "УЗК-400",
+                        "7000\t5.000\r\n0\t0.000\r\n100\t1.000\r\n-\r\n",
+                        Message(rs::Id::EXT_GAUGE_HEIGHT_OUT_OF_RANGE,
+                                {std::int64_t{7000}, std::string("УЗК-400"), std::int64_t{6553}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GaugeCli, RefusalsComeWithTheProgramsMessageAndNothingIsWritten) {
     const QString tall = TableFile(62, 100, 0.1, "6100\t6.100");
     const RunResult limit = RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type",

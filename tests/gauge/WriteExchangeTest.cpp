@@ -463,5 +463,190 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitCase{GaugeType::Uzk400, 6017, 1, 0.001, true},
                     LimitCase{GaugeType::Uzk400, 101, 10, 6.5536, true})); // 655.36 m³
 
+struct ValueCase {
+    const char* name;
+    GaugeType type;
+    std::vector<int> levels;
+    std::vector<double> volumes;
+    const char* height;
+    const char* fullVolume;
+    double tankVolume;
+    // Empty: the table is written; otherwise the limit the refusal names.
+    std::string limit;
+};
+
+class GaugeValueLimits : public testing::TestWithParam<ValueCase> {};
+
+// Values a gauge's fields cannot hold were cut to 16 bits and sent; they are refused before
+// anything is sent, with the limit named, and values at the limits are taken.
+TEST_P(GaugeValueLimits, ValuesTheGaugeCannotHoldAreRefusedNamingTheLimit) {
+    const ValueCase& c = GetParam();
+    // The rows as a file reader leaves them: each level its own, the start level cut to 16 bits.
+    CalibrationTable table;
+    table.startLevel = static_cast<std::uint16_t>(c.levels.front());
+    for (std::size_t i = 0; i < c.levels.size(); ++i) {
+        table.AppendRow(
+            {std::to_string(c.levels[i]), numtext::FormatFixed(c.volumes[i], 6, ','), "0", "0"});
+    }
+    const PreparationResult prepared =
+        PrepareWrite({table, c.height, c.fullVolume, c.tankVolume, ','});
+    ASSERT_TRUE(prepared.data) << prepared.message;
+    LinkState link;
+    WriteExchange exchange(*prepared.data, c.type, 1, link, {});
+    const auto refusal = exchange.Refusal();
+    if (c.limit.empty()) {
+        EXPECT_FALSE(refusal) << *refusal;
+        EXPECT_EQ(FramesOf(exchange.Start()).size(), 1u);
+        return;
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find(c.limit), std::string::npos) << *refusal;
+    EXPECT_TRUE(FramesOf(exchange.Start()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GaugeValueLimits,
+    testing::Values(
+        // УЗК-310: a full volume of 1 m³ scales by 1000, so a point holds 65.535 m³ at most.
+        ValueCase{"ScaledPointAboveItsScale",
+                  GaugeType::Uzk310B211,
+                  {0, 10},
+                  {0, 100},
+                  "2000",
+                  "1",
+                  1.0,
+                  "65,535"},
+        ValueCase{"ScaledPointWithinALargerFullVolume",
+                  GaugeType::Uzk310B211,
+                  {0, 10},
+                  {0, 100},
+                  "2000",
+                  "100",
+                  100.0,
+                  ""},
+        ValueCase{"ScaledPointAtItsScale",
+                  GaugeType::Uzk310B204,
+                  {0, 10},
+                  {0, 65.535},
+                  "2000",
+                  "1",
+                  1.0,
+                  ""},
+        ValueCase{"ScaledPointFarBeyondAnyScale",
+                  GaugeType::Uzk310B204,
+                  {0, 10},
+                  {0, 3e38},
+                  "2000",
+                  "9999",
+                  9999.0,
+                  "65535"},
+        ValueCase{"ScaledNegativePoint",
+                  GaugeType::Uzk310B211,
+                  {0, 10},
+                  {-1, 0},
+                  "2000",
+                  "5",
+                  5.0,
+                  "65,535"},
+        ValueCase{"ScaledNegativeFullVolume",
+                  GaugeType::Uzk310B211,
+                  {0, 10},
+                  {0, 1},
+                  "2000",
+                  "-5",
+                  -5.0,
+                  "-5"},
+        ValueCase{"ScaledHeightAbove16Bits",
+                  GaugeType::Uzk310B211,
+                  {0, 10},
+                  {0, 1},
+                  "65536",
+                  "5",
+                  5.0,
+                  "65535"},
+        ValueCase{"ScaledNegativeHeight",
+                  GaugeType::Uzk310B204,
+                  {0, 10},
+                  {0, 1},
+                  "-1",
+                  "5",
+                  5.0,
+                  "65535"},
+        ValueCase{
+            "ScaledHeightAt16Bits", GaugeType::Uzk310B211, {0, 10}, {0, 1}, "65535", "5", 5.0, ""},
+        ValueCase{"ScaledStepAbove16Bits",
+                  GaugeType::Uzk310B211,
+                  {0, 65536},
+                  {0, 1},
+                  "65535",
+                  "5",
+                  5.0,
+                  "65535"},
+        // УЗК-400: the height goes in tenths of a millimetre in 16 bits.
+        ValueCase{
+            "ImageHeightAboveTenths", GaugeType::Uzk400, {0, 10}, {0, 1}, "7000", "5", 5.0, "6553"},
+        ValueCase{"ImageHeightAtTenths", GaugeType::Uzk400, {0, 10}, {0, 1}, "6553", "5", 5.0, ""},
+        ValueCase{
+            "ImageNegativeHeight", GaugeType::Uzk400, {0, 10}, {0, 1}, "-10", "5", 5.0, "6553"},
+        ValueCase{
+            "ImageNegativeVolume", GaugeType::Uzk400, {0, 10}, {-1, 1}, "2000", "5", 5.0, "655,35"},
+        // Every type: the table's first level is a 16-bit count of millimetres.
+        ValueCase{"FirstLevelAbove16Bits",
+                  GaugeType::Orin,
+                  {70000, 70010},
+                  {0, 1},
+                  "80000",
+                  "5",
+                  5.0,
+                  "65535"},
+        ValueCase{
+            "NegativeFirstLevel", GaugeType::Orin, {-5, 5}, {0, 1}, "2000", "5", 5.0, "65535"},
+        ValueCase{
+            "FirstLevelAt16Bits", GaugeType::Orin, {65535, 65545}, {0, 1}, "80000", "5", 5.0, ""},
+        ValueCase{"ScaledFirstLevelAbove16Bits",
+                  GaugeType::Uzk310B211,
+                  {70000, 70010},
+                  {0, 1},
+                  "2000",
+                  "5",
+                  5.0,
+                  "65535"},
+        // "ОРИН": a Float24 holds every single, and nothing beyond.
+        ValueCase{"OrinLargestSingle", GaugeType::Orin, {0, 10}, {0, 3e38}, "2000", "5", 5.0, ""},
+        ValueCase{"OrinBeyondASingle",
+                  GaugeType::Orin,
+                  {0, 10},
+                  {0, 1e39},
+                  "2000",
+                  "5",
+                  5.0,
+                  "3,40282346638529E+38"},
+        ValueCase{"OrinFullVolumeBeyondASingle",
+                  GaugeType::Orin,
+                  {0, 10},
+                  {0, 1},
+                  "2000",
+                  "-1e39",
+                  5.0,
+                  "3,40282346638529E+38"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GaugeValueLimits, ValuesAtTheLimitsAreSentWhole) {
+    LinkState link;
+    // УЗК-400: 6553 mm is 65530 tenths.
+    const auto image = test::MakeTable(2, 10, [](int i) { return 1.0 * i; });
+    const WritePreparation tall = test::Prepare(image, "6553", "5", 5.0);
+    EXPECT_EQ(ImageFinishFrame(1, tall),
+              BlockRequest(command::FinishTable, 1, Bytes{0xFF, 0xFA, 0x01, 0xF4}));
+    // "ОРИН": the first level of 65535 mm goes as 65.535 m.
+    const auto high = test::MakeTable(
+        2, 10, [](int i) { return 1.0 * i; }, 65535);
+    const Bytes header = TableHeaderFrame(1, test::Prepare(high, "80000", "5", 5.0));
+    EXPECT_EQ(DecodeFloat24(header, 7), DecodeFloat24(EncodeFloat24(65.535f)));
+    // УЗК-310: 65.535 m³ under a full volume of 1 m³ is 65535 thousandths.
+    const auto scaled = test::MakeTable(2, 10, [](int i) { return 65.535 * i; });
+    EXPECT_EQ(test::Prepare(scaled, "2000", "1", 1.0).pointVolumes16[1], 65535);
+}
+
 } // namespace
 } // namespace gauge

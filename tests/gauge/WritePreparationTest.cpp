@@ -1,6 +1,7 @@
 // Turning the table on show into what the four gauge types are sent.
 
 #include "GaugeTestSupport.h"
+#include "WriteLimits.h"
 
 #include <Rs.h>
 #include <gtest/gtest.h>
@@ -80,6 +81,21 @@ TEST(WritePreparation, TextsThatAreNotNumbersStopIt) {
     EXPECT_FALSE(result.data);
     EXPECT_EQ(result.kind, MessageKind::Error);
     EXPECT_NE(result.message.find("1.5"), std::string::npos);
+}
+
+TEST(WritePreparation, ValuesBeyondEveryFieldArePreparedAndRefusedByEveryType) {
+    // Levels 2^32 − 1 mm apart, volumes beyond the singles, a height at the 32-bit limit.
+    CalibrationTable table;
+    table.AppendRow({"-2147483648", "1E39", "0", "0"});
+    table.AppendRow({"2147483647", "-3E38", "0", "0"});
+    const auto result = PrepareWrite({table, "2147483647", "-1E39", 1e300, ','});
+    ASSERT_TRUE(result.data) << result.message;
+    EXPECT_EQ(result.data->stepMm, 4294967295);
+    EXPECT_EQ(result.data->stepText, "4294967295");
+    EXPECT_EQ(result.data->firstLevel, -2147483648);
+    for (const GaugeType type : kGaugeTypes) {
+        EXPECT_TRUE(CheckGaugeLimits(type, *result.data, ',')) << GaugeTypeName(type);
+    }
 }
 
 TEST(MillimetreImage, InterpolatesEveryMillimetreBetweenPoints) {

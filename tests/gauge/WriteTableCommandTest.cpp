@@ -85,6 +85,8 @@ TEST_F(WriteTableCommandTest, GaugeLimitsAreRefusedBeforeThePortIsOpened) {
         int typeIndex;
         CalibrationTable table;
         QString text;
+        std::string height = "6100";
+        std::string fullVolume = "700";
     };
     // Levels up to 6100 mm: beyond the 6015 mm of the УЗК-400 image.
     const CalibrationTable tall = test::MakeTable(62, 100, [](int i) { return 0.1 * i; });
@@ -97,11 +99,22 @@ TEST_F(WriteTableCommandTest, GaugeLimitsAreRefusedBeforeThePortIsOpened) {
         {"volume", 2, large,
          ResourceText(rs::Id::EXT_GAUGE_VOLUME_TOO_LARGE,
                       {std::string("700"), std::string("УЗК-400"), std::string("655,35")})},
+        // 7000 mm in tenths does not fit the 16 bits of the closing frame.
+        {"height", 2, SmallTable(),
+         ResourceText(rs::Id::EXT_GAUGE_HEIGHT_OUT_OF_RANGE,
+                      {std::int64_t{7000}, std::string("УЗК-400"), std::int64_t{6553}}),
+         "7000"},
+        // 1 m³ full scales by 1000: a point of 700 m³ would be 700000 counts.
+        {"scaled volume", 3, large,
+         ResourceText(rs::Id::EXT_GAUGE_SCALED_VOLUME_OUT_OF_RANGE,
+                      {std::string("700"), std::string("УЗК-310-Б211"), std::string("1"),
+                       std::string("65,535")}),
+         "2000", "1"},
     };
     for (const Case& c : cases) {
         host_.messages.clear();
         host_.answer = test::DialogAnswer{c.typeIndex, "1", kNoSuchPort};
-        Execute(c.table, "6100", "700", 700.0);
+        Execute(c.table, c.height, c.fullVolume, 700.0);
         ASSERT_EQ(host_.messages.size(), 1u) << c.what;
         EXPECT_EQ(host_.messages[0].owner, &form_) << c.what;
         EXPECT_EQ(host_.messages[0].kind, MessageKind::Error) << c.what;
