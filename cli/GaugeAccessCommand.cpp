@@ -49,11 +49,14 @@ float SettingsDefaultCode() {
 
 int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     std::string error;
-    const auto options =
-        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "--level", "--code"},
-                       error, {"--port", "--address", "--level"});
+    const auto options = Options::Parse({args.begin() + 1, args.end()},
+                                        {"--port", "--address", "--level", "--code", kPeriodOption},
+                                        error, {"--port", "--address", "--level"});
     if (!options)
         return GaugeUsageError(error);
+    std::optional<int> periodMs;
+    if (!ReadPeriodOption(*options, periodMs))
+        return GaugeUsageError("--period is 0.5 to 60 seconds");
     const auto address = OrinAddress(*options);
     if (!address)
         return GaugeUsageError("--address is 0 to 254");
@@ -61,7 +64,7 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     if (level != "admin" && level != "user")
         return GaugeUsageError("--level is admin or user");
 
-    GaugeSession session;
+    GaugeSession session(periodMs);
     const float defaultCode = SettingsDefaultCode();
     gauge::AccessMembers access;
     access.accessCode = defaultCode;
@@ -77,8 +80,9 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     }
     GivenCode prompt(code);
     gauge::LinkState link;
-    return PrintGaugeRun(session.Run(std::make_unique<gauge::AccessLevelExchange>(
-                                         access, defaultCode, *address, link, prompt),
-                                     OrinLine(options->Get("--port"), false)),
-                         std::cout);
+    return PrintGaugeRun(
+        session.Run(std::make_unique<gauge::AccessLevelExchange>(access, defaultCode, *address,
+                                                                 link, prompt, session.Timings()),
+                    OrinLine(options->Get("--port"), false)),
+        std::cout);
 }

@@ -22,9 +22,10 @@ namespace {
 
 void Help(std::ostream& out) {
     out << "livex-cli gauge write --port P --type TYPE --address A [--stop-bits 1|2]\n"
-           "                      [--step S] [--verify] FILE\n"
-           "livex-cli gauge read --port P --address A [-o FILE]\n"
+           "                      [--step S] [--verify] [--period S] FILE\n"
+           "livex-cli gauge read --port P --address A [-o FILE] [--period S]\n"
            "livex-cli gauge access --port P --address A --level admin|user [--code C]\n"
+           "                       [--period S]\n"
            "\n"
            "  --port P           the serial device, e.g. /dev/ttyUSB0 (opened as a serial port\n"
            "                     only, 19200 baud, 8 data bits, no parity)\n"
@@ -36,6 +37,10 @@ void Help(std::ostream& out) {
            "  --step S           step of the rows sent, whole mm; default: the step between\n"
            "                     the file's first two points\n"
            "  --verify           ОРИН only: after the write, read the table back and compare\n"
+           "  --period S         exchange period in seconds, 0.5 to 60 (whole tenths): a request\n"
+           "                     is sent again after S seconds without an answer, three times at\n"
+           "                     most; default: TIME_INTERVAL of section General of table.ini\n"
+           "                     beside the program (milliseconds), else 7\n"
            "  FILE               a text table file (header, level TAB volume lines, \"-\")\n"
            "\n"
            "write: the file is read as \"open\" reads it, resampled at the step. The program's\n"
@@ -95,11 +100,14 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     const bool verify = switchAt != optionArgs.end();
     if (verify)
         optionArgs.erase(switchAt);
-    const auto options =
-        Options::Parse(optionArgs, {"--port", "--type", "--address", "--stop-bits", "--step"},
-                       error, {"--port", "--type", "--address"});
+    const auto options = Options::Parse(
+        optionArgs, {"--port", "--type", "--address", "--stop-bits", "--step", kPeriodOption},
+        error, {"--port", "--type", "--address"});
     if (!options)
         return GaugeUsageError(error);
+    std::optional<int> periodMs;
+    if (!ReadPeriodOption(*options, periodMs))
+        return GaugeUsageError("--period is 0.5 to 60 seconds");
     const auto type = ParseGaugeType(options->Get("--type"));
     if (!type)
         return GaugeUsageError("--type is ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211 or 0 to 3");
@@ -140,12 +148,12 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (!prepared.data)
         return Refuse(prepared.message);
 
-    GaugeSession session;
+    GaugeSession session(periodMs);
     gauge::LinkState link;
-    const GaugeRun written = session.Run(
-        std::make_unique<gauge::WriteExchange>(std::move(*prepared.data), *type, *address, link,
-                                               gauge::ExchangeTimings{}, sep),
-        *settings);
+    const GaugeRun written =
+        session.Run(std::make_unique<gauge::WriteExchange>(std::move(*prepared.data), *type,
+                                                           *address, link, session.Timings(), sep),
+                    *settings);
     const int status = PrintGaugeRun(written, std::cout);
     gauge::ReadBackVerification verification(table, *address, sep);
     verification.WriteEnded(written.completed);
@@ -153,7 +161,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         return status;
     // The read-back goes over the line of the write; its own closing message gives way to
     // the comparison.
-    GaugeRun read = session.Run(verification.MakeRead(link, gauge::ExchangeTimings{}), *settings);
+    GaugeRun read = session.Run(verification.MakeRead(link, session.Timings()), *settings);
     if (!read.completed)
         return PrintGaugeRun(read, std::cout);
     if (!read.messages.empty())

@@ -31,22 +31,25 @@ constexpr int kPrecision = 6;
 int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
     std::string error;
     const auto options =
-        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "-o"}, error,
-                       {"--port", "--address"});
+        Options::Parse({args.begin() + 1, args.end()}, {"--port", "--address", "-o", kPeriodOption},
+                       error, {"--port", "--address"});
     if (!options)
         return GaugeUsageError(error);
+    std::optional<int> periodMs;
+    if (!ReadPeriodOption(*options, periodMs))
+        return GaugeUsageError("--period is 0.5 to 60 seconds");
     const auto address = OrinAddress(*options);
     if (!address)
         return GaugeUsageError("--address is 0 to 254");
 
-    GaugeSession session;
+    GaugeSession session(periodMs);
     CalibrationTable table;
     HeaderKeeper header;
     gauge::LinkState link;
-    const GaugeRun read =
-        session.Run(std::make_unique<gauge::ReadExchange>(*address, link, table, header, kPrecision,
-                                                          context.decimalSeparator),
-                    OrinLine(options->Get("--port"), true));
+    const GaugeRun read = session.Run(
+        std::make_unique<gauge::ReadExchange>(*address, link, table, header, kPrecision,
+                                              context.decimalSeparator, session.Timings()),
+        OrinLine(options->Get("--port"), true));
     if (!read.completed)
         return PrintGaugeRun(read, std::cerr);
     if (!options->Has("-o")) {

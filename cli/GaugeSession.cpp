@@ -2,25 +2,54 @@
 
 #include "Command.h"
 #include "ExchangeDriver.h"
+#include "ExchangePeriod.h"
+#include "IniFile.h"
 #include "PortChoices.h"
 #include "SerialGaugePort.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <iostream>
 
+namespace {
+
+constexpr int kShortestPeriodMs = static_cast<int>(gauge::kShortestPeriodSeconds * 1000);
+constexpr int kLongestPeriodMs = static_cast<int>(gauge::kLongestPeriodSeconds * 1000);
+
+// TIME_INTERVAL of the settings beside the program, read once the application exists.
+int SettingsPeriodMs() {
+    const IniFile settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
+    constexpr int kDefault = gauge::ExchangeTimings{}.exchangePeriodMs;
+    const std::int32_t period = settings.ReadInteger("General", "TIME_INTERVAL", kDefault);
+    return period < kShortestPeriodMs || period > kLongestPeriodMs ? kDefault : period;
+}
+
+} // namespace
+
 struct GaugeSession::Parts {
+    explicit Parts(std::optional<int> periodMs)
+        : timings{periodMs ? *periodMs : SettingsPeriodMs(),
+                  gauge::ExchangeTimings{}.finishingTickMs,
+                  gauge::ExchangeTimings{}.afterFinishMs} {}
+
     int argc = 1;
     char name[10] = "livex-cli";
     char* argv[2] = {name, nullptr};
     QCoreApplication application{argc, argv};
+    gauge::ExchangeTimings timings; // after the application: the settings are found through it
     gauge::SerialGaugePort port;
-    gauge::ExchangeDriver driver{port, gauge::ExchangeTimings{}};
+    gauge::ExchangeDriver driver{port, timings};
 };
 
-GaugeSession::GaugeSession() : parts_(std::make_unique<Parts>()) {}
+GaugeSession::GaugeSession(std::optional<int> periodMs)
+    : parts_(std::make_unique<Parts>(periodMs)) {}
 
 GaugeSession::~GaugeSession() = default;
+
+const gauge::ExchangeTimings& GaugeSession::Timings() const {
+    return parts_->timings;
+}
 
 GaugeRun GaugeSession::Run(std::unique_ptr<gauge::Exchange> exchange,
                            const gauge::PortSettings& settings) {
@@ -63,6 +92,20 @@ gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits) {
     settings.portName = QString::fromStdString(port);
     settings.stopBits = twoStopBits ? QSerialPort::TwoStop : QSerialPort::OneStop;
     return settings;
+}
+
+bool ReadPeriodOption(const Options& options, std::optional<int>& periodMs) {
+    periodMs.reset();
+    if (!options.Has(kPeriodOption))
+        return true;
+    // Seconds with a point or a comma, whatever the locale.
+    std::string text = options.Get(kPeriodOption);
+    std::replace(text.begin(), text.end(), ',', '.');
+    const gauge::PeriodEntry entry = gauge::EnterPeriod(text, 0, '.');
+    if (entry.warning)
+        return false;
+    periodMs = static_cast<int>(entry.timeIntervalMs);
+    return true;
 }
 
 std::optional<std::uint8_t> OrinAddress(const Options& options) {

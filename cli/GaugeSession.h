@@ -1,6 +1,6 @@
 #pragma once
 // Gauge exchanges run from the command line: the Qt event loop, the serial port and the
-// exchange timer that the exchanges need, and the command line's choice of port.
+// exchange timer that the exchanges need, and the command line's choice of port and period.
 
 #include "Exchange.h"
 #include "GaugePort.h"
@@ -27,8 +27,14 @@ struct GaugeRun {
 
 class GaugeSession {
 public:
-    GaugeSession();
+    // `periodMs`: the exchange period of the command line; without one, TIME_INTERVAL of
+    // table.ini beside the program, as the window takes it (a value outside 0.5 to 60 s, or
+    // none, gives 7 s).
+    explicit GaugeSession(std::optional<int> periodMs);
     ~GaugeSession();
+
+    // The intervals the exchanges of this session are to be made with.
+    const gauge::ExchangeTimings& Timings() const;
 
     // Runs the exchange to its end.
     GaugeRun Run(std::unique_ptr<gauge::Exchange> exchange, const gauge::PortSettings& settings);
@@ -48,6 +54,13 @@ int PrintGaugeRun(const GaugeRun& run, std::ostream& out);
 
 // The serial line of "ОРИН" gauges at 19200 baud.
 gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits);
+
+// The option of every gauge command that sets the exchange period.
+inline constexpr const char* kPeriodOption = "--period";
+
+// The --period in seconds as milliseconds (whole tenths, as the period dialog takes it):
+// nothing when the option is not given; false when its value is not 0.5 to 60 seconds.
+bool ReadPeriodOption(const Options& options, std::optional<int>& periodMs);
 
 // The --address of an "ОРИН" gauge, or nothing when it is not one.
 std::optional<std::uint8_t> OrinAddress(const Options& options);

@@ -13,6 +13,8 @@ QString ToQString(const std::string& text) {
 
 ExchangeDriver::ExchangeDriver(GaugePort& port, ExchangeTimings timings, QObject* parent)
     : QObject(parent), port_(port) {
+    // A coarse timer may fire up to 5 % early or late; resends keep the period to a few ms.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(timings.exchangePeriodMs);
     connect(&port_, &GaugePort::bytesArrived, this, &ExchangeDriver::OnBytesArrived);
     connect(&timer_, &QTimer::timeout, this, &ExchangeDriver::OnTimerTick);

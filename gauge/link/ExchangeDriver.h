@@ -26,6 +26,7 @@ public:
     // The exchange period set by the user; stops the timer, as a change of period does.
     void SetExchangePeriod(int milliseconds);
     int TimerInterval() const { return timer_.interval(); }
+    Qt::TimerType TimerType() const { return timer_.timerType(); }
 
 signals:
     void messageRaised(gauge::MessageKind kind, const QString& text);

@@ -14,15 +14,17 @@ struct RunResult {
 };
 
 // `accessCode` set: the code is passed in LIVEX_ACCESS_CODE; otherwise that variable is
-// removed, so a developer's own setting cannot leak into a test.
-inline RunResult RunCli(const QStringList& arguments, const QString& accessCode = {}) {
+// removed, so a developer's own setting cannot leak into a test. `program`: a copy of
+// livex-cli placed elsewhere (beside settings of its own).
+inline RunResult RunCli(const QStringList& arguments, const QString& accessCode = {},
+                        const QString& program = LIVEX_CLI_PATH) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LIVEX_ACCESS_CODE");
     if (!accessCode.isNull())
         environment.insert("LIVEX_ACCESS_CODE", accessCode);
     process.setProcessEnvironment(environment);
-    process.start(LIVEX_CLI_PATH, arguments);
+    process.start(program, arguments);
     RunResult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;

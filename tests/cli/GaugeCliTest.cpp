@@ -207,6 +207,81 @@ TEST_F(GaugeCli, WrongCommandLinesAreUsageErrors) {
     }
 }
 
+struct PeriodCase {
+    const char* name;
+    const char* settingsPeriod; // TIME_INTERVAL of a table.ini of its own; null: the build's
+    QStringList options;
+    bool resent;
+};
+
+class GaugeCliPeriod : public testing::TestWithParam<PeriodCase> {
+protected:
+    // livex-cli copied beside a table.ini with the period given.
+    QString ProgramWithSettings(const char* period) {
+        const QString program = dir_.filePath("livex-cli");
+        EXPECT_TRUE(QFile::copy(LIVEX_CLI_PATH, program));
+        QFile settings(dir_.filePath("table.ini"));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QByteArray("[General]\r\nTIME_INTERVAL=") + period + "\r\n");
+        return program;
+    }
+
+    QTemporaryDir dir_;
+};
+
+// The gauge answers 1.2 s after each request: a period of 0.5 s sends the request again
+// before the answer comes (and still takes it), the default 7 s does not.
+TEST_P(GaugeCliPeriod, TheRequestIsSentAgainAfterThePeriodInForce) {
+    const PeriodCase& c = GetParam();
+    gauge::test::SimulatorProcess simulator(
+        {"--type", "orin", "--address", "4", "--delay", "1200", "--verbose"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const QString program =
+        c.settingsPeriod ? ProgramWithSettings(c.settingsPeriod) : QString(LIVEX_CLI_PATH);
+    const RunResult r = RunCli(QStringList{"gauge", "access", "--port", simulator.PortPath(),
+                                           "--address", "4", "--level", "user"} +
+                                   c.options,
+                               {}, program);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, Message(rs::Id::STR_083) + "\n");
+    simulator.StopAndDump();
+    const auto requests = simulator.ErrorOutput().count("<< ");
+    if (c.resent) {
+        EXPECT_GE(requests, 2);
+    } else {
+        EXPECT_EQ(requests, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, GaugeCliPeriod,
+    testing::Values(PeriodCase{"Option", nullptr, {"--period", "0.5"}, true},
+                    PeriodCase{"OptionWithAComma", nullptr, {"--period", "0,5"}, true},
+                    PeriodCase{"SettingsDefault", nullptr, {}, false},
+                    PeriodCase{"Settings", "500", {}, true},
+                    PeriodCase{"OptionOverSettings", "500", {"--period", "60"}, false},
+                    PeriodCase{"SettingsOutOfRangeGiveTheDefault", "100", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GaugeCliPeriodUsage, PeriodsOutsideHalfASecondToAMinuteAreUsageErrors) {
+    const QStringList commands[] = {
+        {"gauge", "access", "--port", "p", "--address", "1", "--level", "user"},
+        {"gauge", "read", "--port", "p", "--address", "1"},
+        {"gauge", "write", "--port", "p", "--type", "0", "--address", "1", "t.txt"},
+    };
+    for (const QStringList& command : commands) {
+        for (const char* period : {"0.4", "60.1", "x", "-5"}) {
+            QStringList args = command;
+            args.insert(command.last() == "t.txt" ? args.size() - 1 : args.size(), "--period");
+            args.insert(args.indexOf("--period") + 1, period);
+            const RunResult r = RunCli(args);
+            EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+            EXPECT_TRUE(r.err.startsWith("livex-cli gauge: --period is 0.5 to 60 seconds\n"))
+                << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        }
+    }
+}
+
 TEST_F(GaugeCli, AnOptionWithoutItsValueIsNamedRatherThanSwallowingTheNext) {
     const QString file = TableFile(5, 100, 0.1, "400\t0.400");
     const RunResult r = RunCli({"gauge", "write", "--port", "--type", "0", "--address", "1", file});

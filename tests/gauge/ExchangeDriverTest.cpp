@@ -106,6 +106,8 @@ TEST_F(ExchangeDriverTest, UnansweredRequestIsWrittenFourTimesThenThePortCloses)
     EXPECT_FALSE(outcome.completed);
     // The no-answer failure leaves the exchange period in place.
     EXPECT_EQ(driver.TimerInterval(), kFast.exchangePeriodMs);
+    // Resends keep the period to the millisecond, not to the 5 % of a coarse timer.
+    EXPECT_EQ(driver.TimerType(), Qt::PreciseTimer);
 }
 
 TEST_F(ExchangeDriverTest, AnsweredWriteEndsWithItsMessageAndKeepsTheAfterFinishInterval) {

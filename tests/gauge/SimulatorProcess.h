@@ -31,6 +31,10 @@ public:
 
     const QString& PortPath() const { return portPath_; }
 
+    // What the simulator wrote on standard error (its log with --verbose); whole once it has
+    // ended.
+    QString ErrorOutput() { return QString::fromUtf8(process_.readAllStandardError()); }
+
     // Ends the simulator and returns its memory dump, one entry per line keyed by its
     // first word.
     std::map<QString, QString> StopAndDump() {
