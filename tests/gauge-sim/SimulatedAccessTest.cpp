@@ -207,7 +207,9 @@ public:
             return;
         }
         start_ = pages_ + pageSize_ - bytes.size();
-        std::memcpy(start_, bytes.data(), bytes.size());
+        if (!bytes.empty()) {
+            std::memcpy(start_, bytes.data(), bytes.size());
+        }
         size_ = bytes.size();
     }
     ~BytesAtPageEnd() {
