@@ -5,6 +5,7 @@
 #include "GaugeSession.h"
 #include "PortChoices.h"
 #include "ReadExchange.h"
+#include "Rs.h"
 #include "TextTableWriter.h"
 
 #include <iostream>
@@ -52,6 +53,12 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
         OrinLine(options->Get("--port"), true));
     if (!read.completed)
         return PrintGaugeRun(read, std::cerr);
+    // A gauge of no points holds no table: there are no rows to print, and a file of none
+    // could not be opened again.
+    if (table.RowCount() == 0) {
+        std::cerr << rs::Text(rs::Id::EXT_GAUGE_HOLDS_NO_TABLE) << "\n";
+        return kExitFailure;
+    }
     if (!options->Has("-o")) {
         // Standard output carries the rows alone.
         PrintRows(table, std::cout);

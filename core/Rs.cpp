@@ -175,6 +175,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "куб.м). Запись не начата."},
     {"_EXT_GAUGE_FILE_STEP_TOO_LARGE",
      "Шаг между первыми точками файла %d мм больше наибольшего шага таблицы (%d мм)."},
+    {"_EXT_GAUGE_HOLDS_NO_TABLE", "В датчике нет таблицы: он сообщил 0 точек."},
 }};
 
 std::array<std::optional<std::string>, kDefaults.size()>& Overrides() {

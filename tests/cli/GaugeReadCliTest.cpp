@@ -90,6 +90,25 @@ TEST_F(GaugeReadCli, WithAFileNameTheTableIsSavedAsATextTableFile) {
     EXPECT_EQ(lines.back(), "-");
 }
 
+TEST_F(GaugeReadCli, AGaugeOfNoPointsHoldsNoTableAndNothingIsPrintedOrSaved) {
+    ASSERT_FALSE(simulator_.PortPath().isEmpty());
+    // A header (step 0.01 m, height 2 m, 12.5 m³) and no point count: 0 points.
+    gauge::Bytes header;
+    for (const float value : {0.0f, 0.01f, 2.0f, 12.5f})
+        gauge::AppendFloat24(header, value);
+    for (std::size_t at = 0; at < header.size(); ++at)
+        ASSERT_EQ(simulator_.Command(QString("poke %1 %2").arg(at).arg(header[at])), "poked");
+    const QString saved = dir_.filePath("read.txt");
+    const QStringList read{"gauge", "read", "--port", simulator_.PortPath(), "--address", "9"};
+    for (const QStringList& extra : {QStringList{"-o", saved}, QStringList{}}) {
+        const RunResult r = RunCli(read + extra);
+        EXPECT_EQ(r.status, 1) << extra.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, Message(rs::Id::EXT_GAUGE_HOLDS_NO_TABLE) + "\n");
+    }
+    EXPECT_FALSE(QFile::exists(saved));
+}
+
 TEST_F(GaugeReadCli, AWriteWithVerifyReportsAgreement) {
     ASSERT_FALSE(simulator_.PortPath().isEmpty());
     const RunResult r = Write({"--verify"});
