@@ -4,6 +4,12 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Failures show the texts, not the bytes of the string objects.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace clitest {
 
