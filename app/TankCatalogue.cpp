@@ -71,16 +71,14 @@ std::vector<TANK> ReadTankTypes(const IniFile& settings, std::string_view langua
 
 GeneralSettings ReadGeneralSettings(const IniFile& settings) {
     // A value out of its range (a hand-edited file) falls back to the default.
-    const auto inRange = [&](const char* key, std::int32_t lowest, std::int32_t highest,
-                             std::int32_t defaultValue) {
-        const std::int32_t value = settings.ReadInteger("General", key, defaultValue);
-        return value < lowest || value > highest ? defaultValue : value;
-    };
     GeneralSettings general;
-    general.timeInterval =
-        inRange("TIME_INTERVAL", static_cast<std::int32_t>(gauge::kShortestPeriodSeconds * 1000),
-                static_cast<std::int32_t>(gauge::kLongestPeriodSeconds * 1000),
-                static_cast<std::int32_t>(general.timeInterval));
-    general.kPrecision = inRange("KPrecision", 0, kMaxKPrecision, general.kPrecision);
+    general.timeInterval = gauge::SettingsTimeInterval(
+        settings.ReadInteger("General", "TIME_INTERVAL",
+                             static_cast<std::int32_t>(general.timeInterval)),
+        general.timeInterval);
+    const std::int32_t precision =
+        settings.ReadInteger("General", "KPrecision", general.kPrecision);
+    if (precision >= 0 && precision <= kMaxKPrecision)
+        general.kPrecision = precision;
     return general;
 }

@@ -14,15 +14,12 @@
 
 namespace {
 
-constexpr int kShortestPeriodMs = static_cast<int>(gauge::kShortestPeriodSeconds * 1000);
-constexpr int kLongestPeriodMs = static_cast<int>(gauge::kLongestPeriodSeconds * 1000);
-
 // TIME_INTERVAL of the settings beside the program, read once the application exists.
 int SettingsPeriodMs() {
     const IniFile settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
     constexpr int kDefault = gauge::ExchangeTimings{}.exchangePeriodMs;
-    const std::int32_t period = settings.ReadInteger("General", "TIME_INTERVAL", kDefault);
-    return period < kShortestPeriodMs || period > kLongestPeriodMs ? kDefault : period;
+    return static_cast<int>(gauge::SettingsTimeInterval(
+        settings.ReadInteger("General", "TIME_INTERVAL", kDefault), kDefault));
 }
 
 } // namespace

@@ -6,6 +6,12 @@
 
 namespace gauge {
 
+std::int64_t SettingsTimeInterval(std::int64_t timeIntervalMs, std::int64_t defaultMs) {
+    const bool taken = timeIntervalMs >= static_cast<std::int64_t>(kShortestPeriodSeconds * 1000) &&
+                       timeIntervalMs <= static_cast<std::int64_t>(kLongestPeriodSeconds * 1000);
+    return taken ? timeIntervalMs : defaultMs;
+}
+
 float PeriodSeconds(std::int64_t timeIntervalMs) {
     return static_cast<float>(timeIntervalMs / 100) * 0.1f;
 }
