@@ -1,4 +1,4 @@
-#include "VersionInfo.h"
+#include "ancillary/VersionInfo.h"
 
 std::string ShortenFileVersion(std::string_view fileVersion) {
     std::string text(fileVersion);

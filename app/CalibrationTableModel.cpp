@@ -1,6 +1,6 @@
-#include "CalibrationTableModel.h"
+#include "app/CalibrationTableModel.h"
 
-#include "CalibrationTable.h"
+#include "core/CalibrationTable.h"
 
 CalibrationTableModel::CalibrationTableModel(const CalibrationTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table), shownRows_(table.RowCount()) {}

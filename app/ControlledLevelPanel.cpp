@@ -2,12 +2,12 @@
 // one field is converted into the other two through the table on show, with the distance
 // from the gauge's flange down to that level.
 
-#include "ControlledLevel.h"
-#include "FieldLook.h"
-#include "MainForm.h"
-#include "MessageService.h"
-#include "NumberText.h"
-#include "RsQt.h"
+#include "app/FieldLook.h"
+#include "app/MainForm.h"
+#include "app/MessageService.h"
+#include "app/RsQt.h"
+#include "calc/ControlledLevel.h"
+#include "core/NumberText.h"
 #include "ui_main.h"
 
 #include <QFocusEvent>
@@ -21,7 +21,7 @@ double ValueOf(const QLineEdit* field, char separator) {
     const std::string text = field->text().toStdString();
     const auto value = numtext::ParseFloat(text, separator);
     if (!value)
-        throw std::runtime_error(rs::Format(rs::Id::EXT_NOT_A_NUMBER, {text}));
+        throw std::runtime_error(rs::Format(rs::Id::NotANumber, {text}));
     return static_cast<double>(*value);
 }
 
@@ -76,8 +76,8 @@ void TMainForm::CalcCLClick() {
         const ControlledLevel result =
             ComputeControlledLevel(table_, input, ValueOf(field, separator));
         const QString missing =
-            RsQ(result.status == ControlledStatus::AboveLastPoint ? rs::Id::EXT_ABOVE_LAST_POINT
-                                                                  : rs::Id::EXT_BELOW_FIRST_POINT);
+            RsQ(result.status == ControlledStatus::AboveLastPoint ? rs::Id::AboveTable
+                                                                  : rs::Id::BelowTable);
         const auto show = [&](QLineEdit* target, const std::optional<float>& value, int decimals) {
             target->setText(
                 value ? QString::fromStdString(numtext::FormatFixed(*value, decimals, separator))

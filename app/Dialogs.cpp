@@ -1,10 +1,10 @@
-#include "Dialogs.h"
+#include "app/Dialogs.h"
 
-#include "DivForm.h"
-#include "MessageService.h"
-#include "NumberText.h"
-#include "RsQt.h"
-#include "prn_info.h"
+#include "app/DivForm.h"
+#include "app/MessageService.h"
+#include "app/RsQt.h"
+#include "core/NumberText.h"
+#include "reports/prn_info.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -90,10 +90,10 @@ std::optional<int> QtDialogs::AskStep(QWidget* owner) {
         const QString text = stepDialog_.Edit()->text();
         const auto step = numtext::ParseInt(text.toStdString());
         if (!step) {
-            messages_.Error(&stepDialog_, RsQ(rs::Id::EXT_NOT_A_NUMBER, {text.toStdString()}));
+            messages_.Error(&stepDialog_, RsQ(rs::Id::NotANumber, {text.toStdString()}));
         } else if (*step < 1) {
             // A step below 1 mm would need endless rows.
-            messages_.Error(&stepDialog_, RsQ(rs::Id::STR_034));
+            messages_.Error(&stepDialog_, RsQ(rs::Id::EnterStep));
         } else {
             return *step;
         }

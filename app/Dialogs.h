@@ -2,7 +2,7 @@
 // The questions commands ask the user through dialogs (file names, the step of a table
 // being opened), behind an interface so that tests can answer them in advance.
 
-#include "ReportInputs.h"
+#include "reports/ReportInputs.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "DivForm.h"
+#include "app/DivForm.h"
 
 #include "ui_div.h"
 

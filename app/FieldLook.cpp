@@ -1,6 +1,6 @@
-#include "FieldLook.h"
+#include "app/FieldLook.h"
 
-#include "RsQt.h"
+#include "app/RsQt.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -41,7 +41,7 @@ const char* const kVolume = "99999,999";
 
 // The words shown instead of a number for a level outside the table.
 QStringList OutsideTheTable() {
-    return {RsQ(rs::Id::EXT_ABOVE_LAST_POINT), RsQ(rs::Id::EXT_BELOW_FIRST_POINT)};
+    return {RsQ(rs::Id::AboveTable), RsQ(rs::Id::BelowTable)};
 }
 
 template <typename T>

@@ -1,20 +1,20 @@
 // The gauge commands of the main window besides the write: reading a table, the access
 // levels and the exchange period, and the dialogs and commands behind them.
 
-#include "AccessCode.h"
-#include "AccessLevelCommand.h"
-#include "ExchangePeriod.h"
-#include "IniFile.h"
-#include "MainForm.h"
-#include "MainGaugeHost.h"
-#include "MessageService.h"
-#include "NumberEntryFilter.h"
-#include "PeriodForm.h"
-#include "ReadForm.h"
-#include "ReadTableCommand.h"
-#include "RsQt.h"
-#include "SensorForm.h"
-#include "WriteTableCommand.h"
+#include "app/MainForm.h"
+#include "app/MainGaugeHost.h"
+#include "app/MessageService.h"
+#include "app/NumberEntryFilter.h"
+#include "app/RsQt.h"
+#include "gauge/AccessCode.h"
+#include "gauge/ExchangePeriod.h"
+#include "gauge/ui/AccessLevelCommand.h"
+#include "gauge/ui/PeriodForm.h"
+#include "gauge/ui/ReadForm.h"
+#include "gauge/ui/ReadTableCommand.h"
+#include "gauge/ui/SensorForm.h"
+#include "gauge/ui/WriteTableCommand.h"
+#include "platform/IniFile.h"
 #include "ui_main.h"
 
 #include <QLineEdit>
@@ -104,6 +104,6 @@ void TMainForm::SetPeriodExecute() {
     readTable_->SetExchangePeriod(static_cast<int>(TIME_INTERVAL_));
     std::string error;
     if (!settingsFile_->WriteInteger(kGeneral, kTimeIntervalKey, TIME_INTERVAL_, &error))
-        env_.messages->Error(
-            this, RsQ(rs::Id::EXT_SETTING_NOT_SAVED, {settingsFile_->Path().string(), error}));
+        env_.messages->Error(this,
+                             RsQ(rs::Id::SettingNotSaved, {settingsFile_->Path().string(), error}));
 }

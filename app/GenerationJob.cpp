@@ -1,4 +1,4 @@
-#include "GenerationJob.h"
+#include "app/GenerationJob.h"
 
 #include <QtConcurrent/QtConcurrent>
 

@@ -2,8 +2,8 @@
 // Computes a calibration table off the user-interface thread. The rows are generated into
 // a copy of the table, which replaces the table on show only when it is complete.
 
-#include "CalibrationTable.h"
-#include "TableGeneration.h"
+#include "calc/TableGeneration.h"
+#include "core/CalibrationTable.h"
 
 #include <QFutureWatcher>
 #include <QObject>

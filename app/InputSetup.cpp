@@ -1,14 +1,14 @@
-#include "InputSetup.h"
+#include "app/InputSetup.h"
 
-#include "Tank.h"
+#include "calc/Tank.h"
 
 InputSetup InputSetupForCode(int code) {
     InputSetup setup;
     if (!tankcode::IsKnown(code))
         return setup;
-    setup.heightLabel = rs::Id::STR_000;
-    setup.lengthLabel = rs::Id::STR_001;
-    setup.endLabel = code == 5 ? rs::Id::STR_003 : rs::Id::STR_002;
+    setup.heightLabel = rs::Id::HeightLabel;
+    setup.lengthLabel = rs::Id::ShellLengthLabel;
+    setup.endLabel = code == 5 ? rs::Id::WidthLabel : rs::Id::HeadLengthLabel;
     if (code == 0)
         setup.dimEnabled[2] = false; // flat ends have no length
     if (code == 4)

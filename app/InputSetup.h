@@ -1,7 +1,7 @@
 #pragma once
 // Which tank inputs a geometry code offers: the dimension labels and the enabled fields.
 
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <array>
 #include <optional>

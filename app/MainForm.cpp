@@ -1,26 +1,26 @@
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "CalibrationTableModel.h"
-#include "Dialogs.h"
-#include "DivForm.h"
-#include "FieldLook.h"
-#include "GenerationJob.h"
-#include "IniFile.h"
-#include "InputSetup.h"
-#include "MainGaugeHost.h"
-#include "MessageService.h"
-#include "NumberEntryFilter.h"
-#include "PeriodForm.h"
-#include "ProgressForm.h"
-#include "PwdForm.h"
-#include "ReadForm.h"
-#include "RsQt.h"
-#include "SensorForm.h"
-#include "TankInput.h"
-#include "VersionInfo.h"
-#include "WriteTableCommand.h"
-#include "graph_form.h"
-#include "prn_info.h"
+#include "ancillary/VersionInfo.h"
+#include "app/CalibrationTableModel.h"
+#include "app/Dialogs.h"
+#include "app/DivForm.h"
+#include "app/FieldLook.h"
+#include "app/GenerationJob.h"
+#include "app/InputSetup.h"
+#include "app/MainGaugeHost.h"
+#include "app/MessageService.h"
+#include "app/NumberEntryFilter.h"
+#include "app/ProgressForm.h"
+#include "app/RsQt.h"
+#include "calc/TankInput.h"
+#include "gauge/ui/PeriodForm.h"
+#include "gauge/ui/PwdForm.h"
+#include "gauge/ui/ReadForm.h"
+#include "gauge/ui/SensorForm.h"
+#include "gauge/ui/WriteTableCommand.h"
+#include "platform/IniFile.h"
+#include "reports/graph_form.h"
+#include "reports/prn_info.h"
 #include "ui_main.h"
 
 #include <QCloseEvent>
@@ -166,7 +166,7 @@ void TMainForm::FormShow() {
     SensorForm_->TypeCombo()->setCurrentIndex(0);
     SensorForm_->TypeComboChange();
     ReadForm_->SelectFirstType();
-    GraphForm_->SetAxisTitles(RsQ(rs::Id::STR_071), RsQ(rs::Id::STR_072));
+    GraphForm_->SetAxisTitles(RsQ(rs::Id::VolumeAxisTitle), RsQ(rs::Id::LevelAxisTitle));
     setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));
 }
 
@@ -186,7 +186,7 @@ void TMainForm::ExitExecute() {
 }
 
 void TMainForm::NotYetAvailable() {
-    env_.messages->Information(this, RsQ(rs::Id::EXT_NOT_YET_AVAILABLE));
+    env_.messages->Information(this, RsQ(rs::Id::NotYetAvailable));
 }
 
 void TMainForm::Guarded(const std::function<void()>& command) {
@@ -259,7 +259,7 @@ void TMainForm::CreateExecute() {
     // A refused calculation leaves the table on show as it was.
     const int index = ui_->TypeCombo->currentIndex();
     if (index < 0 || index >= static_cast<int>(tankTypes_.size())) {
-        env_.messages->Error(this, RsQ(rs::Id::EXT_NO_TANK_TYPE));
+        env_.messages->Error(this, RsQ(rs::Id::NoTankType));
         return;
     }
     QLineEdit* const fields[] = {ui_->DimEdit1, ui_->DimEdit2,  ui_->DimEdit3, ui_->DimEdit4,
@@ -289,7 +289,7 @@ void TMainForm::CreateExecute() {
     TableRowsChanged();
     ResetControlledLevels();
     ui_->Table->setCursor(Qt::WaitCursor);
-    ProgressForm_->Begin(RsQ(rs::Id::STR_038), 0, static_cast<int>(tank.maxLevel + 1.0f));
+    ProgressForm_->Begin(RsQ(rs::Id::Computing), 0, static_cast<int>(tank.maxLevel + 1.0f));
     SetBusy(true);
     GenerationOptions options;
     options.decimalSeparator = env_.decimalSeparator.toLatin1();
@@ -370,7 +370,7 @@ void TMainForm::ShowPicture(const std::string& path) {
     if (!picture.load(QString::fromStdString(path))) {
         // The type stays usable without its picture; the user learns which file is wrong.
         ui_->Image->clear();
-        env_.messages->Error(this, RsQ(rs::Id::EXT_PICTURE_NOT_LOADED, {path}));
+        env_.messages->Error(this, RsQ(rs::Id::PictureNotLoaded, {path}));
         return;
     }
     ui_->Image->setPixmap(picture);
@@ -393,7 +393,7 @@ void TMainForm::EnterLoadedTableMode() {
         ui_->TypeCombo->setEditable(true);
         ui_->TypeCombo->setInsertPolicy(QComboBox::NoInsert);
         ui_->TypeCombo->setCurrentIndex(-1);
-        ui_->TypeCombo->setEditText(RsQ(rs::Id::STR_047));
+        ui_->TypeCombo->setEditText(RsQ(rs::Id::UnknownTypeShown));
     }
     // Typing into the list runs the type change with no entry selected.
     connect(ui_->TypeCombo->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::TypeComboChange,

@@ -2,11 +2,11 @@
 // The main window: the tank inputs, the controlled-level panel, the calibration table on
 // show, and every command of the program as an action.
 
-#include "AccessMembers.h"
-#include "AppEnvironment.h"
-#include "CalibrationTable.h"
-#include "LinkState.h"
-#include "TankCatalogue.h"
+#include "app/AppEnvironment.h"
+#include "app/TankCatalogue.h"
+#include "core/CalibrationTable.h"
+#include "gauge/AccessMembers.h"
+#include "gauge/LinkState.h"
 
 #include <QMainWindow>
 #include <QPointer>

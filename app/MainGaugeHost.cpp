@@ -1,8 +1,8 @@
-#include "MainGaugeHost.h"
+#include "app/MainGaugeHost.h"
 
-#include "MessageService.h"
-#include "ProgressForm.h"
-#include "RsQt.h"
+#include "app/MessageService.h"
+#include "app/ProgressForm.h"
+#include "app/RsQt.h"
 
 #include <QDialog>
 #include <QProgressBar>
@@ -24,11 +24,11 @@ void MainGaugeHost::ShowMessage(QWidget* owner, gauge::MessageKind kind, const Q
         messages_.Warning(owner, text);
         break;
     case Kind::Message:
-        messages_.Show(owner, MessageService::Kind::Warning, RsQ(rs::Id::MSG_MESSAGE), text);
+        messages_.Show(owner, MessageService::Kind::Warning, RsQ(rs::Id::MessageCaption), text);
         break;
     case Kind::Plain:
         // The standard message dialog: the program's title as its caption.
-        messages_.Show(owner, MessageService::Kind::Information, RsQ(rs::Id::STR_075), text);
+        messages_.Show(owner, MessageService::Kind::Information, RsQ(rs::Id::ProgramName), text);
         break;
     }
 }

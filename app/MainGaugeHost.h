@@ -1,7 +1,7 @@
 #pragma once
 // The main window's message boxes and progress window as the gauge commands use them.
 
-#include "GaugeHost.h"
+#include "gauge/ui/GaugeHost.h"
 
 #include <functional>
 

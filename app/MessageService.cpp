@@ -1,19 +1,19 @@
-#include "MessageService.h"
+#include "app/MessageService.h"
 
-#include "RsQt.h"
+#include "app/RsQt.h"
 
 #include <QMessageBox>
 
 void MessageService::Error(QWidget* owner, const QString& text) {
-    Show(owner, Kind::Error, RsQ(rs::Id::STR_ERR), text);
+    Show(owner, Kind::Error, RsQ(rs::Id::ErrorCaption), text);
 }
 
 void MessageService::Information(QWidget* owner, const QString& text) {
-    Show(owner, Kind::Information, RsQ(rs::Id::STR_Info), text);
+    Show(owner, Kind::Information, RsQ(rs::Id::InformationCaption), text);
 }
 
 void MessageService::Warning(QWidget* owner, const QString& text) {
-    Show(owner, Kind::Warning, RsQ(rs::Id::MSG_WARNING), text);
+    Show(owner, Kind::Warning, RsQ(rs::Id::WarningCaption), text);
 }
 
 void QtMessageService::Show(QWidget* owner, Kind kind, const QString& caption,

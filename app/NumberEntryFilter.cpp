@@ -1,4 +1,4 @@
-#include "NumberEntryFilter.h"
+#include "app/NumberEntryFilter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

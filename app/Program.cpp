@@ -1,8 +1,8 @@
 // Entry point: creates the application and the main window, and runs the message loop.
 
-#include "MainForm.h"
-#include "MessageService.h"
-#include "RsQt.h"
+#include "app/MainForm.h"
+#include "app/MessageService.h"
+#include "app/RsQt.h"
 
 #include <QApplication>
 #include <QIcon>

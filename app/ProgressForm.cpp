@@ -1,4 +1,4 @@
-#include "ProgressForm.h"
+#include "app/ProgressForm.h"
 
 #include "ui_progress.h"
 

@@ -1,12 +1,12 @@
 // The view commands of the main window: the graph of the table and the printed report.
 
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MessageService.h"
-#include "ReportPdf.h"
-#include "ReportPrinter.h"
-#include "RsQt.h"
-#include "graph_form.h"
+#include "app/Dialogs.h"
+#include "app/MainForm.h"
+#include "app/MessageService.h"
+#include "app/RsQt.h"
+#include "reports/ReportPdf.h"
+#include "reports/ReportPrinter.h"
+#include "reports/graph_form.h"
 #include "ui_main.h"
 
 #include <QComboBox>
@@ -19,7 +19,7 @@ void TMainForm::ShowGraphExecute() {
     // The graph plots the rows. A read from a gauge that got no answer leaves none while the
     // numbers of the table before it stay, and an empty curve would keep the axes of that one.
     if (!table_.IsPresent() || table_.RowCount() == 0) {
-        env_.messages->Warning(this, RsQ(rs::Id::STR_004));
+        env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
     GraphForm_->FillSeries(table_);
@@ -31,7 +31,7 @@ void TMainForm::PrintExecute() {
     if (busy_)
         return;
     if (table_.RowCount() == 0) {
-        env_.messages->Warning(this, RsQ(rs::Id::STR_004));
+        env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
     const auto details = env_.dialogs->AskReportDetails(this);
@@ -61,7 +61,7 @@ void TMainForm::PrintExecute() {
         // Printing to a file: the old file stays unless the new one is complete.
         failure = PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout());
     } else if (!PrintReport(inputs, printer) || printer.printerState() == QPrinter::Error) {
-        failure = rs::Text(rs::Id::EXT_PRINT_FAILED);
+        failure = rs::Text(rs::Id::PrintFailed);
     }
     unsetCursor();
     if (failure)

@@ -1,7 +1,7 @@
 #pragma once
 // Resource strings as Qt strings.
 
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <QString>
 

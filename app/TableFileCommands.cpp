@@ -1,12 +1,12 @@
 // The file commands of the main window: saving the table on show and opening a table file.
 
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MessageService.h"
-#include "ProgressForm.h"
-#include "RsQt.h"
-#include "TextTableReader.h"
-#include "TextTableWriter.h"
+#include "app/Dialogs.h"
+#include "app/MainForm.h"
+#include "app/MessageService.h"
+#include "app/ProgressForm.h"
+#include "app/RsQt.h"
+#include "files/TextTableReader.h"
+#include "files/TextTableWriter.h"
 #include "ui_main.h"
 
 #include <QApplication>
@@ -50,12 +50,12 @@ void TMainForm::FileSaveExecute() {
     if (busy_)
         return;
     if (table_.RowCount() == 0) {
-        env_.messages->Warning(this, RsQ(rs::Id::STR_004));
+        env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
     const auto choice =
         env_.dialogs->SaveFile(this, tr("Сохранить таблицу"), QString::fromStdString(tableDir_),
-                               RsQ(rs::Id::STR_051), "txt");
+                               RsQ(rs::Id::SaveFilter), "txt");
     if (!choice)
         return;
     tableDir_ = FolderOf(choice->path);
@@ -77,7 +77,7 @@ void TMainForm::FileOpenExecute() {
         return;
     const auto choice =
         env_.dialogs->OpenFile(this, tr("Открыть таблицу"), QString::fromStdString(tableDir_),
-                               lastOpenName_, RsQ(rs::Id::STR_050));
+                               lastOpenName_, RsQ(rs::Id::OpenFilter));
     if (!choice)
         return;
     lastOpenName_ = QFileInfo(choice->path).fileName();
@@ -101,7 +101,7 @@ void TMainForm::FileOpenExecute() {
         choice->filterIndex == 3 || (choice->filterIndex == 1 && choice->path.endsWith(".xls"));
     if (workbook) {
         // Workbooks need the office suite, which this build does not drive yet.
-        env_.messages->Error(this, RsQ(rs::Id::STR_053));
+        env_.messages->Error(this, RsQ(rs::Id::ExcelNotAvailable));
     } else if (choice->filterIndex == 1 || choice->filterIndex == 2) {
         TextTableLoad load;
         {

@@ -1,7 +1,7 @@
-#include "TankCatalogue.h"
+#include "app/TankCatalogue.h"
 
-#include "ExchangePeriod.h"
-#include "IniFile.h"
+#include "gauge/ExchangePeriod.h"
+#include "platform/IniFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of a controlled filling, converted into the other two through the calibration table on
 // show, and the distance from the gauge's flange down to that level.
 
-#include "CalibrationTable.h"
+#include "core/CalibrationTable.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Cubic.h"
+#include "calc/Cubic.h"
 
 #include <cmath>
 

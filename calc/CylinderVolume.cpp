@@ -1,4 +1,4 @@
-#include "CylinderVolume.h"
+#include "calc/CylinderVolume.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ExactVolume.h"
+#include "calc/ExactVolume.h"
 
-#include "GaussLegendre.h"
+#include "calc/GaussLegendre.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // quadrature elsewhere, all in double with no single-precision roundings. It checks the
 // Simpson rule and is offered to users who want the more exact figures.
 
-#include "Tank.h"
+#include "calc/Tank.h"
 
 // Pieces in m³; R radius, depths y measured upwards from the lowest point of the section.
 double ExactCylinderVolume(double R, double L, double tiltRad, double t);

@@ -1,4 +1,4 @@
-#include "GaussLegendre.h"
+#include "calc/GaussLegendre.h"
 
 #include <array>
 #include <cmath>

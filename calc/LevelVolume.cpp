@@ -1,6 +1,6 @@
-#include "LevelVolume.h"
+#include "calc/LevelVolume.h"
 
-#include "CylinderVolume.h"
+#include "calc/CylinderVolume.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // Volume of liquid at a level for each geometry code, composed of the closed-form cylinder
 // and Simpson integrals over the sections of the ends.
 
-#include "SectionArea.h"
-#include "Tank.h"
+#include "calc/SectionArea.h"
+#include "calc/Tank.h"
 
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "ParallelVolumes.h"
+#include "calc/ParallelVolumes.h"
 
 #include <algorithm>
 #include <atomic>

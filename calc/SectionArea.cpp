@@ -1,6 +1,6 @@
-#include "SectionArea.h"
+#include "calc/SectionArea.h"
 
-#include "SectionKernels.h"
+#include "calc/kernels/SectionKernels.h"
 
 double SectionArea(float z, float b, float c, int kind) {
     switch (kind) {

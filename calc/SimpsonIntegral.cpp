@@ -4,9 +4,9 @@
 // arcsine may differ from the library's in the last bits; the guarded sum takes any step
 // whose rounding those bits could change point by point, so the result has the same bits.
 
-#include "SectionArea.h"
-#include "SectionFill.h"
-#include "SimpsonAccumulation.h"
+#include "calc/SectionArea.h"
+#include "calc/kernels/SectionFill.h"
+#include "calc/kernels/SimpsonAccumulation.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "TableGeneration.h"
+#include "calc/TableGeneration.h"
 
-#include "ExactVolume.h"
-#include "LevelVolume.h"
-#include "NumberText.h"
+#include "calc/ExactVolume.h"
+#include "calc/LevelVolume.h"
+#include "core/NumberText.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // step up to the top of the tank, and every level gets a row with its volume, the volume
 // per millimetre K and the filling percentage.
 
-#include "CalibrationTable.h"
-#include "ParallelVolumes.h"
-#include "Tank.h"
+#include "calc/ParallelVolumes.h"
+#include "calc/Tank.h"
+#include "core/CalibrationTable.h"
 
 #include <vector>
 

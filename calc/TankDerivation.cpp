@@ -1,6 +1,6 @@
-#include "TankDerivation.h"
+#include "calc/TankDerivation.h"
 
-#include "Cubic.h"
+#include "calc/Cubic.h"
 
 #include <algorithm>
 #include <cmath>

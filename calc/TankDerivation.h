@@ -2,7 +2,7 @@
 // Derives the one unknown dimension of a tank (a zero member) from the others and the
 // full volume, and then the full volume from the dimensions, per geometry code.
 
-#include "Tank.h"
+#include "calc/Tank.h"
 
 struct TankDimensions {
     double radius = 0;      // R, mm

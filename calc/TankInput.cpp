@@ -1,9 +1,9 @@
-#include "TankInput.h"
+#include "calc/TankInput.h"
 
-#include "CalibrationTable.h"
-#include "NumberText.h"
-#include "TableGeneration.h"
-#include "TankDerivation.h"
+#include "calc/TableGeneration.h"
+#include "calc/TankDerivation.h"
+#include "core/CalibrationTable.h"
+#include "core/NumberText.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ public:
 
     PreparedTank Run() {
         if (!tankcode::IsKnown(code_))
-            return Fail(rs::Id::STR_037);
+            return Fail(rs::Id::ValuesInvalid);
         TankInputTexts& t = out_.texts;
         int unknowns = 0;
         double H = 0, L = 0, L1 = 0, V = 0;
@@ -62,26 +62,26 @@ public:
         d.volume = float(V);
 
         if (tank.step <= 0)
-            return Fail(rs::Id::STR_034);
+            return Fail(rs::Id::EnterStep);
         if (*step > kMaxStepMm)
-            return Fail(rs::Id::EXT_STEP_TOO_LARGE, {std::int64_t{kMaxStepMm}});
+            return Fail(rs::Id::StepTooLarge, {std::int64_t{kMaxStepMm}});
         if (unknowns > 1 && code_ != 4)
-            return Fail(rs::Id::STR_035);
+            return Fail(rs::Id::TooManyUnknowns);
         if (tank.tiltDeg < 0)
-            return Fail(rs::Id::EXT_NEGATIVE_TILT);
+            return Fail(rs::Id::NegativeTilt);
         const double tilt = tank.tilt;
         if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))
-            return Fail(rs::Id::STR_036);
+            return Fail(rs::Id::TiltTooLarge);
         if (H < 0 || L < 0 || L1 < 0 || V < 0 || *vessels < 0)
-            return Fail(rs::Id::STR_037);
+            return Fail(rs::Id::ValuesInvalid);
 
         const TankDimensions given = d;
         const DerivationResult derivation = DeriveDimensions(code_, d);
         ShowDerived(given, d);
         if (derivation != DerivationResult::Done || !Usable(d))
-            return Fail(rs::Id::STR_037);
+            return Fail(rs::Id::ValuesInvalid);
         if (!TiltFits(tank.tiltDeg, d))
-            return Fail(rs::Id::STR_036);
+            return Fail(rs::Id::TiltTooLarge);
 
         tank.radius = float(d.radius);
         tank.shellLength = float(d.shellLength);
@@ -97,7 +97,7 @@ public:
             float(2.0 * tank.radius * std::cos(tilt) + double(tank.shellLength) * std::sin(tilt));
         if (TableLevels(tank, CalibrationTable::kMaxPoints + 1).size() >
             std::size_t{CalibrationTable::kMaxPoints})
-            return Fail(rs::Id::EXT_TOO_MANY_POINTS, {std::int64_t{CalibrationTable::kMaxPoints}});
+            return Fail(rs::Id::TooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}});
         return Done();
     }
 
@@ -110,7 +110,7 @@ private:
     }
 
     bool NotANumber(const std::string& text) {
-        out_.error = InputError{rs::Id::EXT_NOT_A_NUMBER, {text}};
+        out_.error = InputError{rs::Id::NotANumber, {text}};
         return false;
     }
 

@@ -4,8 +4,8 @@
 // volume, and says what the fields show afterwards. Shared by the main window and the
 // command line.
 
-#include "Rs.h"
-#include "Tank.h"
+#include "calc/Tank.h"
+#include "core/Rs.h"
 
 #include <optional>
 #include <string>

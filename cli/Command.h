@@ -2,9 +2,9 @@
 // The commands of livex-cli. Each command lives in its own source file and is listed in
 // Commands.cpp.
 
-#include "CalibrationTable.h"
-#include "Options.h"
-#include "TextTableReader.h"
+#include "cli/Options.h"
+#include "core/CalibrationTable.h"
+#include "files/TextTableReader.h"
 
 #include <optional>
 #include <ostream>

@@ -1,5 +1,5 @@
-#include "Command.h"
-#include "NumberText.h"
+#include "cli/Command.h"
+#include "core/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -2,12 +2,12 @@
 // "Администратор" and "Пользователь" set it. The access code is a secret: it comes from
 // --code, the environment or the settings, and is never printed.
 
-#include "AccessCode.h"
-#include "AccessLevelExchange.h"
-#include "Command.h"
-#include "GaugeSession.h"
-#include "IniFile.h"
-#include "PortChoices.h"
+#include "cli/Command.h"
+#include "cli/GaugeSession.h"
+#include "gauge/AccessCode.h"
+#include "gauge/AccessLevelExchange.h"
+#include "gauge/link/PortChoices.h"
+#include "platform/IniFile.h"
 
 #include <QCoreApplication>
 #include <cstdlib>

@@ -2,17 +2,17 @@
 // a gauge over a serial port, with the frames and messages of the main window's "Записать
 // таблицу", and with --verify read back and compared as the write dialog's check does.
 
-#include "Command.h"
-#include "GaugeSession.h"
-#include "NormalizeNumberText.h"
-#include "NumberText.h"
-#include "Options.h"
-#include "PortChoices.h"
-#include "ReadBackVerification.h"
-#include "Rs.h"
-#include "TextLines.h"
-#include "TextTableReader.h"
-#include "WriteExchange.h"
+#include "cli/Command.h"
+#include "cli/GaugeSession.h"
+#include "cli/Options.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "files/NormalizeNumberText.h"
+#include "files/TextLines.h"
+#include "files/TextTableReader.h"
+#include "gauge/ReadBackVerification.h"
+#include "gauge/WriteExchange.h"
+#include "gauge/link/PortChoices.h"
 
 #include <algorithm>
 #include <iostream>
@@ -133,7 +133,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     } else if (const auto firstStep = FirstStep(file, sep)) {
         constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
         if (*firstStep > largest)
-            return Refuse(rs::Format(rs::Id::EXT_GAUGE_FILE_STEP_TOO_LARGE, {*firstStep, largest}));
+            return Refuse(rs::Format(rs::Id::GaugeFileStepTooLarge, {*firstStep, largest}));
         step = static_cast<std::int32_t>(*firstStep);
     }
     CalibrationTable table;

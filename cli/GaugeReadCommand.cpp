@@ -1,12 +1,12 @@
 // livex-cli gauge read: the table of an "ОРИН" gauge printed as rows or saved as a text
 // table file, with the frames and messages of the main window's "Считать таблицу".
 
-#include "Command.h"
-#include "GaugeSession.h"
-#include "PortChoices.h"
-#include "ReadExchange.h"
-#include "Rs.h"
-#include "TextTableWriter.h"
+#include "cli/Command.h"
+#include "cli/GaugeSession.h"
+#include "core/Rs.h"
+#include "files/TextTableWriter.h"
+#include "gauge/ReadExchange.h"
+#include "gauge/link/PortChoices.h"
 
 #include <iostream>
 
@@ -56,7 +56,7 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
     // A gauge of no points holds no table: there are no rows to print, and a file of none
     // could not be opened again.
     if (table.RowCount() == 0) {
-        std::cerr << rs::Text(rs::Id::EXT_GAUGE_HOLDS_NO_TABLE) << "\n";
+        std::cerr << rs::Text(rs::Id::GaugeHoldsNoTable) << "\n";
         return kExitFailure;
     }
     if (!options->Has("-o")) {

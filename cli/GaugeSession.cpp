@@ -1,11 +1,11 @@
-#include "GaugeSession.h"
+#include "cli/GaugeSession.h"
 
-#include "Command.h"
-#include "ExchangeDriver.h"
-#include "ExchangePeriod.h"
-#include "IniFile.h"
-#include "PortChoices.h"
-#include "SerialGaugePort.h"
+#include "cli/Command.h"
+#include "gauge/ExchangePeriod.h"
+#include "gauge/link/ExchangeDriver.h"
+#include "gauge/link/PortChoices.h"
+#include "gauge/link/SerialGaugePort.h"
+#include "platform/IniFile.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

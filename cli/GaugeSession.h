@@ -2,9 +2,9 @@
 // Gauge exchanges run from the command line: the Qt event loop, the serial port and the
 // exchange timer that the exchanges need, and the command line's choice of port and period.
 
-#include "Exchange.h"
-#include "GaugePort.h"
-#include "Options.h"
+#include "cli/Options.h"
+#include "gauge/Exchange.h"
+#include "gauge/link/GaugePort.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,13 +1,13 @@
 // livex-cli generate: the calibration table of a tank, as the main window's "Рассчитать"
 // computes it, printed or written to a text table file.
 
-#include "Command.h"
-#include "NumberText.h"
-#include "Options.h"
-#include "Rs.h"
-#include "TableGeneration.h"
-#include "TankInput.h"
-#include "TextTableWriter.h"
+#include "calc/TableGeneration.h"
+#include "calc/TankInput.h"
+#include "cli/Command.h"
+#include "cli/Options.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "files/TextTableWriter.h"
 
 #include <algorithm>
 #include <iostream>
@@ -70,10 +70,10 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const char sep = context.decimalSeparator;
 
     if (!options->Has("--type"))
-        return Refuse(rs::Text(rs::Id::EXT_NO_TANK_TYPE));
+        return Refuse(rs::Text(rs::Id::NoTankType));
     const auto code = numtext::ParseInt(options->Get("--type"));
     if (!code)
-        return Refuse(rs::Format(rs::Id::EXT_NOT_A_NUMBER, {options->Get("--type")}));
+        return Refuse(rs::Format(rs::Id::NotANumber, {options->Get("--type")}));
     GenerationOptions generation;
     generation.decimalSeparator = sep;
     const auto precision = numtext::ParseInt(options->Get("--precision", "6"));

@@ -1,8 +1,8 @@
 // livex-cli open: a text table file resampled at a step, as the main window's "Открыть"
 // shows it.
 
-#include "Command.h"
-#include "NumberText.h"
+#include "cli/Command.h"
+#include "core/NumberText.h"
 
 #include <iostream>
 

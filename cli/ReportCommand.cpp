@@ -1,8 +1,8 @@
 // livex-cli report: the printed report of a text table file, as a PDF file.
 
-#include "Command.h"
-#include "ReportPdf.h"
-#include "Rs.h"
+#include "cli/Command.h"
+#include "core/Rs.h"
+#include "reports/ReportPdf.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -55,7 +55,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     inputs.details = {options.Get("--organisation"), options.Get("--gauge-type"),
                       options.Get("--serial"), provided};
     // A table from a file has no tank type: the report names its form as unknown.
-    inputs.tank.typeName = rs::Text(rs::Id::STR_047);
+    inputs.tank.typeName = rs::Text(rs::Id::UnknownTypeShown);
     inputs.tank.heightText = header->heightText;
     inputs.tank.volumeText = header->fullVolumeText;
     inputs.table = &table;

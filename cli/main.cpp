@@ -1,6 +1,6 @@
 // livex-cli: the calibration computations of Ливекс from the command line.
 
-#include "Command.h"
+#include "cli/Command.h"
 
 #include <clocale>
 #include <iostream>

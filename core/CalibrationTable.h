@@ -3,7 +3,7 @@
 // numeric members the commands work with. Producers (generation, file readers, gauge read)
 // fill it; consumers (graph, reports, saving, gauge write, controlled levels) read it.
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <cstdint>
 #include <string>

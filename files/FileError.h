@@ -2,7 +2,7 @@
 // A failure of a table load, as the window shows it: the resource string that names the
 // failure and its text with the placeholders filled in.
 
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <string>
 #include <vector>

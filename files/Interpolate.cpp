@@ -1,4 +1,4 @@
-#include "Interpolate.h"
+#include "files/Interpolate.h"
 
 double Interpolate(float x, float x0, float y0, float x1, float y1) {
     const long double dx = static_cast<long double>(x) - x0;

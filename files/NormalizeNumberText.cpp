@@ -1,4 +1,4 @@
-#include "NormalizeNumberText.h"
+#include "files/NormalizeNumberText.h"
 
 std::string NormalizeNumberText(std::string_view text, char decimalSeparator) {
     std::string out;

@@ -1,7 +1,7 @@
-#include "TableResampler.h"
+#include "files/TableResampler.h"
 
-#include "Interpolate.h"
-#include "NumberText.h"
+#include "core/NumberText.h"
+#include "files/Interpolate.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +11,7 @@ namespace {
 constexpr int kMaxRows = CalibrationTable::kMaxPoints;
 
 FileError TooManyRows() {
-    return MakeFileError(rs::Id::STR_077, {std::int64_t{kMaxRows}});
+    return MakeFileError(rs::Id::FileTooManyPoints, {std::int64_t{kMaxRows}});
 }
 
 // The pattern "#0.###": up to three decimals, no trailing zeros. A value too large for
@@ -56,8 +56,9 @@ std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double vol
     if (sameInSinglePrecision ||
         (ordinal >= 3 &&
          (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume))) {
-        return MakeFileError(rs::Id::STR_091, {std::to_string(level),
-                                               UpToThreeDecimals(volume, style_.decimalSeparator)});
+        return MakeFileError(
+            rs::Id::SourceTableNotRising,
+            {std::to_string(level), UpToThreeDecimals(volume, style_.decimalSeparator)});
     }
     // The grid runs from the first point's level up, so a second point below the first
     // adds no rows below it.
@@ -79,7 +80,7 @@ std::optional<FileError> TableResampler::Finish() {
     // Points that never rise above the first one give no grid row; a final row alone
     // would not be a table.
     if (table_.RowCount() == 0)
-        return MakeFileError(rs::Id::STR_092);
+        return MakeFileError(rs::Id::SourceTableTooShort);
     const TableRow& lastRow = table_.Rows().back();
     const long double rowLevel = numtext::ParseInt(lastRow.level).value_or(0);
     const long double rowVolume = numtext::ParseFloat(lastRow.volume, style_.decimalSeparator)

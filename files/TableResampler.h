@@ -7,9 +7,9 @@
 // Call Start once, AddPoint for every further point in file order, Finish once; stop at the
 // first error. Rows added before an error stay in the table: the reader removes them.
 
-#include "CalibrationTable.h"
-#include "FileError.h"
-#include "TableTextStyle.h"
+#include "core/CalibrationTable.h"
+#include "files/FileError.h"
+#include "files/TableTextStyle.h"
 
 #include <cstdint>
 #include <optional>

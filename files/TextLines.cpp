@@ -1,6 +1,6 @@
-#include "TextLines.h"
+#include "files/TextLines.h"
 
-#include "TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "TextTableReader.h"
+#include "files/TextTableReader.h"
 
-#include "NormalizeNumberText.h"
-#include "NumberText.h"
-#include "TableResampler.h"
-#include "TextLines.h"
+#include "core/NumberText.h"
+#include "files/NormalizeNumberText.h"
+#include "files/TableResampler.h"
+#include "files/TextLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +49,11 @@ std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator) {
 }
 
 FileError BadLine(std::size_t lineNumber) {
-    return MakeFileError(rs::Id::STR_076, {static_cast<std::int64_t>(lineNumber)});
+    return MakeFileError(rs::Id::TextFileLineError, {static_cast<std::int64_t>(lineNumber)});
 }
 
 FileError TooFewPoints() {
-    return MakeFileError(rs::Id::STR_092);
+    return MakeFileError(rs::Id::SourceTableTooShort);
 }
 
 // Reads the points from line 1 on; the last line of the file is never a point.
@@ -67,7 +67,7 @@ std::optional<FileError> ReadPoints(const std::vector<std::string>& lines, std::
     resampler.Start(step, first->level, first->volume, ResampleProfile::Text, percentBase);
 
     const int lineCount = static_cast<int>(lines.size());
-    progress.Show(rs::Text(rs::Id::STR_052), lineCount);
+    progress.Show(rs::Text(rs::Id::ReadingFile), lineCount);
     progress.SetPosition(0);
     bool added = false;
     for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
@@ -113,10 +113,10 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     TextFileProblem problem = TextFileProblem::None;
     const auto lines = ReadTextFileLines(file, &problem);
     if (problem == TextFileProblem::TooLarge)
-        return fail(MakeFileError(rs::Id::EXT_NOT_A_TABLE_FILE,
+        return fail(MakeFileError(rs::Id::NotATableFile,
                                   {FullName(file), std::int64_t{CalibrationTable::kMaxPoints}}));
     if (!lines)
-        return fail(MakeFileError(rs::Id::STR_090, {FullName(file)}));
+        return fail(MakeFileError(rs::Id::FileLoadError, {FullName(file)}));
     if (lines->size() < 3)
         return fail(TooFewPoints());
 
@@ -127,7 +127,8 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
         return fail(BadLine(0));
     const float maxLevel = static_cast<float>(*height);
     if (step < 1 || static_cast<double>(maxLevel) / step > CalibrationTable::kMaxPoints)
-        return fail(MakeFileError(rs::Id::STR_077, {std::int64_t{CalibrationTable::kMaxPoints}}));
+        return fail(
+            MakeFileError(rs::Id::FileTooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}}));
 
     table.fullVolume = static_cast<float>(*fullVolume);
     table.maxLevel = maxLevel;

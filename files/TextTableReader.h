@@ -6,10 +6,10 @@
 // `header` in DimEdit1, DimEdit5 and DimEdit4 whenever it is set (also after a failure), and
 // shows `error` in a message box. After a failure the table has no rows.
 
-#include "CalibrationTable.h"
-#include "FileError.h"
-#include "FileProgress.h"
-#include "TableTextStyle.h"
+#include "core/CalibrationTable.h"
+#include "files/FileError.h"
+#include "files/FileProgress.h"
+#include "files/TableTextStyle.h"
 
 #include <cstdint>
 #include <filesystem>

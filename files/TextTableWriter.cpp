@@ -1,9 +1,9 @@
-#include "TextTableWriter.h"
+#include "files/TextTableWriter.h"
 
-#include "NumberText.h"
-#include "ReplaceFile.h"
-#include "Rs.h"
-#include "TextEncoding.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "core/TextEncoding.h"
+#include "platform/ReplaceFile.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::optional<std::string> VolumeText(std::string_view shown, char decimalSepara
 }
 
 std::string NotANumber(std::string_view text) {
-    return rs::Format(rs::Id::EXT_NOT_A_NUMBER, {std::string(text)});
+    return rs::Format(rs::Id::NotANumber, {std::string(text)});
 }
 
 std::optional<std::string> BuildAndWrite(const std::filesystem::path& file,
@@ -49,7 +49,7 @@ std::optional<std::string> WriteTextTable(const std::filesystem::path& file,
                                           std::string_view fullVolumeText,
                                           const CalibrationTable& table, char decimalSeparator,
                                           FileProgress& progress) {
-    progress.Show(rs::Text(rs::Id::STR_055), table.RowCount() + 1);
+    progress.Show(rs::Text(rs::Id::SavingFile), table.RowCount() + 1);
     auto failure =
         BuildAndWrite(file, heightText, fullVolumeText, table, decimalSeparator, progress);
     progress.Hide();

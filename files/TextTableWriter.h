@@ -2,8 +2,8 @@
 // Saving the table on show as a text table file: the header line (height text, TAB, full
 // volume), one "level TAB volume" line per row, the terminator "-"; CR LF, Windows-1251.
 
-#include "CalibrationTable.h"
-#include "FileProgress.h"
+#include "core/CalibrationTable.h"
+#include "files/FileProgress.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,6 +1,7 @@
-#include "AccessCode.h"
+#include "gauge/AccessCode.h"
 
-#include <NumberText.h>
+#include "core/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

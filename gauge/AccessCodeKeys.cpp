@@ -1,4 +1,4 @@
-#include "AccessCodeKeys.h"
+#include "gauge/AccessCodeKeys.h"
 
 namespace gauge {
 namespace {

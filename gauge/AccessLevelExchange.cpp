@@ -1,9 +1,9 @@
-#include "AccessLevelExchange.h"
+#include "gauge/AccessLevelExchange.h"
 
-#include "AccessCode.h"
-#include "Commands.h"
+#include "core/Rs.h"
+#include "gauge/AccessCode.h"
+#include "gauge/Commands.h"
 
-#include <Rs.h>
 #include <cstdio>
 
 namespace gauge {
@@ -33,8 +33,9 @@ AccessLevelExchange::AccessLevelExchange(AccessMembers& access, float defaultAcc
 Actions AccessLevelExchange::Start() {
     Actions out;
     assembler_.Reset();
-    out.push_back(ShowProgress{rs::Text(ByLevel(level_, rs::Id::STR_080, rs::Id::STR_081)),
-                               kProgressMaximum});
+    out.push_back(ShowProgress{
+        rs::Text(ByLevel(level_, rs::Id::SettingAdministratorLevel, rs::Id::SettingUserLevel)),
+        kProgressMaximum});
     succeeded_ = failed_ = false;
     Send(AccessLevelFrame(address_, level_, access_.accessCode), out);
     return out;
@@ -50,7 +51,7 @@ Actions AccessLevelExchange::BytesArrived(ByteView chunk) {
         return out;
     }
     if (!frame->checksumMatches) {
-        EndAfterErrorBox(rs::Text(rs::Id::STR_069), out);
+        EndAfterErrorBox(rs::Text(rs::Id::GaugeChecksumError), out);
         return out;
     }
     // The address byte of the answer is not examined.
@@ -79,12 +80,15 @@ void AccessLevelExchange::OnReply(ByteView data, Actions& out) {
         succeeded_ = true;
         link_.pendingCommand = 0;
         out.push_back(SetProgress{kProgressMaximum});
-        EndWithMessage(rs::Text(ByLevel(level_, rs::Id::STR_082, rs::Id::STR_083)), out);
+        EndWithMessage(
+            rs::Text(ByLevel(level_, rs::Id::AdministratorLevelSet, rs::Id::UserLevelSet)), out);
     } else if (status == kStatusRefused) {
         out.push_back(StopTimer{});
         failed_ = true;
         link_.pendingCommand = 0;
-        EndWithMessage(rs::Text(ByLevel(level_, rs::Id::STR_084, rs::Id::STR_085)), out);
+        EndWithMessage(
+            rs::Text(ByLevel(level_, rs::Id::AdministratorLevelRefused, rs::Id::UserLevelRefused)),
+            out);
     } else if (status == kStatusValueNeeded && data.size() >= 3) {
         out.push_back(StopTimer{});
         if (data[2] == kValueAskedAccessCode) {
@@ -92,7 +96,7 @@ void AccessLevelExchange::OnReply(ByteView data, Actions& out) {
         } else {
             failed_ = true;
             link_.pendingCommand = 0;
-            EndWithMessage(rs::Format(rs::Id::STR_088, {Hex2(data[2])}), out);
+            EndWithMessage(rs::Format(rs::Id::ParameterNotSupported, {Hex2(data[2])}), out);
         }
     }
     // Any other status is not an answer; the timer resends.
@@ -107,14 +111,14 @@ void AccessLevelExchange::AskForCode(Actions& out) {
         const auto entered =
             prompt_.AskAccessCode(FormatAccessCode(access_.accessCode, defaultAccessCode_));
         if (!entered) {
-            EndWithMessage(rs::Text(rs::Id::STR_086), out);
+            EndWithMessage(rs::Text(rs::Id::CommandCancelled), out);
             return;
         }
         std::string text = *entered;
         if (ParseAccessCode(text, access_.accessCode, defaultAccessCode_)) {
             break;
         }
-        prompt_.RejectAccessCode(rs::Text(rs::Id::STR_087));
+        prompt_.RejectAccessCode(rs::Text(rs::Id::NumberExpected));
     }
     Send(AskedAccessCodeFrame(address_, level_, access_.accessCode), out);
 }
@@ -173,7 +177,7 @@ void AccessLevelExchange::Fail(Actions& out) {
     out.push_back(StopTimer{});
     out.push_back(ClosePort{});
     out.push_back(HideProgress{});
-    out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::STR_062)});
+    out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::GaugeNotAnswering)});
     access_.ClearRequests();
     outstanding_ = false;
     out.push_back(ExchangeFinished{});

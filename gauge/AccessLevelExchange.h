@@ -5,13 +5,13 @@
 // and the code entered is sent; the exchange ends with a message whose caption tells the
 // outcome, and the access requests are cleared when it is over.
 
-#include "AccessCodePrompt.h"
-#include "AccessLevelFrames.h"
-#include "AccessMembers.h"
-#include "Exchange.h"
-#include "LinkState.h"
-#include "ReceiveAssembler.h"
-#include "RequestCycle.h"
+#include "gauge/AccessCodePrompt.h"
+#include "gauge/AccessLevelFrames.h"
+#include "gauge/AccessMembers.h"
+#include "gauge/Exchange.h"
+#include "gauge/LinkState.h"
+#include "gauge/ReceiveAssembler.h"
+#include "gauge/RequestCycle.h"
 
 namespace gauge {
 

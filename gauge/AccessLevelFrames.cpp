@@ -1,8 +1,8 @@
-#include "AccessLevelFrames.h"
+#include "gauge/AccessLevelFrames.h"
 
-#include "Commands.h"
-#include "Float24.h"
-#include "Frames.h"
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/Frames.h"
 
 namespace gauge {
 namespace {

@@ -2,7 +2,7 @@
 // The SetAccessLevel requests (0x3E on the wire): the user level alone, the administrator
 // level with the access code, and the code the gauge asked for.
 
-#include "Bytes.h"
+#include "gauge/Bytes.h"
 
 namespace gauge {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An exchange with a gauge as a state machine: three inputs, each answered with actions.
 
-#include "ExchangeActions.h"
+#include "gauge/ExchangeActions.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // What an exchange asks of whoever runs it (a dialog with a port and a timer, or a test):
 // an ordered list of actions, produced for each input (start, bytes arrived, timer tick).
 
-#include "Bytes.h"
+#include "gauge/Bytes.h"
 
 #include <string>
 #include <variant>

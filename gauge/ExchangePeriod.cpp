@@ -1,7 +1,8 @@
-#include "ExchangePeriod.h"
+#include "gauge/ExchangePeriod.h"
 
-#include <NumberText.h>
-#include <Rs.h>
+#include "core/NumberText.h"
+#include "core/Rs.h"
+
 #include <cmath>
 
 namespace gauge {
@@ -25,7 +26,7 @@ PeriodEntry EnterPeriod(std::string_view text, std::int64_t timeIntervalMs, char
     // The entry is held as a single, as the setting always was: 2.3 becomes 2.2999999523.
     const float seconds = parsed ? static_cast<float>(*parsed) : NAN;
     if (!(seconds >= kShortestPeriodSeconds && seconds <= kLongestPeriodSeconds)) {
-        return {timeIntervalMs, rs::Text(rs::Id::STR_039)};
+        return {timeIntervalMs, rs::Text(rs::Id::NumberInvalid)};
     }
     // Times ten in extended precision, so the single just below 2.3 gives 22 tenths.
     const auto tenths = static_cast<std::int64_t>(std::trunc(seconds * 10.0L));

@@ -1,4 +1,4 @@
-#include "Float24.h"
+#include "gauge/Float24.h"
 
 #include <bit>
 

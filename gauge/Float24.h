@@ -2,7 +2,7 @@
 // The gauge's three-byte number: the upper three bytes of an IEEE single, least significant
 // first. The lowest significand byte is dropped without rounding.
 
-#include "Bytes.h"
+#include "gauge/Bytes.h"
 
 #include <array>
 

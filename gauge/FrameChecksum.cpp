@@ -1,4 +1,4 @@
-#include "FrameChecksum.h"
+#include "gauge/FrameChecksum.h"
 
 namespace gauge {
 

@@ -1,7 +1,7 @@
-#include "Frames.h"
+#include "gauge/Frames.h"
 
-#include "Commands.h"
-#include "FrameChecksum.h"
+#include "gauge/Commands.h"
+#include "gauge/FrameChecksum.h"
 
 namespace gauge {
 

@@ -3,7 +3,7 @@
 //   standard: B5, address, n, command, n data bytes, checksum  (n + 5 bytes)
 //   block:    B5, n, command, address, further data, checksum  (n counts address and data)
 
-#include "Bytes.h"
+#include "gauge/Bytes.h"
 
 namespace gauge {
 

@@ -1,4 +1,4 @@
-#include "GaugeType.h"
+#include "gauge/GaugeType.h"
 
 namespace gauge {
 

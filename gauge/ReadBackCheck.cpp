@@ -1,9 +1,9 @@
-#include "ReadBackCheck.h"
+#include "gauge/ReadBackCheck.h"
 
-#include "Float24.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "gauge/Float24.h"
 
-#include <NumberText.h>
-#include <Rs.h>
 #include <algorithm>
 #include <optional>
 
@@ -57,7 +57,7 @@ ReadBackComparison CompareReadBack(const CalibrationTable& shown, const Calibrat
 
 std::string ReadBackText(const ReadBackComparison& comparison) {
     if (comparison.Same()) {
-        return rs::Text(rs::Id::EXT_VERIFY_SAME);
+        return rs::Text(rs::Id::GaugeTableMatches);
     }
     const auto& points = comparison.differingPoints;
     std::string list;
@@ -68,8 +68,7 @@ std::string ReadBackText(const ReadBackComparison& comparison) {
     if (points.size() > listed) {
         list += ", …";
     }
-    return rs::Format(rs::Id::EXT_VERIFY_DIFFERENT,
-                      {static_cast<std::int64_t>(points.size()), list});
+    return rs::Format(rs::Id::GaugeTableDiffers, {static_cast<std::int64_t>(points.size()), list});
 }
 
 } // namespace gauge

@@ -4,7 +4,8 @@
 // when its volume, or its level counted from the first point, is not what was sent, or when
 // only one of the tables has it.
 
-#include <CalibrationTable.h>
+#include "core/CalibrationTable.h"
+
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "ReadBackVerification.h"
+#include "gauge/ReadBackVerification.h"
 
-#include "ReadBackCheck.h"
-#include "ReadExchange.h"
+#include "gauge/ReadBackCheck.h"
+#include "gauge/ReadExchange.h"
 
 namespace gauge {
 namespace {

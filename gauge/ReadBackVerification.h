@@ -3,11 +3,11 @@
 // result, the gauge's table is read back into a table of its own (the table on show stays)
 // and compared with the table that was sent.
 
-#include "Exchange.h"
-#include "LinkState.h"
-#include "ReadTarget.h"
+#include "core/CalibrationTable.h"
+#include "gauge/Exchange.h"
+#include "gauge/LinkState.h"
+#include "gauge/ReadTarget.h"
 
-#include <CalibrationTable.h>
 #include <memory>
 
 namespace gauge {

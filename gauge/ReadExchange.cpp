@@ -1,10 +1,10 @@
-#include "ReadExchange.h"
+#include "gauge/ReadExchange.h"
 
-#include "Commands.h"
-#include "Float24.h"
-#include "ReadFrames.h"
+#include "core/Rs.h"
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/ReadFrames.h"
 
-#include <Rs.h>
 #include <algorithm>
 
 namespace gauge {
@@ -27,7 +27,7 @@ Actions ReadExchange::Start() {
         BeginTable();
     }
     assembler_.Reset();
-    out.push_back(ShowProgress{rs::Text(rs::Id::STR_060), 100});
+    out.push_back(ShowProgress{rs::Text(rs::Id::GaugeReading), 100});
     phase_ = Phase::AskingCount;
     readTotal_ = 0;
     link_.pendingCommand = command::ReadParameter;
@@ -82,7 +82,7 @@ void ReadExchange::OnCountReply(ByteView data, Actions& out) {
     }
     const CalibrationTable& table = fill_.Table();
     readTotal_ = table.tableRows * kPointBytes + kTableHeaderBytes;
-    out.push_back(ShowProgress{rs::Text(rs::Id::STR_060), readTotal_ + 1});
+    out.push_back(ShowProgress{rs::Text(rs::Id::GaugeReading), readTotal_ + 1});
     readOffset_ = 0;
     readChunk_ = std::min(readTotal_, kReadBlockBytes);
     link_.lastAckedAddress = -1;
@@ -115,7 +115,7 @@ void ReadExchange::OnBlockReply(ByteView data, Actions& out) {
         RequestBlock(out);
     } else {
         completed_ = true;
-        EndWithMessage(MessageKind::Information, rs::Text(rs::Id::STR_061), out);
+        EndWithMessage(MessageKind::Information, rs::Text(rs::Id::GaugeTableRead), out);
     }
 }
 
@@ -189,7 +189,7 @@ void ReadExchange::Fail(Actions& out) {
     out.push_back(StopTimer{});
     out.push_back(ClosePort{});
     out.push_back(HideProgress{});
-    out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::STR_062)});
+    out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::GaugeNotAnswering)});
     out.push_back(ExchangeFinished{});
     phase_ = Phase::Done;
 }

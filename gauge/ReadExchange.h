@@ -6,12 +6,12 @@
 // Every request is written 20 ms after the exchange timer has been started; the wait is
 // taken on the exchange timer itself, which then gets the exchange period back.
 
-#include "Exchange.h"
-#include "LinkState.h"
-#include "ReadTarget.h"
-#include "ReceiveAssembler.h"
-#include "RequestCycle.h"
-#include "TableFromGauge.h"
+#include "gauge/Exchange.h"
+#include "gauge/LinkState.h"
+#include "gauge/ReadTarget.h"
+#include "gauge/ReceiveAssembler.h"
+#include "gauge/RequestCycle.h"
+#include "gauge/TableFromGauge.h"
 
 namespace gauge {
 

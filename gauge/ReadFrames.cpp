@@ -1,7 +1,7 @@
-#include "ReadFrames.h"
+#include "gauge/ReadFrames.h"
 
-#include "Commands.h"
-#include "Frames.h"
+#include "gauge/Commands.h"
+#include "gauge/Frames.h"
 
 namespace gauge {
 

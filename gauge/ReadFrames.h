@@ -1,7 +1,7 @@
 #pragma once
 // The requests of a table read from an "ОРИН" gauge and the layout of its table area.
 
-#include "Bytes.h"
+#include "gauge/Bytes.h"
 
 namespace gauge {
 

@@ -1,8 +1,8 @@
-#include "ReceiveAssembler.h"
+#include "gauge/ReceiveAssembler.h"
 
-#include "Commands.h"
-#include "FrameChecksum.h"
-#include "Frames.h"
+#include "gauge/Commands.h"
+#include "gauge/FrameChecksum.h"
+#include "gauge/Frames.h"
 
 #include <algorithm>
 

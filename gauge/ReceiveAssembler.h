@@ -4,7 +4,7 @@
 // chunk that does not start a frame is dropped, a frame longer than 251 bytes is dropped,
 // and bytes after a completed frame in the same chunk go with it.
 
-#include "ReplyRecognition.h"
+#include "gauge/ReplyRecognition.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "ReplyRecognition.h"
+#include "gauge/ReplyRecognition.h"
 
-#include "Commands.h"
+#include "gauge/Commands.h"
 
 namespace gauge {
 

@@ -2,7 +2,7 @@
 // How a reply is paired with the request that asked for it, per gauge type. The further
 // checks (address, link state, echoed fields) belong to each exchange.
 
-#include "Bytes.h"
+#include "gauge/Bytes.h"
 
 #include <optional>
 

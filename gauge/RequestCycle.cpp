@@ -1,4 +1,4 @@
-#include "RequestCycle.h"
+#include "gauge/RequestCycle.h"
 
 namespace gauge {
 

@@ -3,7 +3,7 @@
 // accepted reply writes it again, and a request written four times without an answer fails
 // the exchange one tick later.
 
-#include "ExchangeActions.h"
+#include "gauge/ExchangeActions.h"
 
 namespace gauge {
 

@@ -1,11 +1,11 @@
-#include "TableFromGauge.h"
+#include "gauge/TableFromGauge.h"
 
-#include "Float24.h"
-#include "ReadFrames.h"
-#include "WriteLimits.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "gauge/Float24.h"
+#include "gauge/ReadFrames.h"
+#include "gauge/WriteLimits.h"
 
-#include <NumberText.h>
-#include <Rs.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,9 +30,8 @@ std::optional<std::string> TableFromGauge::AcceptPointCount(float count) {
     const bool usable = std::isfinite(count) && count >= 0 && count == std::trunc(count) &&
                         count <= static_cast<float>(MaxPointsRead());
     if (!usable) {
-        return rs::Format(
-            rs::Id::EXT_READ_BAD_POINT_COUNT,
-            {numtext::FormatGeneral(count, separator_), std::int64_t{MaxPointsRead()}});
+        return rs::Format(rs::Id::GaugeBadPointCount, {numtext::FormatGeneral(count, separator_),
+                                                       std::int64_t{MaxPointsRead()}});
     }
     table_.levelSteps = count;
     table_.tableRows = static_cast<std::int32_t>(count);
@@ -47,7 +46,7 @@ std::optional<std::string> TableFromGauge::AcceptHeader(ByteView header, TankHea
     const long double highestLevel = step * std::max(table_.tableRows, 1);
     if (!std::isfinite(step) || step < 1 ||
         highestLevel > std::numeric_limits<std::int32_t>::max()) {
-        return rs::Format(rs::Id::EXT_READ_BAD_STEP, {numtext::FormatGeneral(step, separator_)});
+        return rs::Format(rs::Id::GaugeBadStep, {numtext::FormatGeneral(step, separator_)});
     }
     const long double height = DecodeFloat24(header, kHeaderHeightAt);
     tank.radius = static_cast<double>(std::trunc(height * 1000.0L * 0.5L + 0.5L));
@@ -75,7 +74,7 @@ int TableFromGauge::AddPoints(ByteView points) {
             table_.volumes[index] = volume;
         }
         table_.AppendRow(MakeRow(volume));
-        readLevel_ = static_cast<std::int32_t>(readLevel_ + table_.step);
+        readLevel_ = static_cast<std::int32_t>(static_cast<float>(readLevel_) + table_.step);
         ++added;
     }
     return added;

@@ -3,10 +3,10 @@
 // count, the header and the points as they arrive, with the row texts the list view shows
 // (level in whole mm, volume and K with KPrecision decimals, percent with one decimal).
 
-#include "Bytes.h"
-#include "ReadTarget.h"
+#include "core/CalibrationTable.h"
+#include "gauge/Bytes.h"
+#include "gauge/ReadTarget.h"
 
-#include <CalibrationTable.h>
 #include <optional>
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "WriteExchange.h"
+#include "gauge/WriteExchange.h"
 
-#include "Commands.h"
-#include "WriteFrames.h"
-#include "WriteLimits.h"
+#include "core/Rs.h"
+#include "gauge/Commands.h"
+#include "gauge/WriteFrames.h"
+#include "gauge/WriteLimits.h"
 
-#include <Rs.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -38,7 +38,7 @@ Actions WriteExchange::Start() {
     }
     assembler_.Reset();
     blockAnswers_.Reset();
-    out.push_back(ShowProgress{rs::Text(rs::Id::STR_070), ProgressMaximum()});
+    out.push_back(ShowProgress{rs::Text(rs::Id::GaugeWriting), ProgressMaximum()});
     switch (type_) {
     case GaugeType::Orin:
         phase_ = Phase::Clearing;
@@ -101,7 +101,7 @@ Actions WriteExchange::TimerTick() {
         out.push_back(StopTimer{});
         out.push_back(ClosePort{});
         out.push_back(HideProgress{});
-        out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::STR_062)});
+        out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::GaugeNotAnswering)});
         out.push_back(ExchangeFinished{});
         phase_ = Phase::Done;
     }
@@ -110,7 +110,7 @@ Actions WriteExchange::TimerTick() {
 
 void WriteExchange::OnStandardFrame(const StandardFrame& frame, Actions& out) {
     if (!frame.checksumMatches) {
-        EndAfterErrorBox(rs::Text(rs::Id::STR_069), out);
+        EndAfterErrorBox(rs::Text(rs::Id::GaugeChecksumError), out);
         return;
     }
     if (type_ == GaugeType::Orin) {
@@ -155,7 +155,7 @@ void WriteExchange::OnOrinCountReply(ByteView data, Actions& out) {
     if (accepted) {
         EndWritten(out);
     } else {
-        EndWithMessage(rs::Text(rs::Id::STR_066), out);
+        EndWithMessage(rs::Text(rs::Id::GaugeTableNotWritten), out);
     }
 }
 
@@ -169,12 +169,13 @@ void WriteExchange::OnOrinMemoryReply(ByteView data, Actions& out) {
         return; // a repeated answer to the frame already accepted
     }
     if (echoed != sentAddress_) {
-        out.push_back(ShowMessage{MessageKind::Plain, rs::Text(rs::Id::STR_067)});
+        out.push_back(ShowMessage{MessageKind::Plain, rs::Text(rs::Id::GaugeAddressError)});
         return;
     }
     if (written == 0) {
-        EndAfterErrorBox(
-            rs::Format(rs::Id::STR_068, {Hex4(sentAddress_), std::int64_t{sentDataBytes_}}), out);
+        EndAfterErrorBox(rs::Format(rs::Id::GaugeWriteRefused,
+                                    {Hex4(sentAddress_), std::int64_t{sentDataBytes_}}),
+                         out);
         return;
     }
     out.push_back(StopTimer{});
@@ -200,7 +201,7 @@ void WriteExchange::OnUzk310Reply(const StandardFrame& frame, Actions& out) {
     }
     const std::uint8_t status = frame.Data()[0];
     if (status == kStatusPointLimit) {
-        EndAfterErrorBox(rs::Text(rs::Id::STR_065), out);
+        EndAfterErrorBox(rs::Text(rs::Id::GaugeMaxPoints), out);
         return;
     }
     const bool timerRestarted = type_ == GaugeType::Uzk310B211;
@@ -288,7 +289,7 @@ void WriteExchange::EndWithMessage(std::string text, Actions& out) {
 
 void WriteExchange::EndWritten(Actions& out) {
     completed_ = true;
-    EndWithMessage(rs::Text(rs::Id::STR_063), out);
+    EndWithMessage(rs::Text(rs::Id::GaugeWriteDone), out);
 }
 
 void WriteExchange::EndAfterErrorBox(std::string text, Actions& out) {

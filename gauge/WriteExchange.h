@@ -4,12 +4,12 @@
 // and the point count set; the УЗК-310 models get a scaled header and runs of 16-bit points;
 // the УЗК-400 gets its millimetre image block by block and a closing frame.
 
-#include "Exchange.h"
-#include "GaugeType.h"
-#include "LinkState.h"
-#include "ReceiveAssembler.h"
-#include "RequestCycle.h"
-#include "WritePreparation.h"
+#include "gauge/Exchange.h"
+#include "gauge/GaugeType.h"
+#include "gauge/LinkState.h"
+#include "gauge/ReceiveAssembler.h"
+#include "gauge/RequestCycle.h"
+#include "gauge/WritePreparation.h"
 
 namespace gauge {
 

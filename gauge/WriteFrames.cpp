@@ -1,7 +1,7 @@
-#include "WriteFrames.h"
+#include "gauge/WriteFrames.h"
 
-#include "Commands.h"
-#include "Frames.h"
+#include "gauge/Commands.h"
+#include "gauge/Frames.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ Bytes TableHeaderFrame(std::uint8_t address, const WritePreparation& data) {
     Bytes body{kTableArea};
     AppendLittleEndian16(body, 0x0000);
     AppendFloat24(body, static_cast<float>(data.startLevel * 0.001));
-    AppendFloat24(body, static_cast<float>(data.stepMm * 0.001));
+    AppendFloat24(body, static_cast<float>(static_cast<double>(data.stepMm) * 0.001));
     AppendFloat24(body, static_cast<float>(data.heightMm * 0.001));
     AppendFloat24(body, data.fullVolume);
     return StandardRequest(address, command::WriteMemory, body);

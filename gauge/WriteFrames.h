@@ -1,7 +1,7 @@
 #pragma once
 // The frames of a table write, built from the prepared data.
 
-#include "WritePreparation.h"
+#include "gauge/WritePreparation.h"
 
 namespace gauge {
 

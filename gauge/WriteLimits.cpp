@@ -1,7 +1,8 @@
-#include "WriteLimits.h"
+#include "gauge/WriteLimits.h"
 
-#include <NumberText.h>
-#include <Rs.h>
+#include "core/NumberText.h"
+#include "core/Rs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +20,7 @@ Refusal CheckPoints(GaugeType type, const WritePreparation& data, const std::str
                           : IsUzk310(type)        ? kUzk310MaxPoints
                                                   : 0;
     if (maxPoints != 0 && data.rowCount > maxPoints) {
-        return rs::Format(rs::Id::EXT_GAUGE_TOO_MANY_POINTS,
+        return rs::Format(rs::Id::GaugeTooManyPoints,
                           {std::int64_t{data.rowCount}, name, std::int64_t{maxPoints}});
     }
     return std::nullopt;
@@ -27,22 +28,22 @@ Refusal CheckPoints(GaugeType type, const WritePreparation& data, const std::str
 
 Refusal CheckLevels(GaugeType type, const WritePreparation& data, const std::string& name) {
     if (!Within(data.firstLevel, 0, kMaxFirstLevelMm)) {
-        return rs::Format(rs::Id::EXT_GAUGE_FIRST_LEVEL_OUT_OF_RANGE,
+        return rs::Format(rs::Id::GaugeFirstLevelOutOfRange,
                           {std::int64_t{data.firstLevel}, std::int64_t{kMaxFirstLevelMm}});
     }
     const std::int32_t maxHeight = IsUzk310(type)              ? kUzk310MaxField
                                    : type == GaugeType::Uzk400 ? kUzk400MaxHeightMm
                                                                : 0;
     if (maxHeight != 0 && !Within(data.heightMm, 0, maxHeight)) {
-        return rs::Format(rs::Id::EXT_GAUGE_HEIGHT_OUT_OF_RANGE,
+        return rs::Format(rs::Id::GaugeHeightOutOfRange,
                           {std::int64_t{data.heightMm}, name, std::int64_t{maxHeight}});
     }
     if (IsUzk310(type) && !Within(data.stepMm, 0, kUzk310MaxField)) {
-        return rs::Format(rs::Id::EXT_GAUGE_STEP_OUT_OF_RANGE,
+        return rs::Format(rs::Id::GaugeStepOutOfRange,
                           {data.stepMm, name, std::int64_t{kUzk310MaxField}});
     }
     if (type == GaugeType::Uzk400 && data.highestLevel > kUzk400MaxLevelMm) {
-        return rs::Format(rs::Id::EXT_GAUGE_LEVEL_TOO_HIGH,
+        return rs::Format(rs::Id::GaugeLevelTooHigh,
                           {std::int64_t{data.highestLevel}, name, std::int64_t{kUzk400MaxLevelMm}});
     }
     return std::nullopt;
@@ -69,7 +70,7 @@ Refusal CheckVolumes(GaugeType type, const WritePreparation& data, const std::st
         if (const auto outside =
                 VolumeOutside({data.smallestVolume, data.largestVolume, data.fullVolumeValue},
                               -kOrinMaxVolume, kOrinMaxVolume)) {
-            return rs::Format(rs::Id::EXT_GAUGE_VOLUME_OUT_OF_RANGE,
+            return rs::Format(rs::Id::GaugeVolumeOutOfRange,
                               {text(*outside), name, text(-kOrinMaxVolume), text(kOrinMaxVolume)});
         }
         return std::nullopt;
@@ -82,7 +83,7 @@ Refusal CheckVolumes(GaugeType type, const WritePreparation& data, const std::st
              {data.fullVolumeValue, data.smallestVolume, data.largestVolume}) {
             const long double scaled = volume * scale;
             if (!(scaled > -1 && scaled < kUzk310MaxField + 1)) {
-                return rs::Format(rs::Id::EXT_GAUGE_SCALED_VOLUME_OUT_OF_RANGE,
+                return rs::Format(rs::Id::GaugeScaledVolumeOutOfRange,
                                   {text(volume), name, text(data.fullVolumeValue), text(highest)});
             }
         }
@@ -91,12 +92,12 @@ Refusal CheckVolumes(GaugeType type, const WritePreparation& data, const std::st
     case GaugeType::Uzk400: {
         const long double largest = std::max<long double>(data.largestVolume, data.tankVolume);
         if (!(largest <= kUzk400MaxVolume)) {
-            return rs::Format(rs::Id::EXT_GAUGE_VOLUME_TOO_LARGE,
+            return rs::Format(rs::Id::GaugeVolumeTooLarge,
                               {text(largest), name, text(kUzk400MaxVolume)});
         }
         const long double smallest = std::min<long double>(data.smallestVolume, data.tankVolume);
         if (!(smallest >= 0)) {
-            return rs::Format(rs::Id::EXT_GAUGE_VOLUME_OUT_OF_RANGE,
+            return rs::Format(rs::Id::GaugeVolumeOutOfRange,
                               {text(smallest), name, text(0), text(kUzk400MaxVolume)});
         }
         return std::nullopt;

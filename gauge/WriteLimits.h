@@ -2,8 +2,8 @@
 // What each gauge type can hold. A table beyond these limits is refused before anything is
 // sent, because the gauge would store it cut off or wrapped round.
 
-#include "GaugeType.h"
-#include "WritePreparation.h"
+#include "gauge/GaugeType.h"
+#include "gauge/WritePreparation.h"
 
 #include <limits>
 

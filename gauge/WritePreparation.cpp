@@ -1,7 +1,8 @@
-#include "WritePreparation.h"
+#include "gauge/WritePreparation.h"
 
-#include <NumberText.h>
-#include <Rs.h>
+#include "core/NumberText.h"
+#include "core/Rs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,7 +18,7 @@ PreparationResult Failure(MessageKind kind, std::string message) {
 }
 
 PreparationResult NotANumber(const std::string& text) {
-    return Failure(MessageKind::Error, rs::Format(rs::Id::EXT_NOT_A_NUMBER, {text}));
+    return Failure(MessageKind::Error, rs::Format(rs::Id::NotANumber, {text}));
 }
 
 // Linear interpolation on single-precision arguments, evaluated in extended precision.
@@ -121,7 +122,7 @@ void ChooseVolumeScale(double fullVolume, std::uint8_t& decimals, double& multip
 PreparationResult PrepareWrite(const WriteInputs& inputs) {
     const auto& rows = inputs.table.Rows();
     if (rows.empty()) {
-        return Failure(MessageKind::Warning, rs::Text(rs::Id::STR_004));
+        return Failure(MessageKind::Warning, rs::Text(rs::Id::CreateTableFirst));
     }
 
     std::vector<std::int32_t> levels;
@@ -168,7 +169,7 @@ PreparationResult PrepareWrite(const WriteInputs& inputs) {
         return NotANumber(inputs.fullVolumeText);
     }
     if (*fullVolume > kScaledLimit) {
-        return Failure(MessageKind::Plain, rs::Text(rs::Id::STR_040));
+        return Failure(MessageKind::Plain, rs::Text(rs::Id::VolumeOver9999));
     }
     // Below the doubles only a text far from any tank gets; it stays the lowest double.
     const double q = static_cast<double>(

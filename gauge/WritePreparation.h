@@ -3,10 +3,10 @@
 // one form per family of gauge types ("ОРИН" Float24 volumes, the УЗК-310 16-bit scale, the
 // УЗК-400 millimetre image) and the texts of the dialog's information page.
 
-#include "ExchangeActions.h"
-#include "Float24.h"
+#include "core/CalibrationTable.h"
+#include "gauge/ExchangeActions.h"
+#include "gauge/Float24.h"
 
-#include <CalibrationTable.h>
 #include <optional>
 
 namespace gauge {

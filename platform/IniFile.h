@@ -13,7 +13,7 @@
 // at that moment, changes its key and writes it back, so changes made meanwhile by others
 // stay. Writes go to a temporary file that replaces the old one only once it is complete.
 
-#include "TextEncoding.h"
+#include "core/TextEncoding.h"
 
 #include <cstdint>
 #include <filesystem>

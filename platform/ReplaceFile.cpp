@@ -1,6 +1,6 @@
-#include "ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -22,7 +22,7 @@ std::optional<std::string> ReplaceFileContents(const std::filesystem::path& targ
     const auto existing = std::filesystem::status(target, error);
     if (std::filesystem::exists(existing)) {
         if (!std::filesystem::is_regular_file(existing))
-            return rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {target.string()});
+            return rs::Format(rs::Id::NotARegularFile, {target.string()});
         if ((existing.permissions() & std::filesystem::perms::owner_write) ==
             std::filesystem::perms::none)
             return Reason(target, std::make_error_code(std::errc::permission_denied).message());

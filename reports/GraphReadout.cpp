@@ -1,6 +1,6 @@
-#include "GraphReadout.h"
+#include "reports/GraphReadout.h"
 
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <cmath>
 
@@ -25,6 +25,6 @@ QString FormatAxisValue(double value, const QLocale& locale) {
 
 QString GraphReadout(double level, double volume, const QLocale& locale) {
     return QString::fromStdString(
-        rs::Format(rs::Id::STR_073, {FormatAxisValue(level, locale).toStdString(),
-                                     FormatAxisValue(volume, locale).toStdString()}));
+        rs::Format(rs::Id::GraphReadout, {FormatAxisValue(level, locale).toStdString(),
+                                          FormatAxisValue(volume, locale).toStdString()}));
 }

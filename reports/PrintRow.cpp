@@ -1,6 +1,6 @@
-#include "PrintRow.h"
+#include "reports/PrintRow.h"
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed-width cells of the report's table pages.
 
-#include "CalibrationTable.h"
+#include "core/CalibrationTable.h"
 
 #include <cstdint>
 #include <string>

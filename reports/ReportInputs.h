@@ -3,7 +3,7 @@
 // printing: the details asked for before printing, the tank as the main window's fields show
 // it, and the calibration table on show.
 
-#include "CalibrationTable.h"
+#include "core/CalibrationTable.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "ReportLayout.h"
+#include "reports/ReportLayout.h"
 
-#include "PrintRow.h"
-#include "Rs.h"
+#include "core/Rs.h"
+#include "reports/PrintRow.h"
 
 namespace {
 
@@ -25,41 +25,41 @@ int TablePageCount(int rowCount, int linesPerPage) {
 ReportPage TitlePage(const ReportInputs& inputs, int linesPerPage) {
     const ReportDetails& details = inputs.details;
     const ReportTank& tank = inputs.tank;
-    const std::string mm = rs::Text(Id::STR_005);
+    const std::string mm = rs::Text(Id::MillimetreUnit);
 
     // A loaded table has no tank type: its form is "complex" and its dimensions are unknown.
-    const bool unknownTank = tank.typeName == rs::Text(Id::STR_007);
-    const std::string shape = unknownTank ? rs::Text(Id::STR_008) : tank.shapeText;
+    const bool unknownTank = tank.typeName == rs::Text(Id::UnknownTankType);
+    const std::string shape = unknownTank ? rs::Text(Id::ComplexShape) : tank.shapeText;
     const std::string shell = unknownTank ? std::string() : tank.shellText + mm;
     const std::string bottoms = unknownTank ? std::string() : tank.bottomText;
     const std::string bottomHeight =
-        unknownTank ? std::string() : rs::Format(Id::STR_009, {tank.bottomLength});
+        unknownTank ? std::string() : rs::Format(Id::ReportHeadHeight, {tank.bottomLength});
 
     ReportPage page;
-    Add(page, 9, rs::Text(Id::STR_010));
+    Add(page, 9, rs::Text(Id::ReportTitle));
     if (details.providedByCustomer) {
-        Add(page, 12, rs::Text(Id::STR_015));
+        Add(page, 12, rs::Text(Id::ReportSuppliedByCustomer));
     } else {
-        Add(page, 11, rs::Text(Id::STR_011));
-        Add(page, 12, rs::Text(Id::STR_012));
-        Add(page, 13, rs::Text(Id::STR_013));
-        Add(page, 14, rs::Text(Id::STR_014));
+        Add(page, 11, rs::Text(Id::ReportComputedLine1));
+        Add(page, 12, rs::Text(Id::ReportComputedLine2));
+        Add(page, 13, rs::Text(Id::ReportComputedLine3));
+        Add(page, 14, rs::Text(Id::ReportComputedLine4));
     }
-    Add(page, 16, rs::Text(Id::STR_016) + details.organisation);
-    Add(page, 18, rs::Text(Id::STR_017) + details.gaugeType);
-    Add(page, 20, rs::Text(Id::STR_018) + details.serialNumber);
-    Add(page, 24, rs::Text(Id::STR_019));
-    Add(page, 28, rs::Text(Id::STR_020) + tank.volumeText + rs::Text(Id::STR_006));
-    Add(page, 30, rs::Text(Id::STR_021) + shape);
-    Add(page, 32, rs::Text(Id::STR_022) + tank.heightText + mm);
-    Add(page, 34, rs::Text(Id::STR_023) + shell);
-    Add(page, 36, rs::Text(Id::STR_024) + bottoms);
+    Add(page, 16, rs::Text(Id::ReportOrganisation) + details.organisation);
+    Add(page, 18, rs::Text(Id::ReportGaugeType) + details.gaugeType);
+    Add(page, 20, rs::Text(Id::ReportSerialNumbers) + details.serialNumber);
+    Add(page, 24, rs::Text(Id::ReportTankHeading));
+    Add(page, 28, rs::Text(Id::ReportTankVolume) + tank.volumeText + rs::Text(Id::CubicMetreUnit));
+    Add(page, 30, rs::Text(Id::ReportTankShape) + shape);
+    Add(page, 32, rs::Text(Id::ReportTankHeight) + tank.heightText + mm);
+    Add(page, 34, rs::Text(Id::ReportShellLength) + shell);
+    Add(page, 36, rs::Text(Id::ReportHeadShape) + bottoms);
     Add(page, 38, bottomHeight);
     Add(page, 40, kRule, true, true);
-    Add(page, 41, rs::Text(Id::STR_025), true);
-    Add(page, 42, rs::Text(Id::STR_026), true);
-    Add(page, 43, rs::Text(Id::STR_027), true, true);
-    Add(page, linesPerPage - 1, rs::Text(Id::STR_028));
+    Add(page, 41, rs::Text(Id::ReportNoticeLine1), true);
+    Add(page, 42, rs::Text(Id::ReportNoticeLine2), true);
+    Add(page, 43, rs::Text(Id::ReportNoticeLine3), true, true);
+    Add(page, linesPerPage - 1, rs::Text(Id::ReportSignatureLine));
     return page;
 }
 
@@ -69,11 +69,13 @@ ReportPage TablePage(const ReportInputs& inputs, int linesPerPage, int page) {
     const int pages = TablePageCount(table.RowCount(), linesPerPage);
 
     ReportPage result;
-    Add(result, -2, rs::Format(Id::STR_029, {PageField(page)}) + PageField(pages));
-    Add(result, -1, inputs.details.gaugeType + rs::Text(Id::STR_030) + inputs.details.serialNumber);
+    Add(result, -2, rs::Format(Id::ReportPageOf, {PageField(page)}) + PageField(pages));
+    Add(result, -1,
+        inputs.details.gaugeType + rs::Text(Id::ReportPageSerialNumbers) +
+            inputs.details.serialNumber);
     Add(result, 1, kRule, false, true);
-    Add(result, 2, rs::Text(Id::STR_031));
-    Add(result, 3, rs::Text(Id::STR_032), false, true);
+    Add(result, 2, rs::Text(Id::ReportColumnTitles));
+    Add(result, 3, rs::Text(Id::ReportColumnUnits), false, true);
     for (int k = 0; k < rows; ++k) {
         const int left = 2 * rows * (page - 1) + k;
         const int right = left + rows;

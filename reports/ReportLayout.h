@@ -2,7 +2,7 @@
 // The printed report as lines of fixed-width text: which text stands on which line of which
 // page, in which style. The painter only draws these lines.
 
-#include "ReportInputs.h"
+#include "reports/ReportInputs.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "ReportPdf.h"
+#include "reports/ReportPdf.h"
 
-#include "ReplaceFile.h"
-#include "Rs.h"
+#include "core/Rs.h"
+#include "platform/ReplaceFile.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -36,10 +36,10 @@ std::optional<std::string> PrintReportToPdf(const ReportInputs& inputs, const QS
         writer.setResolution(kPdfDotsPerInch);
         writer.setPageLayout(layout);
         if (!PrintReport(inputs, writer, progress))
-            return rs::Text(rs::Id::EXT_PRINT_FAILED);
+            return rs::Text(rs::Id::PrintFailed);
     }
     if (const auto failure =
             ReplaceFileContents(fileName.toStdU16String(), pdf.data().toStdString()))
-        return rs::Format(rs::Id::EXT_PRINT_FILE_FAILED, {*failure});
+        return rs::Format(rs::Id::ReportFileNotWritten, {*failure});
     return std::nullopt;
 }

@@ -2,7 +2,7 @@
 // The printed report as a PDF file: for users without a printer ("print to file"), the
 // command line and tests.
 
-#include "ReportPrinter.h"
+#include "reports/ReportPrinter.h"
 
 #include <QPageLayout>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ReportPrinter.h"
+#include "reports/ReportPrinter.h"
 
-#include "ReportLayout.h"
+#include "reports/ReportLayout.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

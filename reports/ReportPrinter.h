@@ -2,7 +2,7 @@
 // Puts the printed report onto a printer or any other paged device: fixed-width text at
 // 3/4 inch from the top and left of the printable area, one drawn string per report line.
 
-#include "ReportInputs.h"
+#include "reports/ReportInputs.h"
 
 #include <QFont>
 #include <functional>

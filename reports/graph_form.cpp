@@ -1,6 +1,6 @@
-#include "graph_form.h"
+#include "reports/graph_form.h"
 
-#include "GraphReadout.h"
+#include "reports/GraphReadout.h"
 #include "ui_graph_form.h"
 
 #include <QChartView>

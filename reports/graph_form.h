@@ -3,7 +3,7 @@
 // level and volume under the pointer in the status bar. It is rebuilt from the table at each
 // showing; Esc closes it.
 
-#include "CalibrationTable.h"
+#include "core/CalibrationTable.h"
 
 #include <QDialog>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "prn_info.h"
+#include "reports/prn_info.h"
 
 #include "ui_prn_info.h"
 

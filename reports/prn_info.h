@@ -3,7 +3,7 @@
 // was computed by the program or provided by the customer. It keeps its entries between
 // prints; Esc cancels.
 
-#include "ReportInputs.h"
+#include "reports/ReportInputs.h"
 
 #include <QDialog>
 #include <memory>

@@ -4,9 +4,9 @@
 // Run (the machine otherwise idle; the CPU column of a straightforward run times the
 // stride is its single-core time undisturbed by other load):
 //   build/bin/calc_bench
-#include "LevelVolume.h"
-#include "TableGeneration.h"
-#include "TankInput.h"
+#include "calc/LevelVolume.h"
+#include "calc/TableGeneration.h"
+#include "calc/TankInput.h"
 
 #include <benchmark/benchmark.h>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // Opening a text table file of the largest size a table can have: 25005 points.
 
-#include "TextTableReader.h"
+#include "files/TextTableReader.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -2,11 +2,11 @@
 // (frames built, written, answered, judged). The counters give the bytes on the line and the
 // time those bytes alone would take at 19200 baud (10 bits a byte), for comparison.
 
-#include "ExchangeDriver.h"
-#include "SerialGaugePort.h"
-#include "WriteExchange.h"
+#include "core/NumberText.h"
+#include "gauge/WriteExchange.h"
+#include "gauge/link/ExchangeDriver.h"
+#include "gauge/link/SerialGaugePort.h"
 
-#include <NumberText.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "ExchangeDriver.h"
+#include "gauge/link/ExchangeDriver.h"
 
-#include <Rs.h>
+#include "core/Rs.h"
 
 namespace gauge {
 namespace {
@@ -35,7 +35,7 @@ bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings&
         exchange_.reset();
         emit messageRaised(
             MessageKind::Error,
-            ToQString(rs::Format(rs::Id::MSG_000, {settings.portName.toStdString()})));
+            ToQString(rs::Format(rs::Id::PortOpenFailedNamed, {settings.portName.toStdString()})));
         finishedRun_ = run;
         emit finished(false);
         return false;

@@ -4,8 +4,8 @@
 // owns one driver (with its timer) for the whole run, as the timer's interval carries over
 // from one exchange to the next.
 
-#include "Exchange.h"
-#include "GaugePort.h"
+#include "gauge/Exchange.h"
+#include "gauge/link/GaugePort.h"
 
 #include <QTimer>
 #include <cstdint>

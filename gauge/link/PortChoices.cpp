@@ -1,4 +1,4 @@
-#include "PortChoices.h"
+#include "gauge/link/PortChoices.h"
 
 #include <QSerialPortInfo>
 #include <algorithm>

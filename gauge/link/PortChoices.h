@@ -2,8 +2,8 @@
 // The choices of the write dialog and of the command line as lists and parsed values:
 // addresses per gauge type, baud rates, stop bits. Shared so that both offer the same.
 
-#include "GaugePort.h"
-#include "GaugeType.h"
+#include "gauge/GaugeType.h"
+#include "gauge/link/GaugePort.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "SerialGaugePort.h"
+#include "gauge/link/SerialGaugePort.h"
 
 namespace gauge {
 

@@ -1,7 +1,7 @@
 #pragma once
 // GaugePort over a real serial port (or a pseudo-terminal).
 
-#include "GaugePort.h"
+#include "gauge/link/GaugePort.h"
 
 namespace gauge {
 

@@ -1,6 +1,6 @@
-#include "AccessCodeKeyFilter.h"
+#include "gauge/ui/AccessCodeKeyFilter.h"
 
-#include "AccessCodeKeys.h"
+#include "gauge/AccessCodeKeys.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -28,7 +28,8 @@ bool AccessCodeKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     const std::u16string current = field_->text().toStdU16String();
     const int start =
         field_->hasSelectedText() ? field_->selectionStart() : field_->cursorPosition();
-    const int length = field_->hasSelectedText() ? field_->selectedText().size() : 0;
+    const int length =
+        field_->hasSelectedText() ? static_cast<int>(field_->selectedText().size()) : 0;
     const AccessCodeKey verdict = FilterAccessCodeKey(text.at(0).unicode(), current, start, length);
     switch (verdict.verdict) {
     case AccessCodeKey::Verdict::Cancel:

@@ -1,13 +1,13 @@
-#include "AccessLevelCommand.h"
+#include "gauge/ui/AccessLevelCommand.h"
 
-#include "AccessCode.h"
-#include "AccessLevelExchange.h"
-#include "PwdForm.h"
-#include "SensorForm.h"
-#include "WriteTableCommand.h"
+#include "core/Rs.h"
+#include "gauge/AccessCode.h"
+#include "gauge/AccessLevelExchange.h"
+#include "gauge/ui/PwdForm.h"
+#include "gauge/ui/SensorForm.h"
+#include "gauge/ui/WriteTableCommand.h"
 
 #include <QLineEdit>
-#include <Rs.h>
 
 namespace gauge {
 
@@ -47,7 +47,7 @@ void AccessLevelCommand::Start() {
 }
 
 std::optional<std::string> AccessLevelCommand::AskAccessCode(const std::string& shownText) {
-    pwdForm_.setWindowTitle(QString::fromStdString(rs::Text(rs::Id::STR_079)));
+    pwdForm_.setWindowTitle(QString::fromStdString(rs::Text(rs::Id::PasswordCaption)));
     pwdForm_.Edit1()->setText(QString::fromStdString(shownText));
     const bool entered = host_.ShowModal(pwdForm_);
     std::string text = pwdForm_.Edit1()->text().toStdString();

@@ -5,11 +5,11 @@
 // window are set while the dialog is open and cleared when it is cancelled or the exchange
 // is over.
 
-#include "AccessCodePrompt.h"
-#include "AccessLevelFrames.h"
-#include "AccessMembers.h"
-#include "GaugeHost.h"
-#include "LinkState.h"
+#include "gauge/AccessCodePrompt.h"
+#include "gauge/AccessLevelFrames.h"
+#include "gauge/AccessMembers.h"
+#include "gauge/LinkState.h"
+#include "gauge/ui/GaugeHost.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // What the gauge commands need from the main window: its message boxes, its progress
 // window, and showing a dialog modally. The main window implements it; tests record it.
 
-#include "ExchangeActions.h"
+#include "gauge/ExchangeActions.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PeriodForm.h"
+#include "gauge/ui/PeriodForm.h"
 
 #include "ui_period.h"
 

@@ -1,6 +1,6 @@
-#include "PwdForm.h"
+#include "gauge/ui/PwdForm.h"
 
-#include "AccessCodeKeyFilter.h"
+#include "gauge/ui/AccessCodeKeyFilter.h"
 #include "ui_pwd_form.h"
 
 #include <QLayout>

@@ -1,6 +1,6 @@
-#include "ReadForm.h"
+#include "gauge/ui/ReadForm.h"
 
-#include "PortChoices.h"
+#include "gauge/link/PortChoices.h"
 #include "ui_read.h"
 
 #include <QLayout>

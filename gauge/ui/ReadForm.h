@@ -3,7 +3,7 @@
 // 19200 baud with two stop bits. "ОК" asks for the read to start, then closes the dialog;
 // the dialog keeps the user's choices between uses.
 
-#include "GaugePort.h"
+#include "gauge/link/GaugePort.h"
 
 #include <QDialog>
 #include <memory>

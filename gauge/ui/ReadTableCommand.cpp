@@ -1,7 +1,7 @@
-#include "ReadTableCommand.h"
+#include "gauge/ui/ReadTableCommand.h"
 
-#include "ReadExchange.h"
-#include "ReadForm.h"
+#include "gauge/ReadExchange.h"
+#include "gauge/ui/ReadForm.h"
 
 namespace gauge {
 

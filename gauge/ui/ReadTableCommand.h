@@ -4,13 +4,13 @@
 // signals tell the main window to switch to the loaded-table mode, to show the header's
 // tank fields and to refresh its list as the blocks arrive.
 
-#include "ExchangeDriver.h"
-#include "GaugeHost.h"
-#include "LinkState.h"
-#include "ReadTarget.h"
-#include "SerialGaugePort.h"
+#include "core/CalibrationTable.h"
+#include "gauge/LinkState.h"
+#include "gauge/ReadTarget.h"
+#include "gauge/link/ExchangeDriver.h"
+#include "gauge/link/SerialGaugePort.h"
+#include "gauge/ui/GaugeHost.h"
 
-#include <CalibrationTable.h>
 #include <QObject>
 
 class TReadForm;

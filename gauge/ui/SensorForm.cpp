@@ -1,11 +1,11 @@
-#include "SensorForm.h"
+#include "gauge/ui/SensorForm.h"
 
-#include "AccessCodeKeyFilter.h"
-#include "PortChoices.h"
-#include "WritePreparation.h"
+#include "core/Rs.h"
+#include "gauge/WritePreparation.h"
+#include "gauge/link/PortChoices.h"
+#include "gauge/ui/AccessCodeKeyFilter.h"
 #include "ui_sensor.h"
 
-#include <Rs.h>
 #include <algorithm>
 
 TSensorForm::TSensorForm(QWidget* parent)
@@ -37,11 +37,11 @@ void TSensorForm::SetPorts(const QStringList& ports) {
     ui_->ComPortSelect->setCurrentIndex(ports.isEmpty() ? -1 : 0);
 }
 
-void TSensorForm::ShowInformation(const gauge::WritePreparation& data) {
-    ui_->HEdit->setText(QString::fromStdString(data.heightText));
-    ui_->VEdit->setText(QString::fromStdString(data.fullVolumeText));
-    ui_->NEdit->setText(QString::fromStdString(data.pointsText));
-    ui_->SEdit->setText(QString::fromStdString(data.stepText));
+void TSensorForm::ShowInformation(const gauge::WritePreparation& prepared) {
+    ui_->HEdit->setText(QString::fromStdString(prepared.heightText));
+    ui_->VEdit->setText(QString::fromStdString(prepared.fullVolumeText));
+    ui_->NEdit->setText(QString::fromStdString(prepared.pointsText));
+    ui_->SEdit->setText(QString::fromStdString(prepared.stepText));
     ui_->PageControl->setCurrentWidget(ui_->Sheet1);
 }
 
@@ -74,7 +74,7 @@ void TSensorForm::DressForAccessLevel(gauge::AccessLevel level, const QString& c
     savedCaption_ = windowTitle();
     savedTypeLabel_ = ui_->Label1->text();
     ui_->PageControl->setTabVisible(ui_->PageControl->indexOf(ui_->Sheet2), false);
-    ui_->Label1->setText(QString::fromStdString(rs::Text(rs::Id::STR_079)));
+    ui_->Label1->setText(QString::fromStdString(rs::Text(rs::Id::PasswordCaption)));
     ui_->TypeCombo->hide();
     ui_->CBVerify->hide();
     ui_->CBShowPass->setChecked(false);
@@ -84,8 +84,8 @@ void TSensorForm::DressForAccessLevel(gauge::AccessLevel level, const QString& c
     ui_->EditPass->show();
     ui_->EditPass->setEnabled(administrator);
     ui_->Label1->setEnabled(administrator);
-    setWindowTitle(
-        QString::fromStdString(rs::Text(administrator ? rs::Id::STR_078 : rs::Id::STR_089)));
+    setWindowTitle(QString::fromStdString(
+        rs::Text(administrator ? rs::Id::AdministratorLevelCaption : rs::Id::UserLevelCaption)));
 }
 
 void TSensorForm::RestoreFromAccessLevel() {

@@ -3,9 +3,9 @@
 // on page "Сведения". "ОК" asks for the exchange to start, then closes the dialog; the
 // dialog keeps the user's choices between uses.
 
-#include "AccessLevelFrames.h"
-#include "GaugePort.h"
-#include "GaugeType.h"
+#include "gauge/AccessLevelFrames.h"
+#include "gauge/GaugeType.h"
+#include "gauge/link/GaugePort.h"
 
 #include <QDialog>
 #include <memory>
@@ -29,7 +29,7 @@ public:
     // can be typed into the list.
     void SetPorts(const QStringList& ports);
     // Fills page "Сведения" with what the frames will carry and makes page "Запись" active.
-    void ShowInformation(const gauge::WritePreparation& data);
+    void ShowInformation(const gauge::WritePreparation& prepared);
 
     gauge::GaugeType ChosenType() const;
     std::uint8_t ChosenAddress() const;

@@ -1,7 +1,7 @@
-#include "WriteTableCommand.h"
+#include "gauge/ui/WriteTableCommand.h"
 
-#include "SensorForm.h"
-#include "WriteExchange.h"
+#include "gauge/WriteExchange.h"
+#include "gauge/ui/SensorForm.h"
 
 namespace gauge {
 

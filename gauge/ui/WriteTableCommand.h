@@ -6,12 +6,12 @@
 // when to keep the gauge actions disabled. The access-level exchange runs over the same
 // port and timer.
 
-#include "ExchangeDriver.h"
-#include "GaugeHost.h"
-#include "LinkState.h"
-#include "ReadBackVerification.h"
-#include "SerialGaugePort.h"
-#include "WritePreparation.h"
+#include "gauge/LinkState.h"
+#include "gauge/ReadBackVerification.h"
+#include "gauge/WritePreparation.h"
+#include "gauge/link/ExchangeDriver.h"
+#include "gauge/link/SerialGaugePort.h"
+#include "gauge/ui/GaugeHost.h"
 
 #include <QObject>
 #include <optional>

@@ -2,12 +2,12 @@
 // for the level and restored, the exchange against gauge-sim with the code prompt answered,
 // cancelled or given a wrong code, and the period dialog with its setting in table.ini.
 
-#include "../gauge/SimulatorConsole.h"
-#include "GaugeWindowTest.h"
-#include "IniFile.h"
-#include "PeriodForm.h"
-#include "Rs.h"
-#include "SensorForm.h"
+#include "core/Rs.h"
+#include "gauge/ui/PeriodForm.h"
+#include "gauge/ui/SensorForm.h"
+#include "platform/IniFile.h"
+#include "tests/app/GaugeWindowTest.h"
+#include "tests/gauge/SimulatorConsole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,17 +124,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    false,
                    "Информация",
-                   rs::Id::STR_082,
+                   rs::Id::AdministratorLevelSet,
                    "administrator"},
         AccessCase{
-            "User", "ActionSetUserMode", {}, {}, false, "Информация", rs::Id::STR_083, "user"},
+            "User", "ActionSetUserMode", {}, {}, false, "Информация", rs::Id::UserLevelSet, "user"},
         AccessCase{"CodeAskedAndAnswered",
                    "ActionSetAdminMode",
                    {"--access-code", "1234", "--ask-code"},
                    QString("1234"),
                    true,
                    "Информация",
-                   rs::Id::STR_082,
+                   rs::Id::AdministratorLevelSet,
                    "administrator"},
         AccessCase{"CodeAskedAndCancelled",
                    "ActionSetAdminMode",
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt,
                    true,
                    "Сообщение",
-                   rs::Id::STR_086,
+                   rs::Id::CommandCancelled,
                    "none"},
         AccessCase{"CodeAskedAndWrong",
                    "ActionSetAdminMode",
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QString("4321"),
                    true,
                    "Ошибка",
-                   rs::Id::STR_084,
+                   rs::Id::AdministratorLevelRefused,
                    "none"},
         AccessCase{"WrongDefaultCodeRefused",
                    "ActionSetAdminMode",
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    false,
                    "Ошибка",
-                   rs::Id::STR_084,
+                   rs::Id::AdministratorLevelRefused,
                    "none"},
         AccessCase{"UserRefused",
                    "ActionSetUserMode",
@@ -166,9 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    false,
                    "Ошибка",
-                   rs::Id::STR_085,
+                   rs::Id::UserLevelRefused,
                    "none"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(AccessLevelTest, TheDialogIsDressedPerLevelAndRestoredAfterwards) {
     TMainForm& form = Form();
@@ -178,7 +178,7 @@ TEST_F(AccessLevelTest, TheDialogIsDressedPerLevelAndRestoredAfterwards) {
     };
     A("ActionSetAdminMode")->trigger();
     const Dressing admin = dressing_;
-    EXPECT_EQ(admin.caption, Message(rs::Id::STR_078));
+    EXPECT_EQ(admin.caption, Message(rs::Id::AdministratorLevelCaption));
     EXPECT_EQ(admin.label, "Пароль");
     EXPECT_EQ(admin.code, "8051");
     EXPECT_TRUE(admin.codeVisible && admin.codeEnabled && admin.codeMasked);
@@ -188,7 +188,7 @@ TEST_F(AccessLevelTest, TheDialogIsDressedPerLevelAndRestoredAfterwards) {
 
     A("ActionSetUserMode")->trigger();
     const Dressing user = dressing_;
-    EXPECT_EQ(user.caption, Message(rs::Id::STR_089));
+    EXPECT_EQ(user.caption, Message(rs::Id::UserLevelCaption));
     EXPECT_TRUE(user.codeVisible && user.codeMasked);
     EXPECT_FALSE(user.codeEnabled);
     EXPECT_FALSE(user.showBoxVisible);
@@ -218,7 +218,7 @@ TEST_F(AccessLevelTest, ACancelledLevelDialogIsFollowedByATableWrite) {
     A("ActionSetAdminMode")->trigger(); // no answer: cancelled
     AnswerLevelDialog(simulator.PortPath());
     A("WriteTable")->trigger();
-    ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_063)));
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeWriteDone)));
     const auto memory = simulator.Dump();
     EXPECT_EQ(memory.at("access-level"), "none");
     EXPECT_EQ(dressing_.caption, "Запись таблицы");
@@ -252,7 +252,7 @@ TEST_P(PeriodTest, TheEntryBecomesTheSettingOrIsRefused) {
     if (c.refused) {
         ASSERT_EQ(messages_.boxes.size(), 1u);
         EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
-        EXPECT_EQ(messages_.boxes[0].text, Message(rs::Id::STR_039));
+        EXPECT_EQ(messages_.boxes[0].text, Message(rs::Id::NumberInvalid));
     } else {
         EXPECT_TRUE(messages_.boxes.empty());
     }

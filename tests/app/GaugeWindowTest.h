@@ -3,9 +3,9 @@
 // one tank type, message boxes recorded (with a hook to act when one appears), and each
 // gauge dialog answered by a function chosen by the dialog's object name.
 
-#include "MainForm.h"
-#include "RecordingMessageService.h"
-#include "TestProgramDir.h"
+#include "app/MainForm.h"
+#include "tests/app/RecordingMessageService.h"
+#include "tests/app/TestProgramDir.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,8 +1,8 @@
 // "График" from the main window: it plots the rows of the table on show and refuses when there
 // are none, even while the numbers of an earlier table remain.
 
-#include "MainWindowHarness.h"
-#include "graph_form.h"
+#include "reports/graph_form.h"
+#include "tests/app/MainWindowHarness.h"
 
 #include <QAction>
 #include <QLineSeries>
@@ -104,4 +104,4 @@ INSTANTIATE_TEST_SUITE_P(
                       table.levelSteps = 0;
                       table.tableRows = 0;
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });

@@ -1,4 +1,4 @@
-#include "InputSetup.h"
+#include "app/InputSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@ TEST(InputSetup, LabelsFieldsAndTiltPerCode) {
     for (int code = 0; code <= 18; ++code) {
         const InputSetup s = InputSetupForCode(code);
         SCOPED_TRACE(code);
-        EXPECT_EQ(s.heightLabel, rs::Id::STR_000);
-        EXPECT_EQ(s.lengthLabel, rs::Id::STR_001);
-        EXPECT_EQ(s.endLabel, code == 5 ? rs::Id::STR_003 : rs::Id::STR_002);
+        EXPECT_EQ(s.heightLabel, rs::Id::HeightLabel);
+        EXPECT_EQ(s.lengthLabel, rs::Id::ShellLengthLabel);
+        EXPECT_EQ(s.endLabel, code == 5 ? rs::Id::WidthLabel : rs::Id::HeadLengthLabel);
         EXPECT_TRUE(s.dimEnabled[0]);
         EXPECT_EQ(s.dimEnabled[1], code != 4);
         EXPECT_EQ(s.dimEnabled[2], code != 0 && code != 4);

@@ -1,13 +1,13 @@
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "FieldLook.h"
-#include "GenerationJob.h"
-#include "IniFile.h"
-#include "ProgressForm.h"
-#include "RecordingMessageService.h"
-#include "ScriptedDialogs.h"
-#include "TestProgramDir.h"
-#include "graph_form.h"
+#include "app/FieldLook.h"
+#include "app/GenerationJob.h"
+#include "app/ProgressForm.h"
+#include "platform/IniFile.h"
+#include "reports/graph_form.h"
+#include "tests/app/RecordingMessageService.h"
+#include "tests/app/ScriptedDialogs.h"
+#include "tests/app/TestProgramDir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -405,8 +405,8 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
         EXPECT_EQ(form.table().Rows()[i].level, generated[i].level);
         EXPECT_EQ(form.table().Rows()[i].percent, generated[i].percent);
         // The file keeps three decimals of the volume.
-        const auto volume = [](const std::string& text) {
-            return QString::fromStdString(text).replace(',', '.').toDouble();
+        const auto volume = [](const std::string& cell) {
+            return QString::fromStdString(cell).replace(',', '.').toDouble();
         };
         EXPECT_NEAR(volume(form.table().Rows()[i].volume), volume(generated[i].volume), 0.0005);
     }

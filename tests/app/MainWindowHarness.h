@@ -2,10 +2,10 @@
 // A main window over a temporary program folder, with its message boxes recorded, for tests
 // that look at the window as a whole (they open no dialog).
 
-#include "IniFile.h"
-#include "MainForm.h"
-#include "RecordingMessageService.h"
-#include "TestProgramDir.h"
+#include "app/MainForm.h"
+#include "platform/IniFile.h"
+#include "tests/app/RecordingMessageService.h"
+#include "tests/app/TestProgramDir.h"
 
 #include <QApplication>
 #include <QComboBox>

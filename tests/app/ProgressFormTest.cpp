@@ -1,7 +1,7 @@
 // The progress window: a title bar without buttons, and no way for the user to close or
 // minimise it while the work runs; the program itself hides it at the end.
 
-#include "ProgressForm.h"
+#include "app/ProgressForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,12 +2,12 @@
 // written from the window comes back row by row into the window in loaded-table mode, and
 // the check after a write reports agreement, or the point a poked byte changed.
 
-#include "../gauge/SimulatorConsole.h"
-#include "Float24.h"
-#include "GaugeWindowTest.h"
-#include "NumberText.h"
-#include "ReadForm.h"
-#include "Rs.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "gauge/Float24.h"
+#include "gauge/ui/ReadForm.h"
+#include "tests/app/GaugeWindowTest.h"
+#include "tests/gauge/SimulatorConsole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +54,7 @@ protected:
     void WriteAndWait(const QString& port, const QString& address, bool verify = false) {
         answers_["TSensorForm"] = WriteTo(port, address, verify);
         A("WriteTable")->trigger();
-        ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_063)));
+        ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeWriteDone)));
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
     EXPECT_FALSE(A("Create")->isEnabled());
     EXPECT_FALSE(A("ReadTable")->isEnabled());
-    ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_061)));
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeTableRead)));
     EXPECT_EQ(messages_.boxes.back().caption, "Информация");
     EXPECT_EQ(messages_.boxes.back().kind, MessageService::Kind::Information);
 
@@ -121,7 +121,7 @@ TEST_F(ReadTableTest, APortThatDoesNotOpenLeavesAnEmptyLoadedTable) {
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
     EXPECT_EQ(messages_.boxes[0].text,
-              Message(rs::Id::MSG_000, {std::string("/nonexistent/livex-tty")}));
+              Message(rs::Id::PortOpenFailedNamed, {std::string("/nonexistent/livex-tty")}));
     EXPECT_EQ(form.table().RowCount(), 0);
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
     EXPECT_TRUE(A("ReadTable")->isEnabled());
@@ -139,7 +139,7 @@ TEST_F(ReadTableTest, AGaugeThatDoesNotAnswerEndsTheRead) {
     A("SetPeriod")->trigger();
     answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "4");
     A("ReadTable")->trigger();
-    ASSERT_TRUE(WaitForMessage(Message(rs::Id::STR_062)));
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeNotAnswering)));
     EXPECT_EQ(messages_.boxes.back().caption, "Ошибка");
     EXPECT_TRUE(A("ReadTable")->isEnabled());
 }
@@ -152,7 +152,7 @@ TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
     const std::vector<TableRow> shown = form.table().Rows();
 
     WriteAndWait(simulator.PortPath(), "3", true);
-    ASSERT_TRUE(WaitForMessage(Message(rs::Id::EXT_VERIFY_SAME)));
+    ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeTableMatches)));
     EXPECT_EQ(messages_.boxes.back().caption, "Информация");
     // The table read back does not replace the table on show.
     EXPECT_EQ(form.table().Rows().size(), shown.size());
@@ -160,13 +160,12 @@ TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
 
     // Between the write and the read-back, the third byte of point 5 is changed.
     messages_.onShow = [&](const RecordingMessageService::Box& box) {
-        if (box.text == Message(rs::Id::STR_063))
+        if (box.text == Message(rs::Id::GaugeWriteDone))
             simulator.Command("poke " + QString::number(12 + 3 * 5 + 2) + " 0x12");
     };
     messages_.boxes.clear();
     WriteAndWait(simulator.PortPath(), "3", true);
-    const QString differs =
-        Message(rs::Id::EXT_VERIFY_DIFFERENT, {std::int64_t{1}, std::string("5")});
+    const QString differs = Message(rs::Id::GaugeTableDiffers, {std::int64_t{1}, std::string("5")});
     ASSERT_TRUE(WaitForMessage(differs));
     EXPECT_EQ(messages_.boxes.back().caption, "Предупреждение");
     EXPECT_EQ(messages_.boxes.size(), 2u);

@@ -2,7 +2,7 @@
 // Records message boxes instead of showing them; questions get prepared answers. `onShow`
 // lets a test act when a box appears (as a user would before pressing OK).
 
-#include "MessageService.h"
+#include "app/MessageService.h"
 
 #include <QString>
 #include <deque>

@@ -2,8 +2,8 @@
 // Answers the dialogs from prepared answers; nothing means "cancelled". Printing goes to
 // a PDF file.
 
-#include "Dialogs.h"
-#include "ReportPdf.h"
+#include "app/Dialogs.h"
+#include "reports/ReportPdf.h"
 
 #include <QPrinter>
 #include <deque>

@@ -1,7 +1,7 @@
-#include "TankCatalogue.h"
+#include "app/TankCatalogue.h"
 
-#include "IniFile.h"
-#include "TestProgramDir.h"
+#include "platform/IniFile.h"
+#include "tests/app/TestProgramDir.h"
 
 #include <gtest/gtest.h>
 

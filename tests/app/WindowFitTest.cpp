@@ -2,8 +2,8 @@
 // cells of the list view, every description and picture of the catalogue that comes with the
 // program.
 
-#include "MainWindowHarness.h"
-#include "RsQt.h"
+#include "app/RsQt.h"
+#include "tests/app/MainWindowHarness.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -85,8 +85,7 @@ struct FieldCase {
 
 // The largest texts each field can come to show, with either decimal separator.
 std::vector<FieldCase> LargestTexts() {
-    const QStringList outside = {RsQ(rs::Id::EXT_ABOVE_LAST_POINT),
-                                 RsQ(rs::Id::EXT_BELOW_FIRST_POINT)};
+    const QStringList outside = {RsQ(rs::Id::AboveTable), RsQ(rs::Id::BelowTable)};
     return {
         {"DimEdit1", {"25004", "250040"}}, // the top level at steps of 1 and 10 mm
         {"DimEdit2", {"99999"}},

@@ -1,11 +1,11 @@
 // "Записать таблицу" from the main window: the write dialog prepared at start-up, the
 // refusals, and a table computed in the window written into gauge-sim on a pseudo-terminal.
 
-#include "../gauge/SimulatorProcess.h"
-#include "Float24.h"
-#include "GaugeWindowTest.h"
-#include "NumberText.h"
-#include "SensorForm.h"
+#include "core/NumberText.h"
+#include "gauge/Float24.h"
+#include "gauge/ui/SensorForm.h"
+#include "tests/app/GaugeWindowTest.h"
+#include "tests/gauge/SimulatorProcess.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // Simpson integrals of cones of every size with the kernel and with the portable loops
 // against the point-by-point rule.
 
-#include "ConeKernel.h"
+#include "calc/kernels/ConeKernel.h"
 
-#include "SectionArea.h"
+#include "calc/SectionArea.h"
 
 #include <cmath>
 #include <cstring>

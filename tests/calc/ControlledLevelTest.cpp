@@ -1,6 +1,6 @@
-#include "ControlledLevel.h"
+#include "calc/ControlledLevel.h"
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <gtest/gtest.h>
 

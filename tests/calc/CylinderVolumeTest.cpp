@@ -1,4 +1,4 @@
-#include "CylinderVolume.h"
+#include "calc/CylinderVolume.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

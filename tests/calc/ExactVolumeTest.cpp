@@ -1,7 +1,7 @@
-#include "ExactVolume.h"
+#include "calc/ExactVolume.h"
 
-#include "LevelVolume.h"
-#include "TestTanks.h"
+#include "calc/LevelVolume.h"
+#include "tests/calc/TestTanks.h"
 
 #include <algorithm>
 #include <cmath>

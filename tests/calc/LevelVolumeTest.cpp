@@ -1,6 +1,6 @@
-#include "LevelVolume.h"
+#include "calc/LevelVolume.h"
 
-#include "TestTanks.h"
+#include "tests/calc/TestTanks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

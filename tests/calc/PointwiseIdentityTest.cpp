@@ -2,11 +2,11 @@
 // roundings) against the point-by-point rule with the library's logarithm and arcsine:
 // every integral and every volume of whole tables must have the same bits.
 
-#include "ConeKernel.h"
-#include "LevelVolume.h"
-#include "SectionArea.h"
-#include "TableGeneration.h"
-#include "TankInput.h"
+#include "calc/LevelVolume.h"
+#include "calc/SectionArea.h"
+#include "calc/TableGeneration.h"
+#include "calc/TankInput.h"
+#include "calc/kernels/ConeKernel.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -62,8 +62,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(PointwiseIdentity, WholeTables, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "ConeKernel" : "PortableLoops";
+                         [](const testing::TestParamInfo<bool>& instance) {
+                             return instance.param ? "ConeKernel" : "PortableLoops";
                          });
 
 TEST_P(WholeTables, HaveThePointwiseVolumes) {

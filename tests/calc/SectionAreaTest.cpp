@@ -1,4 +1,4 @@
-#include "SectionArea.h"
+#include "calc/SectionArea.h"
 
 #include <cmath>
 #include <cstring>

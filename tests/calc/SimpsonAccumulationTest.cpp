@@ -1,4 +1,4 @@
-#include "SimpsonAccumulation.h"
+#include "calc/kernels/SimpsonAccumulation.h"
 
 #include <cmath>
 #include <cstring>

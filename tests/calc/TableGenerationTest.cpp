@@ -1,10 +1,10 @@
-#include "TableGeneration.h"
+#include "calc/TableGeneration.h"
 
-#include "ExactVolume.h"
-#include "LevelVolume.h"
-#include "NumberText.h"
-#include "TankInput.h"
-#include "TestTanks.h"
+#include "calc/ExactVolume.h"
+#include "calc/LevelVolume.h"
+#include "calc/TankInput.h"
+#include "core/NumberText.h"
+#include "tests/calc/TestTanks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

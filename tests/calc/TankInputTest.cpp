@@ -1,7 +1,7 @@
-#include "TankInput.h"
+#include "calc/TankInput.h"
 
-#include "NumberText.h"
-#include "TestTanks.h"
+#include "core/NumberText.h"
+#include "tests/calc/TestTanks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -74,22 +74,24 @@ struct RefusalCase {
 
 TEST(TankInput, RefusesWithTheMessageOfTheFirstFailingCheck) {
     const RefusalCase cases[] = {
-        {"no step", 0, Texts("2000", "6000", "", ""), rs::Id::STR_034},
-        {"step 0", 0, Texts("2000", "6000", "", "0"), rs::Id::STR_034},
-        {"H and V empty", 0, Texts("", "6000", "", "10"), rs::Id::STR_035},
-        {"two unknowns with ends", 2, Texts("2000", "", "", "10"), rs::Id::STR_035},
+        {"no step", 0, Texts("2000", "6000", "", ""), rs::Id::EnterStep},
+        {"step 0", 0, Texts("2000", "6000", "", "0"), rs::Id::EnterStep},
+        {"H and V empty", 0, Texts("", "6000", "", "10"), rs::Id::TooManyUnknowns},
+        {"two unknowns with ends", 2, Texts("2000", "", "", "10"), rs::Id::TooManyUnknowns},
         {"top end below the bottom end", 0, Texts("2000", "6000", "", "10", "", "20"),
-         rs::Id::STR_036},
-        {"tilt at the limit", 0, Texts("2000", "2000", "", "10", "", "45"), rs::Id::STR_036},
-        {"ends deeper than the radius", 2, Texts("2000", "6000", "1001", "10"), rs::Id::STR_037},
-        {"ends hold more than V", 2, Texts("2000", "", "1000", "10", "1"), rs::Id::STR_037},
+         rs::Id::TiltTooLarge},
+        {"tilt at the limit", 0, Texts("2000", "2000", "", "10", "", "45"), rs::Id::TiltTooLarge},
+        {"ends deeper than the radius", 2, Texts("2000", "6000", "1001", "10"),
+         rs::Id::ValuesInvalid},
+        {"ends hold more than V", 2, Texts("2000", "", "1000", "10", "1"), rs::Id::ValuesInvalid},
         {"ellipsoidal ends hold more than V", 3, Texts("2000", "", "1000", "10", "2"),
-         rs::Id::STR_037},
-        {"cone wider than the shell", 9, Texts("2000", "6000", "1200", "10"), rs::Id::STR_037},
-        {"sphere with no height", 4, Texts("", "", "", "10"), rs::Id::STR_037},
-        {"unknown geometry", 19, Texts("2000", "6000", "500", "10"), rs::Id::STR_037},
-        {"negative geometry", -1, Texts("2000", "6000", "500", "10"), rs::Id::STR_037},
-        {"too many points", 0, Texts("30000", "6000", "", "1"), rs::Id::EXT_TOO_MANY_POINTS},
+         rs::Id::ValuesInvalid},
+        {"cone wider than the shell", 9, Texts("2000", "6000", "1200", "10"),
+         rs::Id::ValuesInvalid},
+        {"sphere with no height", 4, Texts("", "", "", "10"), rs::Id::ValuesInvalid},
+        {"unknown geometry", 19, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid},
+        {"negative geometry", -1, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid},
+        {"too many points", 0, Texts("30000", "6000", "", "1"), rs::Id::TooManyPoints},
     };
     for (const auto& c : cases) {
         const PreparedTank p = PrepareTank(c.code, c.texts, ',');
@@ -120,8 +122,8 @@ TEST(TankInput, TextThatIsNotANumberIsNamed) {
     for (const auto& c : cases) {
         const PreparedTank p = PrepareTank(0, c.texts, ',');
         ASSERT_TRUE(p.error) << c.offending;
-        EXPECT_EQ(p.error->id, rs::Id::EXT_NOT_A_NUMBER);
-        EXPECT_EQ(p.error->Message(), rs::Format(rs::Id::EXT_NOT_A_NUMBER, {c.offending}));
+        EXPECT_EQ(p.error->id, rs::Id::NotANumber);
+        EXPECT_EQ(p.error->Message(), rs::Format(rs::Id::NotANumber, {c.offending}));
     }
 }
 

@@ -2,7 +2,7 @@
 // Tanks for the geometry tests, built from their dimensions the way table generation
 // fills the members.
 
-#include "Tank.h"
+#include "calc/Tank.h"
 
 #include <cmath>
 

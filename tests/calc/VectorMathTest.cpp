@@ -1,4 +1,4 @@
-#include "VectorMath.h"
+#include "calc/kernels/VectorMath.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -86,23 +86,22 @@ TEST(Cli, RefusedInputPrintsTheProgramsMessage) {
         const char* args;
         rs::Id id;
     } cases[] = {
-        {"generate --type 0 --height 2000 --length 6000", rs::Id::STR_034},
-        {"generate --type 0 --length 6000 --step 10", rs::Id::STR_035},
-        {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt 20", rs::Id::STR_036},
-        {"generate --type 2 --height 2000 --length 6000 --end 1500 --step 10", rs::Id::STR_037},
-        {"generate --height 2000 --length 6000 --step 10", rs::Id::EXT_NO_TANK_TYPE},
-        {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt -1",
-         rs::Id::EXT_NEGATIVE_TILT},
+        {"generate --type 0 --height 2000 --length 6000", rs::Id::EnterStep},
+        {"generate --type 0 --length 6000 --step 10", rs::Id::TooManyUnknowns},
+        {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt 20", rs::Id::TiltTooLarge},
+        {"generate --type 2 --height 2000 --length 6000 --end 1500 --step 10",
+         rs::Id::ValuesInvalid},
+        {"generate --height 2000 --length 6000 --step 10", rs::Id::NoTankType},
+        {"generate --type 0 --height 2000 --length 6000 --step 10 --tilt -1", rs::Id::NegativeTilt},
         // Rows 0 … 25005 would be one row too many.
         {"generate --type 0 --height 25005 --length 100 --tilt 0.001 --step 1",
-         rs::Id::EXT_TOO_MANY_POINTS},
-        {"generate --type 0 --height 2000 --length 6000 --step 2147483647",
-         rs::Id::EXT_STEP_TOO_LARGE},
+         rs::Id::TooManyPoints},
+        {"generate --type 0 --height 2000 --length 6000 --step 2147483647", rs::Id::StepTooLarge},
     };
     for (const auto& c : cases) {
         const RunResult r = RunCli(c.args);
         EXPECT_EQ(r.status, 1) << c.args;
-        const std::int64_t limit = c.id == rs::Id::EXT_STEP_TOO_LARGE ? 65535 : 25005;
+        const std::int64_t limit = c.id == rs::Id::StepTooLarge ? 65535 : 25005;
         EXPECT_EQ(r.err, rs::Format(c.id, {limit}) + "\n") << c.args;
         EXPECT_EQ(r.out, "") << c.args;
     }
@@ -163,7 +162,8 @@ TEST(Cli, GeneratedFileOpensAgainWithTheSameRows) {
 TEST(Cli, OpenReportsTheLoadsMessage) {
     const RunResult missing = RunCli("open /no/such/file.txt --step 10");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, rs::Format(rs::Id::STR_090, {std::string("/no/such/file.txt")}) + "\n");
+    EXPECT_EQ(missing.err,
+              rs::Format(rs::Id::FileLoadError, {std::string("/no/such/file.txt")}) + "\n");
     EXPECT_EQ(RunCli("open /no/such/file.txt --step 0").status, 2);
     EXPECT_EQ(RunCli("open --step 10").status, 2);
 }
@@ -248,16 +248,15 @@ TEST(Cli, BadFileNamesAndFilesThatAreNoTablesEndWithAMessage) {
         std::string message;
     } cases[] = {
         {"generate --type 0 --height 2000 --length 6000 --step 100 -o /dev/null",
-         rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {std::string("/dev/null")})},
+         rs::Format(rs::Id::NotARegularFile, {std::string("/dev/null")})},
         {"generate --type 0 --height 2000 --length 6000 --step 100 -o " + dir.string(),
-         rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {dir.string()})},
-        {"open '' --step 10", rs::Format(rs::Id::STR_090, {std::string("")})},
+         rs::Format(rs::Id::NotARegularFile, {dir.string()})},
+        {"open '' --step 10", rs::Format(rs::Id::FileLoadError, {std::string("")})},
         {"open /dev/zero --step 10",
-         rs::Format(rs::Id::EXT_NOT_A_TABLE_FILE,
-                    {std::string("/dev/zero"), std::int64_t{25005}})},
+         rs::Format(rs::Id::NotATableFile, {std::string("/dev/zero"), std::int64_t{25005}})},
         {"report " + table + " --step 100 -o /dev/null",
-         rs::Format(rs::Id::EXT_PRINT_FILE_FAILED,
-                    {rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {std::string("/dev/null")})})},
+         rs::Format(rs::Id::ReportFileNotWritten,
+                    {rs::Format(rs::Id::NotARegularFile, {std::string("/dev/null")})})},
     };
     for (const auto& c : cases) {
         const RunResult r = RunCli(c.args);

@@ -1,8 +1,8 @@
 // livex-cli gauge write against gauge-sim on a pseudo-terminal, and what it refuses.
 
-#include "../gauge/SimulatorProcess.h"
-#include "CliProcess.h"
-#include "Rs.h"
+#include "core/Rs.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/gauge/SimulatorProcess.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST_F(GaugeCli, WritesTheFileIntoAScaledGaugeAtTheFilesOwnStep) {
     const RunResult r = RunCli({"gauge", "write", "--port", simulator.PortPath(), "--type",
                                 "УЗК-310-Б211", "--address", "7", file});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, Message(rs::Id::STR_063) + "\n");
+    EXPECT_EQ(r.out, Message(rs::Id::GaugeWriteDone) + "\n");
     const auto memory = simulator.StopAndDump();
     // 5 m³ keeps three decimals within 9999: 0.25 m³ per point is 250.
     EXPECT_EQ(memory.at("header"), "start=0 height=2000 volume=5000 decimals=3 step=100 points=21");
@@ -58,7 +58,7 @@ TEST_F(GaugeCli, OrinByNumberWithTwoStopBitsAndAFinerStep) {
     const RunResult r = RunCli({"gauge", "write", "--port", simulator.PortPath(), "--type", "0",
                                 "--address", "12", "--stop-bits", "2", "--step", "50", file});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, Message(rs::Id::STR_063) + "\n");
+    EXPECT_EQ(r.out, Message(rs::Id::GaugeWriteDone) + "\n");
     const auto memory = simulator.StopAndDump();
     // Levels 0 to 1000 mm by 50 mm.
     EXPECT_EQ(memory.at("parameter 0x27"), "21");
@@ -102,16 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(GaugeRefusal{"PointCountRefused",
                                  {"--type", "orin", "--address", "1", "--refuse-count"},
                                  "ОРИН",
-                                 Message(rs::Id::STR_066)},
+                                 Message(rs::Id::GaugeTableNotWritten)},
                     GaugeRefusal{"NothingWritten",
                                  {"--type", "orin", "--address", "1", "--zero-written"},
                                  "ОРИН",
-                                 Message(rs::Id::STR_068, {std::string("0000"), std::int64_t{12}})},
+                                 Message(rs::Id::GaugeWriteRefused,
+                                         {std::string("0000"), std::int64_t{12}})},
                     GaugeRefusal{"PointLimit",
                                  {"--type", "b211", "--address", "2", "--point-limit", "3"},
                                  "УЗК-310-Б211",
-                                 Message(rs::Id::STR_065)}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                 Message(rs::Id::GaugeMaxPoints)}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct FileRefusal {
     const char* name;
@@ -145,23 +146,23 @@ INSTANTIATE_TEST_SUITE_P(
     Values, GaugeCliFileRefusal,
     testing::Values(FileRefusal{"StepBeyondTheLevels", "ОРИН",
                                 "2000\t1.000\r\n-2147483648\t0.000\r\n100\t1.000\r\n-\r\n",
-                                Message(rs::Id::EXT_GAUGE_FILE_STEP_TOO_LARGE,
+                                Message(rs::Id::GaugeFileStepTooLarge,
                                         {std::int64_t{2147483748}, std::int64_t{2147483647}})},
                     FileRefusal{"FirstLevelBeyond16Bits", "ОРИН",
                                 "80000\t1.000\r\n70000\t0.000\r\n70100\t1.000\r\n-\r\n",
-                                Message(rs::Id::EXT_GAUGE_FIRST_LEVEL_OUT_OF_RANGE,
+                                Message(rs::Id::GaugeFirstLevelOutOfRange,
                                         {std::int64_t{70000}, std::int64_t{65535}})},
                     FileRefusal{"ScaledPointBeyondItsScale", "УЗК-310-Б211",
                                 "2000\t1.000\r\n0\t0.000\r\n100\t100.000\r\n-\r\n",
-                                Message(rs::Id::EXT_GAUGE_SCALED_VOLUME_OUT_OF_RANGE,
+                                Message(rs::Id::GaugeScaledVolumeOutOfRange,
                                         {std::string("100"), std::string("УЗК-310-Б211"),
                                          std::string("1"), std::string("65.535")})},
                     FileRefusal{
                         "HeightBeyondTenths", "УЗК-400",
                         "7000\t5.000\r\n0\t0.000\r\n100\t1.000\r\n-\r\n",
-                        Message(rs::Id::EXT_GAUGE_HEIGHT_OUT_OF_RANGE,
+                        Message(rs::Id::GaugeHeightOutOfRange,
                                 {std::int64_t{7000}, std::string("УЗК-400"), std::int64_t{6553}})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(GaugeCli, RefusalsComeWithTheProgramsMessageAndNothingIsWritten) {
     const QString tall = TableFile(62, 100, 0.1, "6100\t6.100");
@@ -169,7 +170,7 @@ TEST_F(GaugeCli, RefusalsComeWithTheProgramsMessageAndNothingIsWritten) {
                                     "УЗК-400", "--address", "1", tall});
     EXPECT_EQ(limit.status, 1);
     // The limit comes before the port is opened: the port message never appears.
-    EXPECT_EQ(limit.err, Message(rs::Id::EXT_GAUGE_LEVEL_TOO_HIGH,
+    EXPECT_EQ(limit.err, Message(rs::Id::GaugeLevelTooHigh,
                                  {std::int64_t{6100}, std::string("УЗК-400"), std::int64_t{6015}}) +
                              "\n");
     EXPECT_EQ(limit.out, "");
@@ -178,7 +179,8 @@ TEST_F(GaugeCli, RefusalsComeWithTheProgramsMessageAndNothingIsWritten) {
     const RunResult port = RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type",
                                    "ОРИН", "--address", "1", small});
     EXPECT_EQ(port.status, 1);
-    EXPECT_EQ(port.err, Message(rs::Id::MSG_000, {std::string("/nonexistent/livex-tty")}) + "\n");
+    EXPECT_EQ(port.err,
+              Message(rs::Id::PortOpenFailedNamed, {std::string("/nonexistent/livex-tty")}) + "\n");
 
     const RunResult missing =
         RunCli({"gauge", "write", "--port", "/nonexistent/livex-tty", "--type", "ОРИН", "--address",
@@ -243,7 +245,7 @@ TEST_P(GaugeCliPeriod, TheRequestIsSentAgainAfterThePeriodInForce) {
                                    c.options,
                                {}, program);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, Message(rs::Id::STR_083) + "\n");
+    EXPECT_EQ(r.out, Message(rs::Id::UserLevelSet) + "\n");
     simulator.StopAndDump();
     const auto requests = simulator.ErrorOutput().count("<< ");
     if (c.resent) {
@@ -261,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PeriodCase{"Settings", "500", {}, true},
                     PeriodCase{"OptionOverSettings", "500", {"--period", "60"}, false},
                     PeriodCase{"SettingsOutOfRangeGiveTheDefault", "100", {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(GaugeCliPeriodUsage, PeriodsOutsideHalfASecondToAMinuteAreUsageErrors) {
     const QStringList commands[] = {

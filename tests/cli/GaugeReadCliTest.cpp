@@ -1,11 +1,11 @@
 // livex-cli gauge read, gauge access and gauge write --verify against gauge-sim on a
 // pseudo-terminal; the access code never appears in what the program prints.
 
-#include "../gauge/SimulatorConsole.h"
-#include "CliProcess.h"
-#include "Float24.h"
-#include "NumberText.h"
-#include "Rs.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "gauge/Float24.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/gauge/SimulatorConsole.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST_F(GaugeReadCli, TheTableWrittenIsPrintedRowByRowAtTheGaugesPrecision) {
     const RunResult r =
         RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "9"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err, Message(rs::Id::STR_061) + "\n");
+    EXPECT_EQ(r.err, Message(rs::Id::GaugeTableRead) + "\n");
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kPoints);
     for (int i = 0; i < kPoints; ++i) {
@@ -80,7 +80,7 @@ TEST_F(GaugeReadCli, WithAFileNameTheTableIsSavedAsATextTableFile) {
     const RunResult r =
         RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "9", "-o", saved});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, Message(rs::Id::STR_061) + "\n");
+    EXPECT_EQ(r.out, Message(rs::Id::GaugeTableRead) + "\n");
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
@@ -104,7 +104,7 @@ TEST_F(GaugeReadCli, AGaugeOfNoPointsHoldsNoTableAndNothingIsPrintedOrSaved) {
         const RunResult r = RunCli(read + extra);
         EXPECT_EQ(r.status, 1) << extra.join(' ').toStdString();
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, Message(rs::Id::EXT_GAUGE_HOLDS_NO_TABLE) + "\n");
+        EXPECT_EQ(r.err, Message(rs::Id::GaugeHoldsNoTable) + "\n");
     }
     EXPECT_FALSE(QFile::exists(saved));
 }
@@ -113,7 +113,8 @@ TEST_F(GaugeReadCli, AWriteWithVerifyReportsAgreement) {
     ASSERT_FALSE(simulator_.PortPath().isEmpty());
     const RunResult r = Write({"--verify"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, Message(rs::Id::STR_063) + "\n" + Message(rs::Id::EXT_VERIFY_SAME) + "\n");
+    EXPECT_EQ(r.out,
+              Message(rs::Id::GaugeWriteDone) + "\n" + Message(rs::Id::GaugeTableMatches) + "\n");
 }
 
 TEST_F(GaugeReadCli, ASilentAddressEndsTheReadWithTheProgramsMessage) {
@@ -121,7 +122,7 @@ TEST_F(GaugeReadCli, ASilentAddressEndsTheReadWithTheProgramsMessage) {
         RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "8"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, Message(rs::Id::STR_062) + "\n");
+    EXPECT_EQ(r.err, Message(rs::Id::GaugeNotAnswering) + "\n");
 }
 
 struct AccessCase {
@@ -155,50 +156,51 @@ TEST_P(GaugeAccessCli, TheLevelIsSetOrRefusedAndTheCodeIsNeverPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, GaugeAccessCli,
-    testing::Values(AccessCase{"User", {}, {"--level", "user"}, {}, 0, rs::Id::STR_083, "user"},
-                    AccessCase{"AdministratorWithTheSettingsDefault",
-                               {},
-                               {"--level", "admin"},
-                               {},
-                               0,
-                               rs::Id::STR_082,
-                               "administrator"},
-                    AccessCase{"CodeFromTheCommandLine",
-                               {"--access-code", "1234"},
-                               {"--level", "admin", "--code", "1234"},
-                               {},
-                               0,
-                               rs::Id::STR_082,
-                               "administrator"},
-                    AccessCase{"CodeFromTheEnvironment",
-                               {"--access-code", "1234"},
-                               {"--level", "admin"},
-                               "1234",
-                               0,
-                               rs::Id::STR_082,
-                               "administrator"},
-                    AccessCase{"CodeAskedForIsGiven",
-                               {"--access-code", "1234", "--ask-code"},
-                               {"--level", "admin"},
-                               "1234",
-                               0,
-                               rs::Id::STR_082,
-                               "administrator"},
-                    AccessCase{"WrongCodeRefused",
-                               {"--access-code", "1234"},
-                               {"--level", "admin", "--code", "4321"},
-                               {},
-                               1,
-                               rs::Id::STR_084,
-                               "none"},
-                    AccessCase{"UserRefused",
-                               {"--refuse-access"},
-                               {"--level", "user"},
-                               {},
-                               1,
-                               rs::Id::STR_085,
-                               "none"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(
+        AccessCase{"User", {}, {"--level", "user"}, {}, 0, rs::Id::UserLevelSet, "user"},
+        AccessCase{"AdministratorWithTheSettingsDefault",
+                   {},
+                   {"--level", "admin"},
+                   {},
+                   0,
+                   rs::Id::AdministratorLevelSet,
+                   "administrator"},
+        AccessCase{"CodeFromTheCommandLine",
+                   {"--access-code", "1234"},
+                   {"--level", "admin", "--code", "1234"},
+                   {},
+                   0,
+                   rs::Id::AdministratorLevelSet,
+                   "administrator"},
+        AccessCase{"CodeFromTheEnvironment",
+                   {"--access-code", "1234"},
+                   {"--level", "admin"},
+                   "1234",
+                   0,
+                   rs::Id::AdministratorLevelSet,
+                   "administrator"},
+        AccessCase{"CodeAskedForIsGiven",
+                   {"--access-code", "1234", "--ask-code"},
+                   {"--level", "admin"},
+                   "1234",
+                   0,
+                   rs::Id::AdministratorLevelSet,
+                   "administrator"},
+        AccessCase{"WrongCodeRefused",
+                   {"--access-code", "1234"},
+                   {"--level", "admin", "--code", "4321"},
+                   {},
+                   1,
+                   rs::Id::AdministratorLevelRefused,
+                   "none"},
+        AccessCase{"UserRefused",
+                   {"--refuse-access"},
+                   {"--level", "user"},
+                   {},
+                   1,
+                   rs::Id::UserLevelRefused,
+                   "none"}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(GaugeCliUsage, WrongReadAndAccessCommandLinesAreUsageErrorsThatDoNotEchoTheCode) {
     const QStringList cases[] = {

@@ -1,6 +1,6 @@
 // The option parser every livex-cli command uses: what is a value and what is an option.
 
-#include "Options.h"
+#include "cli/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--type", "0", "--type", "1"},
                               "option --type given twice",
                               {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(OptionsParse, RequiredOptionsAreNamedWhenMissing) {
     std::string error;

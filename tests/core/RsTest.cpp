@@ -1,15 +1,15 @@
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <gtest/gtest.h>
 
 TEST(Rs, DefaultTextsAndKeys) {
     rs::ResetTexts();
-    EXPECT_EQ(rs::Text(rs::Id::STR_004), "Сформируйте таблицу.");
-    EXPECT_EQ(rs::Key(rs::Id::STR_004), "_STR_004");
-    EXPECT_EQ(rs::Text(rs::Id::MSG_WARNING), "Предупреждение");
-    EXPECT_EQ(rs::Text(rs::Id::STR_073), "Уровень - %s мм  :  Объем - %s куб.м\";");
-    EXPECT_EQ(rs::Text(rs::Id::STR_ERR), "Ошибка");
-    EXPECT_EQ(rs::Key(rs::Id::STR_Info), "_STR_Info");
+    EXPECT_EQ(rs::Text(rs::Id::CreateTableFirst), "Сформируйте таблицу.");
+    EXPECT_EQ(rs::Key(rs::Id::CreateTableFirst), "_STR_004");
+    EXPECT_EQ(rs::Text(rs::Id::WarningCaption), "Предупреждение");
+    EXPECT_EQ(rs::Text(rs::Id::GraphReadout), "Уровень - %s мм  :  Объем - %s куб.м\";");
+    EXPECT_EQ(rs::Text(rs::Id::ErrorCaption), "Ошибка");
+    EXPECT_EQ(rs::Key(rs::Id::InformationCaption), "_STR_Info");
     rs::Id id{};
     ASSERT_TRUE(rs::FindByKey("_STR_062", id));
     EXPECT_EQ(rs::Text(id), "Датчик не отвечает.");
@@ -17,14 +17,14 @@ TEST(Rs, DefaultTextsAndKeys) {
 }
 
 TEST(Rs, TranslationReplacesAndResetRestores) {
-    rs::SetText(rs::Id::STR_004, "Make a table.");
-    EXPECT_EQ(rs::Text(rs::Id::STR_004), "Make a table.");
+    rs::SetText(rs::Id::CreateTableFirst, "Make a table.");
+    EXPECT_EQ(rs::Text(rs::Id::CreateTableFirst), "Make a table.");
     rs::ResetTexts();
-    EXPECT_EQ(rs::Text(rs::Id::STR_004), "Сформируйте таблицу.");
+    EXPECT_EQ(rs::Text(rs::Id::CreateTableFirst), "Сформируйте таблицу.");
 }
 
 TEST(Rs, FormatFillsPlaceholdersInOrder) {
-    EXPECT_EQ(rs::Format(rs::Id::STR_076, {std::int64_t{3}}),
+    EXPECT_EQ(rs::Format(rs::Id::TextFileLineError, {std::int64_t{3}}),
               "Обнаружена ошибка при загрузке таблицы из текстового файла. Строка №3. "
               "Загрузка файла отменена.");
     EXPECT_EQ(rs::Format("0x%s %d байт", {std::string("0C"), std::int64_t{40}}), "0x0C 40 байт");

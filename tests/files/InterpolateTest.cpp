@@ -1,4 +1,4 @@
-#include "Interpolate.h"
+#include "files/Interpolate.h"
 
 #include <gtest/gtest.h>
 

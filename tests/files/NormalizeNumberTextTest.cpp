@@ -1,4 +1,4 @@
-#include "NormalizeNumberText.h"
+#include "files/NormalizeNumberText.h"
 
 #include <gtest/gtest.h>
 

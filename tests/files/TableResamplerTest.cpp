@@ -1,6 +1,6 @@
-#include "TableResampler.h"
+#include "files/TableResampler.h"
 
-#include "TestFiles.h"
+#include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -145,9 +145,9 @@ TEST(TableResampler, FallingPointsFromTheThirdOnAreRefused) {
             const Resampled run =
                 Resample({{0, 0.0}, {10, 1.0}, c.point}, 10, ResampleProfile::Text, 2.0, separator);
             ASSERT_TRUE(run.error) << c.shownLevel;
-            EXPECT_EQ(run.error->id, rs::Id::STR_091);
+            EXPECT_EQ(run.error->id, rs::Id::SourceTableNotRising);
             EXPECT_EQ(run.error->message,
-                      rs::Format(rs::Id::STR_091,
+                      rs::Format(rs::Id::SourceTableNotRising,
                                  {c.shownLevel, WithSeparator(c.shownVolume, separator)}));
             EXPECT_EQ(run.table.tableRows, 0) << "published only by a completed run";
         }
@@ -190,8 +190,9 @@ TEST(TableResampler, TextProfileAcceptsRow25005AndRefusesRow25006) {
             EXPECT_EQ(run.table.tableRows, 25005);
         } else {
             ASSERT_TRUE(run.error) << c.lastLevel;
-            EXPECT_EQ(run.error->id, rs::Id::STR_077);
-            EXPECT_EQ(run.error->message, rs::Format(rs::Id::STR_077, {std::int64_t{25005}}));
+            EXPECT_EQ(run.error->id, rs::Id::FileTooManyPoints);
+            EXPECT_EQ(run.error->message,
+                      rs::Format(rs::Id::FileTooManyPoints, {std::int64_t{25005}}));
         }
     }
 }
@@ -207,7 +208,7 @@ TEST(TableResampler, WorkbookProfileKeepsTheLastIndexForTheFinalRow) {
     const Resampled refused =
         Resample({{0, 0.0}, {25005, 25.0}}, 1, ResampleProfile::Workbook, 0.0);
     ASSERT_TRUE(refused.error);
-    EXPECT_EQ(refused.error->id, rs::Id::STR_077);
+    EXPECT_EQ(refused.error->id, rs::Id::FileTooManyPoints);
     EXPECT_EQ(refused.table.RowCount(), 25004);
 }
 
@@ -232,7 +233,7 @@ TEST(TableResampler, PointsThatNeverRiseAboveTheFirstGiveNoTable) {
         for (const auto& points : cases) {
             const Resampled run = Resample(points, 10, profile, 2.0);
             ASSERT_TRUE(run.error);
-            EXPECT_EQ(run.error->id, rs::Id::STR_092);
+            EXPECT_EQ(run.error->id, rs::Id::SourceTableTooShort);
             EXPECT_EQ(run.table.RowCount(), 0);
             EXPECT_EQ(run.table.levelSteps, 0.0f);
         }
@@ -283,7 +284,7 @@ TEST(TableResampler, AHugeVolumeInTheMessageKeepsItsExponent) {
     const Resampled run =
         Resample({{0, 0.0}, {10, 1e30}, {20, 1e20}}, 10, ResampleProfile::Text, 2.0, '.');
     ASSERT_TRUE(run.error);
-    EXPECT_EQ(run.error->message, rs::Format(rs::Id::STR_091, {"20", "1E+20"}));
+    EXPECT_EQ(run.error->message, rs::Format(rs::Id::SourceTableNotRising, {"20", "1E+20"}));
 }
 
 TEST(TableResampler, LevelsThatSinglePrecisionCannotTellApartAreRefused) {
@@ -294,8 +295,8 @@ TEST(TableResampler, LevelsThatSinglePrecisionCannotTellApartAreRefused) {
           std::vector<Point>{{0, 0.0}, {16777216, 1.0}, {16777217, 2.0}}}) {
         const Resampled run = Resample(points, 1048576, ResampleProfile::Text, 2.0, '.');
         ASSERT_TRUE(run.error);
-        EXPECT_EQ(run.error->id, rs::Id::STR_091);
-        EXPECT_EQ(run.error->message,
-                  rs::Format(rs::Id::STR_091, {"16777217", points.size() == 2 ? "1" : "2"}));
+        EXPECT_EQ(run.error->id, rs::Id::SourceTableNotRising);
+        EXPECT_EQ(run.error->message, rs::Format(rs::Id::SourceTableNotRising,
+                                                 {"16777217", points.size() == 2 ? "1" : "2"}));
     }
 }

@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "tests/files/TestFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

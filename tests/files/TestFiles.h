@@ -2,7 +2,7 @@
 // Helpers shared by the table-file tests: a scratch folder, whole-file bytes, number texts in
 // either locale, and a progress window that records what it was told.
 
-#include "FileProgress.h"
+#include "files/FileProgress.h"
 
 #include <filesystem>
 #include <string>

@@ -1,6 +1,6 @@
-#include "TextLines.h"
+#include "files/TextLines.h"
 
-#include "TestFiles.h"
+#include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "TextTableReader.h"
+#include "files/TextTableReader.h"
 
-#include "TestFiles.h"
-#include "TextEncoding.h"
-#include "TextLines.h"
-#include "TextTableWriter.h"
+#include "core/TextEncoding.h"
+#include "files/TextLines.h"
+#include "files/TextTableWriter.h"
+#include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -84,44 +84,79 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
     };
     const std::int64_t maxPoints = 25005;
     const Case cases[] = {
-        {"empty file", {}, 10, rs::Id::STR_092, {}, false},
-        {"one point", {"40\t1", "0\t0", "-"}, 10, rs::Id::STR_092, {}, true},
-        {"two points, no terminator", {"40\t1", "0\t0", "40\t1"}, 10, rs::Id::STR_092, {}, true},
-        {"height not a number", {"x\t1", "0\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {0}, false},
-        {"header without TAB", {"40", "0\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {0}, false},
-        {"header without volume", {"40\t", "0\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {0}, false},
+        {"empty file", {}, 10, rs::Id::SourceTableTooShort, {}, false},
+        {"one point", {"40\t1", "0\t0", "-"}, 10, rs::Id::SourceTableTooShort, {}, true},
+        {"two points, no terminator",
+         {"40\t1", "0\t0", "40\t1"},
+         10,
+         rs::Id::SourceTableTooShort,
+         {},
+         true},
+        {"height not a number",
+         {"x\t1", "0\t0", "40\t1", "-"},
+         10,
+         rs::Id::TextFileLineError,
+         {0},
+         false},
+        {"header without TAB",
+         {"40", "0\t0", "40\t1", "-"},
+         10,
+         rs::Id::TextFileLineError,
+         {0},
+         false},
+        {"header without volume",
+         {"40\t", "0\t0", "40\t1", "-"},
+         10,
+         rs::Id::TextFileLineError,
+         {0},
+         false},
         {"volume beyond single",
          {"40\t1e39", "0\t0", "40\t1", "-"},
          10,
-         rs::Id::STR_076,
+         rs::Id::TextFileLineError,
          {0},
          false},
         {"height over 25005 steps",
          {"250060\t1", "0\t0", "40\t1", "-"},
          10,
-         rs::Id::STR_077,
+         rs::Id::FileTooManyPoints,
          {maxPoints},
          false},
-        {"step of 0", {"40\t1", "0\t0", "40\t1", "-"}, 0, rs::Id::STR_077, {maxPoints}, false},
-        {"first point", {"40\t1", "x\t0", "40\t1", "-"}, 10, rs::Id::STR_076, {1}, true},
-        {"first point without TAB", {"40\t1", "0", "40\t1", "-"}, 10, rs::Id::STR_076, {1}, true},
+        {"step of 0",
+         {"40\t1", "0\t0", "40\t1", "-"},
+         0,
+         rs::Id::FileTooManyPoints,
+         {maxPoints},
+         false},
+        {"first point", {"40\t1", "x\t0", "40\t1", "-"}, 10, rs::Id::TextFileLineError, {1}, true},
+        {"first point without TAB",
+         {"40\t1", "0", "40\t1", "-"},
+         10,
+         rs::Id::TextFileLineError,
+         {1},
+         true},
         {"level with decimals",
          {"40\t1", "0\t0", "10.5\t1", "40\t1", "-"},
          10,
-         rs::Id::STR_076,
+         rs::Id::TextFileLineError,
          {2},
          true},
-        {"empty line", {"40\t1", "0\t0", "10\t0.5", "", "-"}, 10, rs::Id::STR_076, {3}, true},
+        {"empty line",
+         {"40\t1", "0\t0", "10\t0.5", "", "-"},
+         10,
+         rs::Id::TextFileLineError,
+         {3},
+         true},
         {"falling volume",
          {"40\t1", "0\t0", "10\t0.5", "20\t0.25", "-"},
          10,
-         rs::Id::STR_091,
+         rs::Id::SourceTableNotRising,
          {"20", "0.25"},
          true},
         {"25006 rows",
          {"25005\t1", "0\t0", "25005\t1", "-"},
          1,
-         rs::Id::STR_077,
+         rs::Id::FileTooManyPoints,
          {maxPoints},
          true},
     };
@@ -144,8 +179,8 @@ TEST(TextTableReader, UnreadableFileNamesTheFullFileName) {
     FileProgress progress;
     const TextTableLoad load = ReadTextTable(missing, 10, {'.', 6}, table, progress);
     ASSERT_TRUE(load.error);
-    EXPECT_EQ(load.error->id, rs::Id::STR_090);
-    EXPECT_EQ(load.error->message, rs::Format(rs::Id::STR_090, {missing.string()}));
+    EXPECT_EQ(load.error->id, rs::Id::FileLoadError);
+    EXPECT_EQ(load.error->message, rs::Format(rs::Id::FileLoadError, {missing.string()}));
     EXPECT_EQ(table.RowCount(), 0);
 }
 
@@ -238,7 +273,7 @@ TEST(TextTableReader, ProgressRunsOverTheLinesAndIsHiddenOnEveryOutcome) {
     CalibrationTable table;
     RecordingProgress good;
     ASSERT_FALSE(ReadTextTable(dir / "good.txt", 10, {'.', 6}, table, good).error);
-    EXPECT_EQ(good.caption, rs::Text(rs::Id::STR_052));
+    EXPECT_EQ(good.caption, rs::Text(rs::Id::ReadingFile));
     EXPECT_EQ(good.maximum, 5);
     EXPECT_EQ(good.positions, (std::vector<int>{0, 1, 2, 5}));
     EXPECT_TRUE(good.hidden);
@@ -269,20 +304,20 @@ TEST(TextTableReader, AFileLargerThanAnyTableIsNotRead) {
     WriteBytes(dir / "huge.txt", huge);
     const Opened opened = Open(dir / "huge.txt", 10, '.');
     ASSERT_TRUE(opened.load.error);
-    EXPECT_EQ(opened.load.error->message,
-              rs::Format(rs::Id::EXT_NOT_A_TABLE_FILE,
-                         {(dir / "huge.txt").string(), std::int64_t{25005}}));
+    EXPECT_EQ(
+        opened.load.error->message,
+        rs::Format(rs::Id::NotATableFile, {(dir / "huge.txt").string(), std::int64_t{25005}}));
     EXPECT_EQ(opened.table.RowCount(), 0);
 #if defined(__unix__)
     // A device without end is read only up to the bound.
     const Opened zero = Open("/dev/zero", 10, '.');
     ASSERT_TRUE(zero.load.error);
-    EXPECT_EQ(zero.load.error->id, rs::Id::EXT_NOT_A_TABLE_FILE);
+    EXPECT_EQ(zero.load.error->id, rs::Id::NotATableFile);
 #endif
 }
 
 TEST(TextTableReader, AnEmptyFileNameIsAMessage) {
     const Opened opened = Open("", 10, '.');
     ASSERT_TRUE(opened.load.error);
-    EXPECT_EQ(opened.load.error->id, rs::Id::STR_090);
+    EXPECT_EQ(opened.load.error->id, rs::Id::FileLoadError);
 }

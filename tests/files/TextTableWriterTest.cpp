@@ -1,7 +1,7 @@
-#include "TextTableWriter.h"
+#include "files/TextTableWriter.h"
 
-#include "Rs.h"
-#include "TestFiles.h"
+#include "core/Rs.h"
+#include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(TextTableWriter, TextThatIsNotANumberFailsBeforeAnythingIsWritten) {
         const auto reason =
             WriteTextTable(dir / "t.txt", "100", c.fullVolume, table, ',', progress);
         ASSERT_TRUE(reason);
-        EXPECT_EQ(*reason, rs::Format(rs::Id::EXT_NOT_A_NUMBER, {std::string(c.rejected)}));
+        EXPECT_EQ(*reason, rs::Format(rs::Id::NotANumber, {std::string(c.rejected)}));
         EXPECT_EQ(ReadBytes(dir / "t.txt"), "old");
         EXPECT_TRUE(progress.hidden);
     }
@@ -96,7 +96,7 @@ TEST(TextTableWriter, ProgressRunsOverTheRows) {
     ScratchDir dir;
     RecordingProgress progress;
     ASSERT_FALSE(WriteTextTable(dir / "t.txt", "1", "1", table, '.', progress));
-    EXPECT_EQ(progress.caption, rs::Text(rs::Id::STR_055));
+    EXPECT_EQ(progress.caption, rs::Text(rs::Id::SavingFile));
     EXPECT_EQ(progress.maximum, 3);
     EXPECT_EQ(progress.positions, (std::vector<int>{0, 1}));
     EXPECT_TRUE(progress.hidden);

@@ -1,12 +1,12 @@
 // The simulator's reads, access levels, memory pokes and masked log lines.
 
-#include "RequestLog.h"
-#include "SimOptions.h"
-#include "SimulatedGauge.h"
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/Frames.h"
+#include "tools/gauge-sim/RequestLog.h"
+#include "tools/gauge-sim/SimOptions.h"
+#include "tools/gauge-sim/SimulatedGauge.h"
 
-#include <Commands.h>
-#include <Float24.h>
-#include <Frames.h>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0x00,
                    AccessLevelHeld::None},
         AccessCase{"RefusesEverything", 8051, {}, true, {0xE6}, 0x00, 0x00, AccessLevelHeld::None}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(SimulatedAccess, TheLevelHeldIsInTheDump) {
     SimulatedGauge gauge = Orin();

@@ -1,14 +1,14 @@
 // The simulator's gauge model: request framing, answers per gauge type, kept memory,
 // line faults and the command line.
 
-#include "SimulatedGauge.h"
+#include "tools/gauge-sim/SimulatedGauge.h"
 
-#include "ReplyFaults.h"
-#include "SimOptions.h"
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/Frames.h"
+#include "tools/gauge-sim/ReplyFaults.h"
+#include "tools/gauge-sim/SimOptions.h"
 
-#include <Commands.h>
-#include <Float24.h>
-#include <Frames.h>
 #include <gtest/gtest.h>
 
 namespace gaugesim {

@@ -1,8 +1,8 @@
 // The access code's text, its default setting and the key filter of the code fields.
 
-#include "AccessCode.h"
+#include "gauge/AccessCode.h"
 
-#include "AccessCodeKeys.h"
+#include "gauge/AccessCodeKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"MinusReplacingMinus", u'-', u"-80", 0, 1, Verdict::Enter, u'-'},
                     KeyCase{"MinusReplacingSelectionWithMinus", u'-', u"-80", 0, 3, Verdict::Enter,
                             u'-'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace gauge

@@ -1,14 +1,14 @@
 // The gauge dialogs' own behaviour, offscreen: the access-code fields' keys, showing the
 // code, the check box of the read-back, and a new exchange period reaching both timers.
 
-#include "GaugeTestSupport.h"
-#include "LinkState.h"
-#include "PwdForm.h"
-#include "ReadForm.h"
-#include "ReadTableCommand.h"
-#include "SensorForm.h"
-#include "WidgetTestSupport.h"
-#include "WriteTableCommand.h"
+#include "gauge/LinkState.h"
+#include "gauge/ui/PwdForm.h"
+#include "gauge/ui/ReadForm.h"
+#include "gauge/ui/ReadTableCommand.h"
+#include "gauge/ui/SensorForm.h"
+#include "gauge/ui/WriteTableCommand.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/WidgetTestSupport.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The access-level exchange as a state machine, against scripted gauge answers and a
 // scripted access-code prompt.
 
-#include "AccessLevelExchange.h"
+#include "gauge/AccessLevelExchange.h"
 
-#include "AccessCode.h"
-#include "Float24.h"
-#include "GaugeTestSupport.h"
+#include "core/Rs.h"
+#include "gauge/AccessCode.h"
+#include "gauge/Float24.h"
+#include "tests/gauge/GaugeTestSupport.h"
 
-#include <Rs.h>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST(AccessLevel, DamagedAnswerEndsAfterAnErrorBoxShownLast) {
     ASSERT_FALSE(ended.empty());
     ASSERT_TRUE(std::holds_alternative<ShowMessage>(ended.back()));
     EXPECT_EQ(std::get<ShowMessage>(ended.back()).kind, MessageKind::Error);
-    EXPECT_EQ(std::get<ShowMessage>(ended.back()).text, rs::Text(rs::Id::STR_069));
+    EXPECT_EQ(std::get<ShowMessage>(ended.back()).text, rs::Text(rs::Id::GaugeChecksumError));
     const int start = test::IndexOf<StartTimer>(ended);
     EXPECT_TRUE(start >= 0 && start < static_cast<int>(ended.size()) - 1);
     const Actions tick = run.exchange.TimerTick();
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Запрашиваемый параметр не поддерживается (0xAB)"},
         StatusCase{"AnswerFromAnyAddress", false, Answer(0x5A, 0x00, 0x09),
                    MessageKind::Information, "Уровень доступа \"Пользователь\" установлен."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(AccessLevel, OtherStatusesAndOtherRepliesAreLeftToTheResends) {
     AccessRun run(true);

@@ -1,10 +1,10 @@
 // The driver between an exchange and a port, with a fake port standing in for the line.
 
-#include "GaugeTestSupport.h"
-#include "QtTestSupport.h"
-#include "WriteExchange.h"
+#include "core/Rs.h"
+#include "gauge/WriteExchange.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/QtTestSupport.h"
 
-#include <Rs.h>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -87,7 +87,8 @@ TEST_F(ExchangeDriverTest, PortThatWillNotOpenIsNamed) {
     EXPECT_FALSE(driver.Run(OrinWrite(link, 5), {"/dev/ttyNONE"}));
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].second,
-              QString::fromStdString(rs::Format(rs::Id::MSG_000, {std::string("/dev/ttyNONE")})));
+              QString::fromStdString(
+                  rs::Format(rs::Id::PortOpenFailedNamed, {std::string("/dev/ttyNONE")})));
     EXPECT_TRUE(port.writes.empty());
 }
 
@@ -102,7 +103,8 @@ TEST_F(ExchangeDriverTest, UnansweredRequestIsWrittenFourTimesThenThePortCloses)
     EXPECT_EQ(port.writes.size(), 4u);
     EXPECT_FALSE(port.open);
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].second, QString::fromStdString(rs::Text(rs::Id::STR_062)));
+    EXPECT_EQ(outcome.messages[0].second,
+              QString::fromStdString(rs::Text(rs::Id::GaugeNotAnswering)));
     EXPECT_FALSE(outcome.completed);
     // The no-answer failure leaves the exchange period in place.
     EXPECT_EQ(driver.TimerInterval(), kFast.exchangePeriodMs);
@@ -133,7 +135,7 @@ TEST_F(ExchangeDriverTest, AnsweredWriteEndsWithItsMessageAndKeepsTheAfterFinish
     EXPECT_EQ(port.writes.size(), 6u); // clear, header, 3 runs of points, count
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].first, MessageKind::Information);
-    EXPECT_EQ(outcome.messages[0].second, QString::fromStdString(rs::Text(rs::Id::STR_063)));
+    EXPECT_EQ(outcome.messages[0].second, QString::fromStdString(rs::Text(rs::Id::GaugeWriteDone)));
     EXPECT_EQ(outcome.progressMaximum, 25);
     EXPECT_EQ(outcome.lastProgress, 25);
     EXPECT_FALSE(port.open);
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorBoxCase{"NothingWrittenHeldOpen", GaugeType::Orin, NothingWritten, 200},
                     ErrorBoxCase{"PointLimitClosedAtOnce", GaugeType::Uzk310B211, PointLimit, 0},
                     ErrorBoxCase{"PointLimitHeldOpen", GaugeType::Uzk310B211, PointLimit, 200}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace gauge

@@ -1,8 +1,9 @@
 // The exchange period as the period dialog shows and takes it.
 
-#include "ExchangePeriod.h"
+#include "gauge/ExchangePeriod.h"
 
-#include <Rs.h>
+#include "core/Rs.h"
+
 #include <gtest/gtest.h>
 
 namespace gauge {

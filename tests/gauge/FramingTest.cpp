@@ -1,10 +1,10 @@
 // Checksum, Float24, byte orders and the two frame layouts, on the gauge's own examples.
 
-#include "Commands.h"
-#include "Float24.h"
-#include "FrameChecksum.h"
-#include "Frames.h"
-#include "ReplyRecognition.h"
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/FrameChecksum.h"
+#include "gauge/Frames.h"
+#include "gauge/ReplyRecognition.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

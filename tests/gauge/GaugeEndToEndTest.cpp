@@ -1,16 +1,16 @@
 // Table writes over a real serial port (the simulator's pseudo-terminal) against gauge-sim,
 // for every gauge type, with line faults.
 
-#include "Float24.h"
-#include "GaugeTestSupport.h"
-#include "QtTestSupport.h"
-#include "SerialGaugePort.h"
-#include "SimulatorProcess.h"
-#include "WriteExchange.h"
+#include "core/Rs.h"
+#include "gauge/Float24.h"
+#include "gauge/WriteExchange.h"
+#include "gauge/link/SerialGaugePort.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/QtTestSupport.h"
+#include "tests/gauge/SimulatorProcess.h"
 
 #include <QElapsedTimer>
 #include <QThread>
-#include <Rs.h>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -131,7 +131,7 @@ TEST_P(OrinEndToEnd, WriteCompletesAndTheGaugeHoldsExactlyTheTable) {
     const SampleTable sample;
     const WriteRun run = WriteThroughSimulator(GaugeType::Orin, 1, sample,
                                                QStringList{"--type", "orin"} + GetParam().faults);
-    ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::STR_063));
+    ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::GaugeWriteDone));
     EXPECT_EQ(run.memory.at("table-area"), ExpectedTableArea(sample));
     EXPECT_EQ(run.memory.at("parameter 0x27"), "25");
     EXPECT_EQ(run.memory.at("parameter 0x24"), "2");
@@ -143,12 +143,12 @@ INSTANTIATE_TEST_SUITE_P(LineFaults, OrinEndToEnd,
                                          OrinCase{"Split", {"--split", "3"}},
                                          OrinCase{"RepeatEvery", {"--repeat-every", "1"}},
                                          OrinCase{"Delayed", {"--delay", "40"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(OrinEndToEndFailures, SilentGaugeIsWrittenFourTimesThenDoesNotAnswer) {
     const WriteRun run =
         WriteThroughSimulator(GaugeType::Orin, 1, {}, {"--type", "orin", "--silent"});
-    ExpectOnlyMessage(run, MessageKind::Error, ResourceText(rs::Id::STR_062));
+    ExpectOnlyMessage(run, MessageKind::Error, ResourceText(rs::Id::GaugeNotAnswering));
     EXPECT_EQ(run.writes, 4);
 }
 
@@ -174,35 +174,35 @@ INSTANTIATE_TEST_SUITE_P(Gauges, EndToEndFailure,
                                                      GaugeType::Orin,
                                                      {"--corrupt-every", "2"},
                                                      MessageKind::Error,
-                                                     rs::Id::STR_069},
+                                                     rs::Id::GaugeChecksumError},
                                          FailureCase{"OrinRefusesCount",
                                                      GaugeType::Orin,
                                                      {"--refuse-count"},
                                                      MessageKind::Information,
-                                                     rs::Id::STR_066},
+                                                     rs::Id::GaugeTableNotWritten},
                                          FailureCase{"B211PointLimit",
                                                      GaugeType::Uzk310B211,
                                                      {"--point-limit", "10"},
                                                      MessageKind::Error,
-                                                     rs::Id::STR_065},
+                                                     rs::Id::GaugeMaxPoints},
                                          FailureCase{"B211OtherStatus",
                                                      GaugeType::Uzk310B211,
                                                      {"--status", "33"},
                                                      MessageKind::Error,
-                                                     rs::Id::STR_062},
+                                                     rs::Id::GaugeNotAnswering},
                                          FailureCase{"Uzk400NotAccepted",
                                                      GaugeType::Uzk400,
                                                      {"--block-result", "15"},
                                                      MessageKind::Error,
-                                                     rs::Id::STR_062}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                                     rs::Id::GaugeNotAnswering}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(OrinEndToEndFailures, ZeroBytesWrittenNamesTheHeader) {
     const WriteRun run =
         WriteThroughSimulator(GaugeType::Orin, 1, {}, {"--type", "orin", "--zero-written"});
     ExpectOnlyMessage(run, MessageKind::Error,
-                      QString::fromStdString(
-                          rs::Format(rs::Id::STR_068, {std::string("0000"), std::int64_t{12}})));
+                      QString::fromStdString(rs::Format(rs::Id::GaugeWriteRefused,
+                                                        {std::string("0000"), std::int64_t{12}})));
 }
 
 struct ScaledCase {
@@ -219,7 +219,7 @@ TEST_P(Uzk310EndToEnd, GaugeHoldsTheScaledTable) {
     const SampleTable sample{45, 10, 0.01, "2000", 5.0};
     const WriteRun run = WriteThroughSimulator(
         c.type, c.address, sample, QStringList{"--type", TypeOption(c.type)} + c.faults);
-    ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::STR_063));
+    ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::GaugeWriteDone));
     // 5 m³ is below 9.999 only with thousandths: scale 1000, so 0.01 m³ steps are 10.
     EXPECT_EQ(run.memory.at("header"),
               "start=0 height=2000 volume=5000 decimals=3 step=10 points=45");
@@ -237,12 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaledCase{
                         "B211DropEverySecond", GaugeType::Uzk310B211, 1, {"--drop-every", "2"}},
                     ScaledCase{"B204Split", GaugeType::Uzk310B204, 0, {"--split", "2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Uzk400EndToEnd, GaugeHoldsTheMillimetreImageAndTheFinish) {
     const SampleTable sample{25, 10, 0.01, "250", 0.24};
     const WriteRun run = WriteThroughSimulator(GaugeType::Uzk400, 5, sample, {"--type", "uzk400"});
-    ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::STR_063));
+    ExpectOnlyMessage(run, MessageKind::Information, ResourceText(rs::Id::GaugeWriteDone));
     EXPECT_EQ(run.writes, 189);
     const WritePreparation data = Prepare(sample);
     EXPECT_EQ(
@@ -269,7 +269,7 @@ TEST(GaugeEndToEnd, SecondWriteOnTheSameDriverReopensThePort) {
                    {simulator.PortPath()});
         test::WaitUntilFinished(driver, outcome);
         ASSERT_FALSE(outcome.messages.empty());
-        EXPECT_EQ(outcome.messages.back().second, ResourceText(rs::Id::STR_063)) << round;
+        EXPECT_EQ(outcome.messages.back().second, ResourceText(rs::Id::GaugeWriteDone)) << round;
         driver.disconnect(); // the next round records afresh
     }
 }
@@ -305,7 +305,7 @@ TEST(GaugeEndToEnd, WriteThroughASocatPairToTheSimulatorOnADevice) {
                {programEnd});
     test::WaitUntilFinished(driver, outcome);
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].second, ResourceText(rs::Id::STR_063));
+    EXPECT_EQ(outcome.messages[0].second, ResourceText(rs::Id::GaugeWriteDone));
     EXPECT_EQ(simulator.StopAndDump().at("table-area"), ExpectedTableArea(sample));
     socat.terminate();
     socat.waitForFinished(5000);

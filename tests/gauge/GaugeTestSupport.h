@@ -2,11 +2,11 @@
 // Helpers shared by the gauge tests: tables on show, reply frames as a gauge sends them, and
 // picking actions out of an exchange's answer.
 
-#include "ExchangeActions.h"
-#include "Frames.h"
-#include "WritePreparation.h"
+#include "core/NumberText.h"
+#include "gauge/ExchangeActions.h"
+#include "gauge/Frames.h"
+#include "gauge/WritePreparation.h"
 
-#include <NumberText.h>
 #include <algorithm>
 #include <functional>
 #include <optional>

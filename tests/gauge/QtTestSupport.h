@@ -2,7 +2,7 @@
 // Running a driven exchange to its end inside a test: the application object, and an event
 // loop that stops at `finished` (with a generous guard so a broken exchange cannot hang).
 
-#include "ExchangeDriver.h"
+#include "gauge/link/ExchangeDriver.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

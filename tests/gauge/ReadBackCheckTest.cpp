@@ -1,12 +1,12 @@
 // Comparing a table read back from a gauge with the table on show.
 
-#include "ReadBackCheck.h"
+#include "gauge/ReadBackCheck.h"
 
-#include "GaugeTestSupport.h"
-#include "ReadTestSupport.h"
-#include "TableFromGauge.h"
+#include "core/Rs.h"
+#include "gauge/TableFromGauge.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/ReadTestSupport.h"
 
-#include <Rs.h>
 #include <gtest/gtest.h>
 
 namespace gauge {

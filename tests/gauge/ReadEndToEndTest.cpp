@@ -1,18 +1,18 @@
 // Reading a table back and setting access levels over a real serial port (the simulator's
 // pseudo-terminal) against gauge-sim, with line faults.
 
-#include "AccessCode.h"
-#include "AccessLevelExchange.h"
-#include "GaugeTestSupport.h"
-#include "QtTestSupport.h"
-#include "ReadBackCheck.h"
-#include "ReadExchange.h"
-#include "ReadTestSupport.h"
-#include "SerialGaugePort.h"
-#include "SimulatorConsole.h"
-#include "WriteExchange.h"
+#include "core/Rs.h"
+#include "gauge/AccessCode.h"
+#include "gauge/AccessLevelExchange.h"
+#include "gauge/ReadBackCheck.h"
+#include "gauge/ReadExchange.h"
+#include "gauge/WriteExchange.h"
+#include "gauge/link/SerialGaugePort.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/QtTestSupport.h"
+#include "tests/gauge/ReadTestSupport.h"
+#include "tests/gauge/SimulatorConsole.h"
 
-#include <Rs.h>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ void Write(const CalibrationTable& table, const QString& port) {
                                                     GaugeType::Orin, kAddress, link, kTimings),
                     port, QSerialPort::OneStop);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].second, ResourceText(rs::Id::STR_063));
+    EXPECT_EQ(messages[0].second, ResourceText(rs::Id::GaugeWriteDone));
 }
 
 struct ReadBack {
@@ -82,7 +82,7 @@ TEST_P(ReadEndToEnd, TheTableWrittenIsReadBackPointByPoint) {
     Read(simulator.PortPath(), read);
     ASSERT_EQ(read.messages.size(), 1u);
     EXPECT_EQ(read.messages[0].first, MessageKind::Information);
-    EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::STR_061));
+    EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::GaugeTableRead));
     ASSERT_EQ(read.table.RowCount(), 40);
     EXPECT_EQ(read.table.tableRows, 40);
     EXPECT_EQ(read.target.added, (std::vector<std::pair<int, int>>{{0, 14}, {14, 18}, {32, 8}}));
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair<const char*, QStringList>{"DropEverySecond", {"--drop-every", "2"}},
                     std::pair<const char*, QStringList>{"RepeatEvery", {"--repeat-every", "1"}},
                     std::pair<const char*, QStringList>{"Split", {"--split", "5"}}),
-    [](const auto& info) { return std::string(info.param.first); });
+    [](const auto& instance) { return std::string(instance.param.first); });
 
 TEST(ReadEndToEndCheck, AByteChangedInTheGaugeIsReportedAfterTheReadBack) {
     test::SimulatorConsole simulator({"--type", "orin"});
@@ -118,11 +118,11 @@ TEST(ReadEndToEndCheck, AByteChangedInTheGaugeIsReportedAfterTheReadBack) {
     ReadBack read;
     Read(simulator.PortPath(), read);
     ASSERT_EQ(read.messages.size(), 1u);
-    EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::STR_061));
+    EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::GaugeTableRead));
     const ReadBackComparison check = CompareReadBack(shown, read.table, ',');
     EXPECT_EQ(check.differingPoints, std::vector<int>{7});
     EXPECT_EQ(ReadBackText(check),
-              rs::Format(rs::Id::EXT_VERIFY_DIFFERENT, {std::int64_t{1}, std::string("7")}));
+              rs::Format(rs::Id::GaugeTableDiffers, {std::int64_t{1}, std::string("7")}));
 }
 
 TEST(ReadEndToEndCheck, ASilentGaugeIsAskedFourTimesThenDoesNotAnswer) {
@@ -131,7 +131,7 @@ TEST(ReadEndToEndCheck, ASilentGaugeIsAskedFourTimesThenDoesNotAnswer) {
     Read(simulator.PortPath(), read);
     ASSERT_EQ(read.messages.size(), 1u);
     EXPECT_EQ(read.messages[0].first, MessageKind::Error);
-    EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::STR_062));
+    EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::GaugeNotAnswering));
     EXPECT_EQ(read.target.begun, 1);
     EXPECT_EQ(read.table.RowCount(), 0);
 }
@@ -182,57 +182,57 @@ TEST_P(AccessEndToEnd, TheGaugeSetsOrRefusesTheLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, AccessEndToEnd,
     testing::Values(
-        AccessCase{"User", false, {}, {}, MessageKind::Information, rs::Id::STR_083, "user"},
+        AccessCase{"User", false, {}, {}, MessageKind::Information, rs::Id::UserLevelSet, "user"},
         AccessCase{"Administrator",
                    true,
                    {},
                    {},
                    MessageKind::Information,
-                   rs::Id::STR_082,
+                   rs::Id::AdministratorLevelSet,
                    "administrator"},
         AccessCase{"CodeAskedWithTheAnswerDropped",
                    true,
                    {"--ask-code", "--drop-every", "2"},
                    std::string("8051"),
                    MessageKind::Information,
-                   rs::Id::STR_082,
+                   rs::Id::AdministratorLevelSet,
                    "administrator"},
         AccessCase{"WrongCodeRefused",
                    true,
                    {"--access-code", "1234"},
                    {},
                    MessageKind::Error,
-                   rs::Id::STR_084,
+                   rs::Id::AdministratorLevelRefused,
                    "none"},
         AccessCase{"CodeAskedAndEntered",
                    true,
                    {"--access-code", "1234", "--ask-code"},
                    std::string("1234"),
                    MessageKind::Information,
-                   rs::Id::STR_082,
+                   rs::Id::AdministratorLevelSet,
                    "administrator"},
         AccessCase{"CodeAskedAndWrong",
                    true,
                    {"--access-code", "1234", "--ask-code"},
                    std::string("4321"),
                    MessageKind::Error,
-                   rs::Id::STR_084,
+                   rs::Id::AdministratorLevelRefused,
                    "none"},
         AccessCase{"CodeAskedAndCancelled",
                    true,
                    {"--ask-code"},
                    std::nullopt,
                    MessageKind::Message,
-                   rs::Id::STR_086,
+                   rs::Id::CommandCancelled,
                    "none"},
         AccessCase{"UserRefused",
                    false,
                    {"--refuse-access"},
                    {},
                    MessageKind::Error,
-                   rs::Id::STR_085,
+                   rs::Id::UserLevelRefused,
                    "none"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 } // namespace
 } // namespace gauge

@@ -1,11 +1,11 @@
 // The table read as a state machine, against scripted gauge replies.
 
-#include "ReadExchange.h"
+#include "gauge/ReadExchange.h"
 
-#include "GaugeTestSupport.h"
-#include "ReadTestSupport.h"
+#include "core/Rs.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/ReadTestSupport.h"
 
-#include <Rs.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -122,7 +122,7 @@ TEST_P(ReadBlocks, TheTableAreaIsAskedForInBlocksOfUpTo54Bytes) {
     const auto messages = MessagesOf(finish);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_061));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeTableRead));
     EXPECT_TRUE(test::Contains<ClosePort>(finish));
     EXPECT_TRUE(test::Contains<HideProgress>(finish));
     EXPECT_EQ(
@@ -264,7 +264,7 @@ TEST(Read, ARequestIsResentThreeTimesThenTheGaugeDoesNotAnswer) {
     const auto messages = MessagesOf(fail);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_062));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeNotAnswering));
     EXPECT_TRUE(test::Contains<ClosePort>(fail));
     EXPECT_EQ(test::Completion(fail), false);
     EXPECT_TRUE(run.exchange.Finished());
@@ -285,7 +285,7 @@ TEST(Read, ASilentGaugeFailsOnTheCountRequest) {
     }
     const auto messages = MessagesOf(run.exchange.TimerTick());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_062));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeNotAnswering));
     // Nothing is left of that table: no rows, and it is not present either.
     EXPECT_EQ(run.table.RowCount(), 0);
     EXPECT_EQ(run.table.tableRows, 0);
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ReadRefusesCount,
                                          CountRefusal{"NoValue", Float24{0xFF, 0xFF, 0xFF}},
                                          CountRefusal{"Negative", EncodeFloat24(-1.0f)},
                                          CountRefusal{"NotWhole", EncodeFloat24(2.5f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(Read, TheLargestAddressableCountIsRead) {
     ReadRun run;
@@ -355,7 +355,7 @@ TEST(Read, AHeaderStepOfZeroIsRefusedBeforeAnyRow) {
     const auto messages = MessagesOf(run.exchange.TimerTick());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(messages[0].text, rs::Format(rs::Id::EXT_READ_BAD_STEP, {std::string("0")}));
+    EXPECT_EQ(messages[0].text, rs::Format(rs::Id::GaugeBadStep, {std::string("0")}));
 }
 
 } // namespace

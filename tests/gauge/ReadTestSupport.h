@@ -2,9 +2,9 @@
 // Helpers for the read and access-level tests: an "ОРИН" table area as a gauge holds it,
 // the replies a gauge sends to reads, and a ReadTarget that records what it was told.
 
-#include "Float24.h"
-#include "Frames.h"
-#include "ReadTarget.h"
+#include "gauge/Float24.h"
+#include "gauge/Frames.h"
+#include "gauge/ReadTarget.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Assembly of standard reply frames from the chunks the port delivers.
 
-#include "ReceiveAssembler.h"
+#include "gauge/ReceiveAssembler.h"
 
-#include "Frames.h"
+#include "gauge/Frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The write dialog: its pages and lists, the addresses per gauge type, the port list that
 // takes a typed device path, and how it closes.
 
-#include "SensorForm.h"
+#include "gauge/ui/SensorForm.h"
 
-#include "WidgetTestSupport.h"
-#include "WritePreparation.h"
+#include "gauge/WritePreparation.h"
+#include "tests/gauge/WidgetTestSupport.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -3,8 +3,8 @@
 // progress and answers the write dialog as prepared. The application object comes from the
 // test program's main.
 
-#include "GaugeHost.h"
-#include "SensorForm.h"
+#include "gauge/ui/GaugeHost.h"
+#include "gauge/ui/SensorForm.h"
 
 #include <QComboBox>
 #include <QDialog>

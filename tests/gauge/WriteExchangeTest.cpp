@@ -1,13 +1,13 @@
 // The table write as a state machine, against scripted gauge replies.
 
-#include "WriteExchange.h"
+#include "gauge/WriteExchange.h"
 
-#include "Commands.h"
-#include "Float24.h"
-#include "GaugeTestSupport.h"
-#include "WriteFrames.h"
+#include "core/Rs.h"
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/WriteFrames.h"
+#include "tests/gauge/GaugeTestSupport.h"
 
-#include <Rs.h>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -49,7 +49,7 @@ void ExpectFinishingTick(WriteExchange& exchange, const std::string& message) {
     const Actions tick = exchange.TimerTick();
     EXPECT_TRUE(test::Contains<ClosePort>(tick));
     // Only the write's own result is a completed write.
-    EXPECT_EQ(test::Completion(tick), message == rs::Text(rs::Id::STR_063));
+    EXPECT_EQ(test::Completion(tick), message == rs::Text(rs::Id::GaugeWriteDone));
     const auto messages = MessagesOf(tick);
     if (message.empty()) {
         EXPECT_TRUE(messages.empty());
@@ -108,7 +108,7 @@ TEST(OrinWrite, TwentyFivePointsGoAsTenTenAndFiveThenTheCount) {
     EXPECT_TRUE(FramesOf(end).empty());
     EXPECT_TRUE(test::Contains<HideProgress>(end));
     EXPECT_EQ(link.pendingCommand, 0);
-    ExpectFinishingTick(exchange, rs::Text(rs::Id::STR_063));
+    ExpectFinishingTick(exchange, rs::Text(rs::Id::GaugeWriteDone));
 }
 
 TEST(OrinWrite, TenPointsGoInOneDataFrame) {
@@ -167,7 +167,7 @@ TEST(OrinWrite, WrongEchoedAddressIsReportedAndResentByTheTimer) {
     const auto messages = MessagesOf(wrong);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Plain);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_067));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeAddressError));
     EXPECT_TRUE(FramesOf(wrong).empty());
     EXPECT_EQ(Only(exchange.TimerTick()), header);
 }
@@ -182,7 +182,7 @@ TEST(OrinWrite, ZeroBytesWrittenStopsWithTheAddressAndByteCount) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text,
-              rs::Format(rs::Id::STR_068, {std::string("000C"), std::int64_t{30}}));
+              rs::Format(rs::Id::GaugeWriteRefused, {std::string("000C"), std::int64_t{30}}));
     ExpectFinishingTick(exchange, "");
 }
 
@@ -216,7 +216,7 @@ TEST_P(OrinCountRefused, EndsWithTheLockMessage) {
     EXPECT_TRUE(FramesOf(refused).empty());
     EXPECT_EQ(link.pendingCommand, 0);
     EXPECT_EQ(link.pendingSelector, 0);
-    ExpectFinishingTick(exchange, rs::Text(rs::Id::STR_066));
+    ExpectFinishingTick(exchange, rs::Text(rs::Id::GaugeTableNotWritten));
 }
 
 // A count reply without data does not accept the count either.
@@ -235,7 +235,7 @@ TEST(OrinWrite, ChecksumMismatchEndsAfterAnErrorBox) {
     corrupted.back() ^= 0xFF;
     const auto messages = ErrorBoxLast(exchange.BytesArrived(corrupted));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_069));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeChecksumError));
     // No resend follows: the next tick finishes.
     ExpectFinishingTick(exchange, "");
 }
@@ -255,7 +255,7 @@ TEST(WriteRequestCycle, FourWritingsThenNoAnswer) {
         const auto messages = MessagesOf(failed);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_062));
+        EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeNotAnswering));
         EXPECT_TRUE(exchange.Finished());
         EXPECT_TRUE(exchange.TimerTick().empty());
     }
@@ -310,7 +310,7 @@ TEST_P(Uzk310Write, HeaderThenRunsOfTwenty) {
                       data.pointVolumes16[static_cast<std::size_t>(run.frameFirstIndexes[f])]);
         }
         EXPECT_TRUE(FramesOf(exchange.BytesArrived(TableWriteReply(0x07, 0x5A))).empty());
-        ExpectFinishingTick(exchange, rs::Text(rs::Id::STR_063));
+        ExpectFinishingTick(exchange, rs::Text(rs::Id::GaugeWriteDone));
     }
 }
 
@@ -335,7 +335,7 @@ TEST_P(Uzk310PointLimit, StatusFFEndsAfterAnErrorBox) {
     const auto messages = ErrorBoxLast(exchange.BytesArrived(TableWriteReply(0, 0xFF)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_065));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeMaxPoints));
     ExpectFinishingTick(exchange, "");
 }
 
@@ -371,7 +371,7 @@ TEST(Uzk310Write, B211OtherDataStatusIsResentThenFails) {
     }
     const auto messages = MessagesOf(exchange.TimerTick());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::STR_062));
+    EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeNotAnswering));
 }
 
 TEST(Uzk310Write, B204TakesAnyStatusButFF) {
@@ -405,7 +405,7 @@ TEST(Uzk400Write, SendsTheImageAs188BlocksThenTheFinish) {
     EXPECT_EQ(blocks, 188);
     EXPECT_EQ(frame, BlockRequest(command::FinishTable, 3, Bytes{0x09, 0xC4, 0x00, 0x18}));
     EXPECT_TRUE(FramesOf(exchange.BytesArrived(answer)).empty());
-    ExpectFinishingTick(exchange, rs::Text(rs::Id::STR_063));
+    ExpectFinishingTick(exchange, rs::Text(rs::Id::GaugeWriteDone));
 }
 
 TEST(Uzk400Write, AnswerOtherThanAcceptedIsResentThenFails) {
@@ -416,7 +416,7 @@ TEST(Uzk400Write, AnswerOtherThanAcceptedIsResentThenFails) {
     for (int resend = 0; resend < 3; ++resend) {
         EXPECT_EQ(Only(exchange.TimerTick()), first);
     }
-    EXPECT_EQ(MessagesOf(exchange.TimerTick())[0].text, rs::Text(rs::Id::STR_062));
+    EXPECT_EQ(MessagesOf(exchange.TimerTick())[0].text, rs::Text(rs::Id::GaugeNotAnswering));
 }
 
 TEST(Uzk400Write, AnswerSplitOverChunksIsFound) {
@@ -629,7 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "-1e39",
                   5.0,
                   "3,40282346638529E+38"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(GaugeValueLimits, ValuesAtTheLimitsAreSentWhole) {
     LinkState link;

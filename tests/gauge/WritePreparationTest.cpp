@@ -1,9 +1,9 @@
 // Turning the table on show into what the four gauge types are sent.
 
-#include "GaugeTestSupport.h"
-#include "WriteLimits.h"
+#include "core/Rs.h"
+#include "gauge/WriteLimits.h"
+#include "tests/gauge/GaugeTestSupport.h"
 
-#include <Rs.h>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -61,7 +61,7 @@ TEST(WritePreparation, FullVolumeAbove9999IsRefused) {
     const auto result = PrepareWrite({table, "1000", "10000", 10000.0, ','});
     EXPECT_FALSE(result.data);
     EXPECT_EQ(result.kind, MessageKind::Plain);
-    EXPECT_EQ(result.message, rs::Text(rs::Id::STR_040));
+    EXPECT_EQ(result.message, rs::Text(rs::Id::VolumeOver9999));
 }
 
 TEST(WritePreparation, NoRowsAsksForATable) {
@@ -69,7 +69,7 @@ TEST(WritePreparation, NoRowsAsksForATable) {
     const auto result = PrepareWrite({empty, "1000", "1", 1.0, ','});
     EXPECT_FALSE(result.data);
     EXPECT_EQ(result.kind, MessageKind::Warning);
-    EXPECT_EQ(result.message, rs::Text(rs::Id::STR_004));
+    EXPECT_EQ(result.message, rs::Text(rs::Id::CreateTableFirst));
 }
 
 TEST(WritePreparation, TextsThatAreNotNumbersStopIt) {

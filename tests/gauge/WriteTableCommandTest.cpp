@@ -2,16 +2,16 @@
 // limits and an unopenable port before anything is sent, and a write to gauge-sim on a
 // pseudo-terminal with the progress window and the closing message.
 
-#include "WriteTableCommand.h"
+#include "gauge/ui/WriteTableCommand.h"
 
-#include "GaugeTestSupport.h"
-#include "SimulatorProcess.h"
-#include "WidgetTestSupport.h"
+#include "core/Rs.h"
+#include "tests/gauge/GaugeTestSupport.h"
+#include "tests/gauge/SimulatorProcess.h"
+#include "tests/gauge/WidgetTestSupport.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
-#include <Rs.h>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -50,11 +50,12 @@ TEST_F(WriteTableCommandTest, RefusalsOfThePreparationComeBeforeTheDialog) {
         QString text;
     };
     const Case cases[] = {
-        {"no table", CalibrationTable{}, "5", MessageKind::Warning, ResourceText(rs::Id::STR_004)},
+        {"no table", CalibrationTable{}, "5", MessageKind::Warning,
+         ResourceText(rs::Id::CreateTableFirst)},
         {"volume above 9999", SmallTable(), "10000", MessageKind::Plain,
-         ResourceText(rs::Id::STR_040)},
+         ResourceText(rs::Id::VolumeOver9999)},
         {"volume not a number", SmallTable(), "много", MessageKind::Error,
-         ResourceText(rs::Id::EXT_NOT_A_NUMBER, {std::string("много")})},
+         ResourceText(rs::Id::NotANumber, {std::string("много")})},
     };
     for (const Case& c : cases) {
         host_.messages.clear();
@@ -94,19 +95,19 @@ TEST_F(WriteTableCommandTest, GaugeLimitsAreRefusedBeforeThePortIsOpened) {
     const CalibrationTable large = test::MakeTable(11, 100, [](int i) { return 70.0 * i; });
     const Case cases[] = {
         {"level", 2, tall,
-         ResourceText(rs::Id::EXT_GAUGE_LEVEL_TOO_HIGH,
+         ResourceText(rs::Id::GaugeLevelTooHigh,
                       {std::int64_t{6100}, std::string("УЗК-400"), std::int64_t{6015}})},
         {"volume", 2, large,
-         ResourceText(rs::Id::EXT_GAUGE_VOLUME_TOO_LARGE,
+         ResourceText(rs::Id::GaugeVolumeTooLarge,
                       {std::string("700"), std::string("УЗК-400"), std::string("655,35")})},
         // 7000 mm in tenths does not fit the 16 bits of the closing frame.
         {"height", 2, SmallTable(),
-         ResourceText(rs::Id::EXT_GAUGE_HEIGHT_OUT_OF_RANGE,
+         ResourceText(rs::Id::GaugeHeightOutOfRange,
                       {std::int64_t{7000}, std::string("УЗК-400"), std::int64_t{6553}}),
          "7000"},
         // 1 m³ full scales by 1000: a point of 700 m³ would be 700000 counts.
         {"scaled volume", 3, large,
-         ResourceText(rs::Id::EXT_GAUGE_SCALED_VOLUME_OUT_OF_RANGE,
+         ResourceText(rs::Id::GaugeScaledVolumeOutOfRange,
                       {std::string("700"), std::string("УЗК-310-Б211"), std::string("1"),
                        std::string("65,535")}),
          "2000", "1"},
@@ -130,7 +131,8 @@ TEST_F(WriteTableCommandTest, PortThatDoesNotOpenIsReportedOverTheDialog) {
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].owner, &form_);
     EXPECT_EQ(host_.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::MSG_000, {std::string(kNoSuchPort)}));
+    EXPECT_EQ(host_.messages[0].text,
+              ResourceText(rs::Id::PortOpenFailedNamed, {std::string(kNoSuchPort)}));
     EXPECT_EQ(host_.progressMaximum, -1); // the progress window was never shown
     EXPECT_FALSE(command_.IsRunning());
     EXPECT_EQ(running_.count(), 0);
@@ -143,14 +145,14 @@ TEST_F(WriteTableCommandTest, WritesAScaledTableIntoGaugeSimAndEndsWithTheMessag
     Execute(SmallTable());
     EXPECT_TRUE(command_.IsRunning());
     EXPECT_TRUE(host_.progressVisible);
-    EXPECT_EQ(host_.progressCaption, ResourceText(rs::Id::STR_070));
+    EXPECT_EQ(host_.progressCaption, ResourceText(rs::Id::GaugeWriting));
     EXPECT_EQ(host_.progressMaximum, 25);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !command_.IsRunning(); }, 60000));
 
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].owner, &mainWindow_);
     EXPECT_EQ(host_.messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::STR_063));
+    EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::GaugeWriteDone));
     EXPECT_FALSE(host_.progressVisible);
     ASSERT_EQ(running_.count(), 2);
     EXPECT_TRUE(running_[0][0].toBool());
@@ -178,7 +180,7 @@ TEST_F(WriteTableCommandTest, AWriteTheGaugeRefusesIsNotReadBack) {
     // The refusal is the program's information box; no check follows it.
     ASSERT_EQ(host_.messages.size(), 1u);
     EXPECT_EQ(host_.messages[0].kind, MessageKind::Information);
-    EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::STR_066));
+    EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::GaugeTableNotWritten));
     EXPECT_FALSE(command_.IsRunning());
 }
 

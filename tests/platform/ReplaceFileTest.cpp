@@ -1,6 +1,6 @@
-#include "ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
-#include "Rs.h"
+#include "core/Rs.h"
 
 #include <cerrno>
 #include <fstream>
@@ -112,7 +112,7 @@ TEST_F(ReplaceFileTest, RefusesWhatIsNotARegularFileNamingIt) {
     for (const fs::path& target : {fifo, folder, linkToFifo, fs::path("/dev/null")}) {
         const auto reason = ReplaceFileContents(target, "new");
         ASSERT_TRUE(reason) << target;
-        EXPECT_EQ(*reason, rs::Format(rs::Id::EXT_NOT_A_REGULAR_FILE, {target.string()}));
+        EXPECT_EQ(*reason, rs::Format(rs::Id::NotARegularFile, {target.string()}));
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));

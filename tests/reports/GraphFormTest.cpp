@@ -1,6 +1,6 @@
-#include "NumberText.h"
-#include "WidgetApp.h"
-#include "graph_form.h"
+#include "core/NumberText.h"
+#include "reports/graph_form.h"
+#include "tests/reports/WidgetApp.h"
 
 #include <QChartView>
 #include <QLineSeries>

@@ -1,4 +1,4 @@
-#include "GraphReadout.h"
+#include "reports/GraphReadout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PrintRow.h"
+#include "reports/PrintRow.h"
 
 #include <gtest/gtest.h>
 

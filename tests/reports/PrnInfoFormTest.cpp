@@ -1,5 +1,5 @@
-#include "WidgetApp.h"
-#include "prn_info.h"
+#include "reports/prn_info.h"
+#include "tests/reports/WidgetApp.h"
 
 #include <QLineEdit>
 #include <QPushButton>

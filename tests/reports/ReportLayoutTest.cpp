@@ -1,6 +1,6 @@
-#include "ReportLayout.h"
+#include "reports/ReportLayout.h"
 
-#include "PrintRow.h"
+#include "reports/PrintRow.h"
 
 #include <gtest/gtest.h>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "ReportPdf.h"
+#include "reports/ReportPdf.h"
 
 #include <QDir>
 #include <QFile>

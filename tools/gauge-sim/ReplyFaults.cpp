@@ -1,4 +1,4 @@
-#include "ReplyFaults.h"
+#include "tools/gauge-sim/ReplyFaults.h"
 
 #include <algorithm>
 

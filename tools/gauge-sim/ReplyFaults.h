@@ -2,7 +2,7 @@
 // Line faults the simulator can put on its replies, so the host's resends, assembly and
 // checksum handling can be seen at work: lost, late, split, doubled or damaged replies.
 
-#include <Bytes.h>
+#include "gauge/Bytes.h"
 
 namespace gaugesim {
 

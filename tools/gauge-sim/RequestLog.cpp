@@ -1,6 +1,7 @@
-#include "RequestLog.h"
+#include "tools/gauge-sim/RequestLog.h"
 
-#include <Commands.h>
+#include "gauge/Commands.h"
+
 #include <cstdio>
 
 namespace gaugesim {

@@ -3,7 +3,8 @@
 // the checksum that would give it away) of a SetAccessLevel request masked, so the code
 // never appears on the console.
 
-#include <Bytes.h>
+#include "gauge/Bytes.h"
+
 #include <string>
 
 namespace gaugesim {

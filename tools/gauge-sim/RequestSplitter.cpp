@@ -1,7 +1,8 @@
-#include "RequestSplitter.h"
+#include "tools/gauge-sim/RequestSplitter.h"
 
-#include <Commands.h>
-#include <FrameChecksum.h>
+#include "gauge/Commands.h"
+#include "gauge/FrameChecksum.h"
+
 #include <algorithm>
 
 namespace gaugesim {

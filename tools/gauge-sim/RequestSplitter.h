@@ -3,8 +3,8 @@
 // gauge's layout. Bytes that do not start a frame, and frames with a wrong checksum, are
 // skipped, as a gauge's firmware would.
 
-#include <Bytes.h>
-#include <GaugeType.h>
+#include "gauge/Bytes.h"
+#include "gauge/GaugeType.h"
 
 namespace gaugesim {
 

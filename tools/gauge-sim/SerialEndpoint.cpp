@@ -1,4 +1,4 @@
-#include "SerialEndpoint.h"
+#include "tools/gauge-sim/SerialEndpoint.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,8 @@
-#include "SimOptions.h"
+#include "tools/gauge-sim/SimOptions.h"
 
-#include <Commands.h>
-#include <NumberText.h>
+#include "core/NumberText.h"
+#include "gauge/Commands.h"
+
 #include <charconv>
 #include <cmath>
 #include <map>

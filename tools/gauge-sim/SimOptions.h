@@ -1,8 +1,8 @@
 #pragma once
 // The simulator's command line.
 
-#include "ReplyFaults.h"
-#include "SimulatedGauge.h"
+#include "tools/gauge-sim/ReplyFaults.h"
+#include "tools/gauge-sim/SimulatedGauge.h"
 
 #include <optional>
 #include <string>

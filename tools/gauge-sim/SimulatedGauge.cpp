@@ -1,8 +1,9 @@
-#include "SimulatedGauge.h"
+#include "tools/gauge-sim/SimulatedGauge.h"
 
-#include <Commands.h>
-#include <Float24.h>
-#include <Frames.h>
+#include "gauge/Commands.h"
+#include "gauge/Float24.h"
+#include "gauge/Frames.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>

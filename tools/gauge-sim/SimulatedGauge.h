@@ -3,9 +3,9 @@
 // host writes (the "ОРИН" table area and parameters, the УЗК-310 scaled table, the УЗК-400
 // millimetre image) and answers each request as the gauge does.
 
-#include "RequestSplitter.h"
+#include "gauge/AccessCode.h"
+#include "tools/gauge-sim/RequestSplitter.h"
 
-#include <AccessCode.h>
 #include <array>
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 // gauge-sim: answers as a level gauge on a pseudo-terminal or a serial device.
 
-#include "RequestLog.h"
-#include "SerialEndpoint.h"
-#include "SimOptions.h"
+#include "tools/gauge-sim/RequestLog.h"
+#include "tools/gauge-sim/SerialEndpoint.h"
+#include "tools/gauge-sim/SimOptions.h"
 
 #include <cerrno>
 #include <chrono>

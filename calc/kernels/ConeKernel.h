@@ -4,7 +4,7 @@
 // division and its logarithm by a sixteen-entry table and a short polynomial. The areas
 // differ from SectionArea's only through that logarithm (see the bound in SectionFill.cpp).
 
-#include "SectionKernels.h"
+#include "calc/kernels/SectionKernels.h"
 
 namespace section::cone {
 

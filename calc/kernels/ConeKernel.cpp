@@ -1,4 +1,4 @@
-#include "ConeKernel.h"
+#include "calc/kernels/ConeKernel.h"
 
 #include <atomic>
 #include <bit>

@@ -4,7 +4,7 @@
 // operations of SectionArea and have its bits; cone and sphere areas take their logarithm
 // or arcsine from vecmath and come with a bound on their distance from SectionArea's.
 
-#include "SectionArea.h"
+#include "calc/SectionArea.h"
 
 namespace section {
 

@@ -1,6 +1,6 @@
-#include "SimpsonAccumulation.h"
+#include "calc/kernels/SimpsonAccumulation.h"
 
-#include "VectorClones.h"
+#include "calc/kernels/VectorClones.h"
 
 #include <algorithm>
 #include <bit>

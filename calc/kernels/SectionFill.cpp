@@ -1,9 +1,9 @@
-#include "SectionFill.h"
+#include "calc/kernels/SectionFill.h"
 
-#include "ConeKernel.h"
-#include "SectionKernels.h"
-#include "VectorClones.h"
-#include "VectorMath.h"
+#include "calc/kernels/ConeKernel.h"
+#include "calc/kernels/SectionKernels.h"
+#include "calc/kernels/VectorClones.h"
+#include "calc/kernels/VectorMath.h"
 
 #include <algorithm>
 #include <bit>
