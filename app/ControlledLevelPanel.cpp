@@ -6,36 +6,19 @@
 #include "app/MainForm.h"
 #include "app/MessageService.h"
 #include "app/RsQt.h"
-#include "calc/ControlledLevel.h"
-#include "core/NumberText.h"
 #include "ui_main.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-// A field's text as a number; a text that is not one stops the command with its message.
-double ValueOf(const QLineEdit* field, char separator) {
-    const std::string text = field->text().toStdString();
-    const auto value = numtext::ParseFloat(text, separator);
-    if (!value)
-        throw std::runtime_error(rs::Format(rs::Id::NotANumber, {text}));
-    return static_cast<double>(*value);
-}
-
-} // namespace
-
 void TMainForm::SelectControlledInput(QLineEdit* entered) {
-    if (table_.RowCount() == 0)
+    if (app_->table().RowCount() == 0)
         return;
     ui_->CalcCL->setEnabled(true);
     ui_->FEdit->setReadOnly(false);
     SetWindowColour(ui_->FEdit);
-    // Whole millimetres, as every level field shows them (a tilted tank's top has a fraction).
-    ui_->FEdit->setText(QString::fromStdString(
-        numtext::FormatFixed(table_.maxLevel, 0, env_.decimalSeparator.toLatin1())));
+    ui_->FEdit->setText(QString::fromStdString(app_->DefaultFlangeText()));
     ui_->LFEdit->clear();
     for (QLineEdit* field : {ui_->CPEdit, ui_->CVEdit, ui_->CLEdit}) {
         field->setReadOnly(field != entered);
@@ -47,54 +30,44 @@ void TMainForm::SelectControlledInput(QLineEdit* entered) {
     }
 }
 
-void TMainForm::ClampControlledField(QLineEdit* field, int input) {
-    if (table_.RowCount() == 0 || field->text().isEmpty())
-        return;
-    const auto clamped =
-        ClampControlledText(table_, static_cast<ControlledInput>(input),
-                            field->text().toStdString(), env_.decimalSeparator.toLatin1());
-    if (clamped)
+void TMainForm::ClampControlledField(QLineEdit* field, ControlledInput input) {
+    if (const auto clamped = app_->ClampControlledText(input, field->text().toStdString()))
         field->setText(QString::fromStdString(*clamped));
 }
 
 void TMainForm::CalcCLClick() {
-    if (ui_->CPEdit->text().isEmpty() && ui_->CVEdit->text().isEmpty() &&
-        ui_->CLEdit->text().isEmpty())
-        return;
-    const char separator = env_.decimalSeparator.toLatin1();
-    if (!ui_->FEdit->text().isEmpty() && ValueOf(ui_->FEdit, separator) < table_.maxLevel)
-        ui_->FEdit->setText(
-            QString::fromStdString(numtext::FormatFixed(table_.maxLevel, 0, separator)));
-
     const std::pair<QLineEdit*, ControlledInput> inputs[] = {
         {ui_->CPEdit, ControlledInput::Percentage},
         {ui_->CVEdit, ControlledInput::Volume},
         {ui_->CLEdit, ControlledInput::Level}};
+    // The field the user typed into is the one that is not read-only.
+    std::optional<ControlledInput> entered;
     for (const auto& [field, input] : inputs) {
-        if (field->isReadOnly() || field->text().isEmpty())
-            continue;
-        const ControlledLevel result =
-            ComputeControlledLevel(table_, input, ValueOf(field, separator));
-        const QString missing =
-            RsQ(result.status == ControlledStatus::AboveLastPoint ? rs::Id::AboveTable
-                                                                  : rs::Id::BelowTable);
-        const auto show = [&](QLineEdit* target, const std::optional<float>& value, int decimals) {
-            target->setText(
-                value ? QString::fromStdString(numtext::FormatFixed(*value, decimals, separator))
-                      : missing);
-        };
-        show(ui_->CPEdit, result.percentage, 1);
-        show(ui_->CVEdit, result.volume, 3);
-        show(ui_->CLEdit, result.level, 0);
-        if (!result.level) {
-            ui_->LFEdit->setText(missing);
-            return;
+        if (!field->isReadOnly() && !field->text().isEmpty()) {
+            entered = input;
+            break;
         }
-        const double flange = ValueOf(ui_->FEdit, separator);
-        ui_->LFEdit->setText(QString::fromStdString(
-            numtext::FormatFixed(flange - static_cast<double>(*result.level), 0, separator)));
+    }
+    const auto text = [](const QLineEdit* field) {
+        return field->text().toStdString();
+    };
+    const auto converted = app_->ConvertControlledLevel(
+        entered, {text(ui_->CPEdit), text(ui_->CVEdit), text(ui_->CLEdit), text(ui_->FEdit),
+                  text(ui_->LFEdit)});
+    if (!converted) {
+        ShowRefusal(converted.error());
         return;
     }
+    const auto show = [](QLineEdit* field, const std::string& value) {
+        const QString shown = QString::fromStdString(value);
+        if (field->text() != shown)
+            field->setText(shown);
+    };
+    show(ui_->CPEdit, converted->percentage);
+    show(ui_->CVEdit, converted->volume);
+    show(ui_->CLEdit, converted->level);
+    show(ui_->FEdit, converted->flange);
+    show(ui_->LFEdit, converted->flangeToLevel);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -117,11 +90,9 @@ void TMainForm::SetUpControlledLevels() {
         {ui_->CLEdit, ControlledInput::Level}};
     for (const auto& [field, input] : inputs) {
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textChanged, this, [this, field = field, input = input] {
-            ClampControlledField(field, static_cast<int>(input));
-        });
+        connect(field, &QLineEdit::textChanged, this,
+                [this, field = field, input = input] { ClampControlledField(field, input); });
     }
     ui_->LFEdit->installEventFilter(this);
-    connect(ui_->CalcCL, &QPushButton::clicked, this,
-            [this] { Guarded([this] { CalcCLClick(); }); });
+    connect(ui_->CalcCL, &QPushButton::clicked, this, &TMainForm::CalcCLClick);
 }

@@ -6,42 +6,27 @@
 #include "app/MessageService.h"
 #include "app/NumberEntryFilter.h"
 #include "app/RsQt.h"
-#include "gauge/AccessCode.h"
-#include "gauge/ExchangePeriod.h"
 #include "gauge/ui/AccessLevelCommand.h"
 #include "gauge/ui/PeriodForm.h"
 #include "gauge/ui/ReadForm.h"
 #include "gauge/ui/ReadTableCommand.h"
 #include "gauge/ui/SensorForm.h"
 #include "gauge/ui/WriteTableCommand.h"
-#include "platform/IniFile.h"
 #include "ui_main.h"
 
 #include <QLineEdit>
 
-namespace {
-
-constexpr const char* kGeneral = "General";
-constexpr const char* kTimeIntervalKey = "TIME_INTERVAL";
-
-} // namespace
-
 void TMainForm::CreateGaugeCommands(const QStringList& ports) {
     SensorForm_->SetPorts(ports);
     ReadForm_->SetPorts(ports);
-    const int period = static_cast<int>(TIME_INTERVAL_);
-    writeTable_ = new gauge::WriteTableCommand(*SensorForm_, *gaugeHost_, link_, period, this);
-    readTable_ = new gauge::ReadTableCommand(*ReadForm_, *gaugeHost_, link_, table_, period, this);
-
-    const bool codeSet =
-        settingsFile_->ValueExists(gauge::kAccessCodeSection, gauge::kAccessCodeKey);
-    defaultAccessCode_ = gauge::DefaultAccessCode(
-        codeSet ? std::optional(settingsFile_->ReadString(gauge::kAccessCodeSection,
-                                                          gauge::kAccessCodeKey, ""))
-                : std::nullopt);
-    access_.accessCode = defaultAccessCode_;
-    accessLevel_ = new gauge::AccessLevelCommand(*SensorForm_, *PwdForm_, *gaugeHost_, link_,
-                                                 access_, defaultAccessCode_, *writeTable_, this);
+    const int period = static_cast<int>(app_->settings().ExchangePeriodMs());
+    writeTable_ =
+        new gauge::WriteTableCommand(*SensorForm_, *gaugeHost_, app_->link(), period, this);
+    readTable_ = new gauge::ReadTableCommand(*ReadForm_, *gaugeHost_, app_->link(), app_->table(),
+                                             period, this);
+    accessLevel_ = new gauge::AccessLevelCommand(*SensorForm_, *PwdForm_, *gaugeHost_, app_->link(),
+                                                 app_->access(), app_->defaultAccessCode(),
+                                                 *writeTable_, this);
 
     connect(writeTable_, &gauge::WriteTableCommand::runningChanged, this,
             [this](bool running) { SetGaugeActionsEnabled(!running); });
@@ -71,7 +56,7 @@ void TMainForm::CreateGaugeCommands(const QStringList& ports) {
 void TMainForm::ReadTableExecute() {
     if (busy_)
         return;
-    readTable_->ReadTableExecute(KPrecision_, env_.decimalSeparator.toLatin1());
+    readTable_->ReadTableExecute(app_->settings().KPrecision(), app_->decimalSeparator());
 }
 
 void TMainForm::ShowReadHeader(const QString& heightText, const QString& stepText,
@@ -90,20 +75,17 @@ void TMainForm::ActionSetUserModeExecute() {
 }
 
 void TMainForm::SetPeriodExecute() {
-    const char separator = env_.decimalSeparator.toLatin1();
-    PeriodForm_->PeriodEdit()->setText(
-        QString::fromStdString(gauge::PeriodText(TIME_INTERVAL_, separator)));
+    PeriodForm_->PeriodEdit()->setText(QString::fromStdString(app_->ExchangePeriodText()));
     if (!gaugeHost_->ShowModal(*PeriodForm_))
         return;
-    const gauge::PeriodEntry entry = gauge::EnterPeriod(
-        PeriodForm_->PeriodEdit()->text().toStdString(), TIME_INTERVAL_, separator);
-    if (entry.warning)
-        env_.messages->Warning(this, QString::fromStdString(*entry.warning));
-    TIME_INTERVAL_ = entry.timeIntervalMs;
-    writeTable_->SetExchangePeriod(static_cast<int>(TIME_INTERVAL_));
-    readTable_->SetExchangePeriod(static_cast<int>(TIME_INTERVAL_));
-    std::string error;
-    if (!settingsFile_->WriteInteger(kGeneral, kTimeIntervalKey, TIME_INTERVAL_, &error))
-        env_.messages->Error(this,
-                             RsQ(rs::Id::SettingNotSaved, {settingsFile_->Path().string(), error}));
+    const Application::PeriodChange change =
+        app_->SetExchangePeriod(PeriodForm_->PeriodEdit()->text().toStdString());
+    if (change.warning)
+        env_.messages->Warning(this, QString::fromStdString(*change.warning));
+    // A new period restarts the dialogs' timers, as it always has, also after a refused entry.
+    const int period = static_cast<int>(app_->settings().ExchangePeriodMs());
+    writeTable_->SetExchangePeriod(period);
+    readTable_->SetExchangePeriod(period);
+    if (!change.saved)
+        ShowRefusal(change.saved.error());
 }

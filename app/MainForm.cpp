@@ -5,20 +5,17 @@
 #include "app/Dialogs.h"
 #include "app/DivForm.h"
 #include "app/FieldLook.h"
-#include "app/GenerationJob.h"
-#include "app/InputSetup.h"
 #include "app/MainGaugeHost.h"
 #include "app/MessageService.h"
 #include "app/NumberEntryFilter.h"
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
-#include "calc/TankInput.h"
+#include "application/GenerationJob.h"
 #include "gauge/ui/PeriodForm.h"
 #include "gauge/ui/PwdForm.h"
 #include "gauge/ui/ReadForm.h"
 #include "gauge/ui/SensorForm.h"
 #include "gauge/ui/WriteTableCommand.h"
-#include "platform/IniFile.h"
 #include "reports/graph_form.h"
 #include "reports/prn_info.h"
 #include "ui_main.h"
@@ -36,12 +33,8 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TMainForm>()), env_(std::move(environment)) {
     ui_->setupUi(this);
-    {
-        // The language is fixed once, before anything else reads the settings.
-        IniFile settings(env_.programDir / "table.ini");
-        languageCode_ =
-            ChooseLanguageCode(settings, DefaultLanguageCode(env_.userLanguageIsRussian));
-    }
+    app_ = std::make_unique<Application>(ApplicationSetup{
+        env_.programDir, env_.userLanguageIsRussian, env_.decimalSeparator.toLatin1()});
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
     SensorForm_ = new TSensorForm(this);
@@ -58,7 +51,8 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     }
     generation_ = new GenerationJob(this);
     connect(generation_, &GenerationJob::progress, this, [this](int rows) {
-        ProgressForm_->pb()->setValue(static_cast<int>(static_cast<float>(rows) * table_.step));
+        ProgressForm_->progressBar()->setValue(
+            static_cast<int>(static_cast<float>(rows) * app_->table().step));
     });
     connect(generation_, &GenerationJob::finished, this, &TMainForm::GenerationFinished);
     SetUpTable();
@@ -75,7 +69,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
 TMainForm::~TMainForm() = default;
 
 void TMainForm::SetUpTable() {
-    tableModel_ = new CalibrationTableModel(table_, this);
+    tableModel_ = new CalibrationTableModel(app_->table(), this);
     ui_->Table->setModel(tableModel_);
     QHeaderView* header = ui_->Table->horizontalHeader();
     header->setSectionsClickable(false);
@@ -90,7 +84,7 @@ void TMainForm::SetUpTable() {
 void TMainForm::SetUpEntryFilters() {
     // Enter in any number field runs the controlled-level calculation.
     entryFilter_ = new NumberEntryFilter(
-        env_.decimalSeparator, [this] { Guarded([this] { CalcCLClick(); }); }, this);
+        env_.decimalSeparator, [this] { CalcCLClick(); }, this);
     using Kind = NumberEntryFilter::Kind;
     for (QLineEdit* field : {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4,
                              ui_->NumEdit, ui_->CLEdit, ui_->FEdit, ui_->LFEdit})
@@ -104,8 +98,7 @@ void TMainForm::ConnectActions() {
             Qt::QueuedConnection);
     connect(ui_->NumCheck, &QCheckBox::clicked, this, &TMainForm::NumCheckClick);
     connect(ui_->Exit, &QAction::triggered, this, &TMainForm::ExitExecute);
-    using Handler = void (TMainForm::*)();
-    const std::pair<QAction*, Handler> commands[] = {
+    const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
         {ui_->Create, &TMainForm::CreateExecute},
         {ui_->FileSave, &TMainForm::FileSaveExecute},
         {ui_->FileOpen, &TMainForm::FileOpenExecute},
@@ -118,29 +111,18 @@ void TMainForm::ConnectActions() {
         {ui_->Print, &TMainForm::PrintExecute},
     };
     for (const auto& [action, handler] : commands)
-        connect(action, &QAction::triggered, this,
-                [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, handler);
     for (QAction* action :
          {ui_->ToWord, ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 
 void TMainForm::FormCreate() {
-    tableDir_ = env_.programDir / "tables";
-    settingsFile_ = std::make_unique<IniFile>(env_.programDir / "table.ini");
-    tankTypes_ = ReadTankTypes(*settingsFile_, languageCode_, env_.programDir);
-    for (const TANK& tank : tankTypes_)
-        ui_->TypeCombo->addItem(QString::fromStdString(tank.name));
-    const GeneralSettings general = ReadGeneralSettings(*settingsFile_);
-    TIME_INTERVAL_ = general.timeInterval;
-    KPrecision_ = general.kPrecision;
-
-    shownTypeIndex_ = -1;
-    selectedTypeIndex_ = 1;
+    for (const TankType& type : app_->tankTypes())
+        ui_->TypeCombo->addItem(QString::fromStdString(type.name));
     ui_->TypeCombo->setCurrentIndex(ui_->TypeCombo->count() > 1 ? 1 : -1);
     TypeComboChange();
 
-    table_.vesselCount = 1;
     ui_->NumEdit->setText("1");
     ui_->NumCheck->setChecked(false);
     ui_->NumEdit->setEnabled(false);
@@ -172,13 +154,8 @@ void TMainForm::FormShow() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     generation_->Cancel();
-    FormClose();
+    app_->Close();
     QMainWindow::closeEvent(event);
-}
-
-void TMainForm::FormClose() {
-    // Read-only settings folders only lose the precision; nothing else is saved on closing.
-    settingsFile_->WriteInteger("General", "KPrecision", KPrecision_);
 }
 
 void TMainForm::ExitExecute() {
@@ -189,12 +166,8 @@ void TMainForm::NotYetAvailable() {
     env_.messages->Information(this, RsQ(rs::Id::NotYetAvailable));
 }
 
-void TMainForm::Guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        env_.messages->Error(this, QString::fromStdString(error.what()));
-    }
+void TMainForm::ShowRefusal(const Refusal& refusal) {
+    env_.messages->Error(this, QString::fromStdString(refusal.message));
 }
 
 void TMainForm::SetBusy(bool busy) {
@@ -248,58 +221,62 @@ void TMainForm::SetGaugeActionsEnabled(bool enabled) {
 void TMainForm::WriteTableExecute() {
     if (busy_)
         return;
-    writeTable_->WriteTableExecute({table_, ui_->DimEdit1->text().toStdString(),
-                                    ui_->DimEdit5->text().toStdString(), table_.fullVolume,
-                                    env_.decimalSeparator.toLatin1()});
+    writeTable_->WriteTableExecute(app_->WriteInputsFor(Fields()));
 }
 
 void TMainForm::CreateExecute() {
     if (busy_)
         return;
     // A refused calculation leaves the table on show as it was.
-    const int index = ui_->TypeCombo->currentIndex();
-    if (index < 0 || index >= static_cast<int>(tankTypes_.size())) {
-        env_.messages->Error(this, RsQ(rs::Id::NoTankType));
+    const Application::TankCheck check = app_->CheckTank(Fields());
+    ShowTankTexts(check.shown);
+    if (!check.tank) {
+        ShowRefusal(check.tank.error());
         return;
     }
-    QLineEdit* const fields[] = {ui_->DimEdit1, ui_->DimEdit2,  ui_->DimEdit3, ui_->DimEdit4,
-                                 ui_->DimEdit5, ui_->AlphaEdit, ui_->NumEdit};
-    TankInputTexts input;
-    std::string* const inputs[] = {&input.height,     &input.shellLength, &input.headLength,
-                                   &input.step,       &input.fullVolume,  &input.tilt,
-                                   &input.vesselCount};
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        *inputs[i] = fields[i]->text().toStdString();
-
-    const PreparedTank prepared = PrepareTank(tankTypes_[static_cast<std::size_t>(index)].type,
-                                              input, env_.decimalSeparator.toLatin1());
-    const std::string* const shown[] = {&prepared.texts.height,     &prepared.texts.shellLength,
-                                        &prepared.texts.headLength, &prepared.texts.step,
-                                        &prepared.texts.fullVolume, &prepared.texts.tilt,
-                                        &prepared.texts.vesselCount};
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        fields[i]->setText(QString::fromStdString(*shown[i]));
-    if (prepared.error) {
-        env_.messages->Error(this, QString::fromStdString(prepared.error->Message()));
-        return;
-    }
-
-    const Tank& tank = prepared.tank;
-    table_.ClearRows();
+    const GenerationOptions options = app_->BeginGeneration();
     TableRowsChanged();
     ResetControlledLevels();
     ui_->Table->setCursor(Qt::WaitCursor);
-    ProgressForm_->Begin(RsQ(rs::Id::Computing), 0, static_cast<int>(tank.maxLevel + 1.0f));
+    ProgressForm_->Begin(RsQ(rs::Id::Computing), 0, static_cast<int>(check.tank->maxLevel + 1.0f));
     SetBusy(true);
-    GenerationOptions options;
-    options.decimalSeparator = env_.decimalSeparator.toLatin1();
-    options.kPrecision = KPrecision_;
-    generation_->Start(tank, options, table_);
+    generation_->Start(*check.tank, options, app_->table());
+}
+
+TankFields TMainForm::Fields() const {
+    TankFields fields;
+    fields.typeIndex = ui_->TypeCombo->currentIndex();
+    fields.typeName = ui_->TypeCombo->currentText().toStdString();
+    TankInputTexts& texts = fields.texts;
+    for (auto [field, text] : {std::pair{ui_->DimEdit1, &texts.height},
+                               {ui_->DimEdit2, &texts.shellLength},
+                               {ui_->DimEdit3, &texts.headLength},
+                               {ui_->DimEdit4, &texts.step},
+                               {ui_->DimEdit5, &texts.fullVolume},
+                               {ui_->AlphaEdit, &texts.tilt},
+                               {ui_->NumEdit, &texts.vesselCount}})
+        *text = field->text().toStdString();
+    return fields;
+}
+
+void TMainForm::ShowTankTexts(const TankInputTexts& texts) {
+    for (auto [field, text] : {std::pair{ui_->DimEdit1, &texts.height},
+                               {ui_->DimEdit2, &texts.shellLength},
+                               {ui_->DimEdit3, &texts.headLength},
+                               {ui_->DimEdit4, &texts.step},
+                               {ui_->DimEdit5, &texts.fullVolume},
+                               {ui_->AlphaEdit, &texts.tilt},
+                               {ui_->NumEdit, &texts.vesselCount}})
+        field->setText(QString::fromStdString(*text));
+}
+
+std::vector<QLineEdit*> TMainForm::DimensionFields() const {
+    return {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4, ui_->DimEdit5};
 }
 
 void TMainForm::GenerationFinished(bool completed, const QString& error) {
     if (completed) {
-        table_ = std::move(generation_->Result());
+        app_->AcceptGeneratedTable(std::move(generation_->Result()));
         TableRowsChanged();
     }
     ProgressForm_->hide();
@@ -321,24 +298,22 @@ void TMainForm::NumCheckClick() {
 
 void TMainForm::TypeComboChange() {
     ui_->Create->setEnabled(true);
-    selectedTypeIndex_ = ui_->TypeCombo->currentIndex();
-    if (selectedTypeIndex_ == shownTypeIndex_ || selectedTypeIndex_ < 0 ||
-        selectedTypeIndex_ >= static_cast<int>(tankTypes_.size()))
+    const auto change = app_->SelectType(ui_->TypeCombo->currentIndex());
+    if (!change)
         return;
-    const TANK& tank = tankTypes_[static_cast<std::size_t>(selectedTypeIndex_)];
+    const TankType& type = change->type;
 
     ui_->TypeCombo->setEditable(false);
-    QLineEdit* const dims[] = {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4,
-                               ui_->DimEdit5};
+    const std::vector<QLineEdit*> dims = DimensionFields();
     for (QLineEdit* field : dims) {
         field->clear();
         field->setEnabled(true);
         SetWindowColour(field);
     }
-    ui_->DescLabel->setText(QString::fromStdString(tank.description));
-    ShowPicture(tank.bitmapPath);
+    ui_->DescLabel->setText(QString::fromStdString(type.description));
+    ShowPicture(type.bitmapPath);
 
-    const InputSetup setup = InputSetupForCode(tank.type);
+    const InputSetup& setup = change->inputs;
     ui_->AlphaEdit->setEnabled(setup.tiltEnabled);
     ui_->Label12->setEnabled(setup.tiltEnabled);
     ui_->Label26->setEnabled(setup.tiltEnabled);
@@ -359,10 +334,8 @@ void TMainForm::TypeComboChange() {
         }
     }
 
-    table_.ClearRows();
     TableRowsChanged();
     ResetControlledLevels();
-    shownTypeIndex_ = selectedTypeIndex_;
 }
 
 void TMainForm::ShowPicture(const std::string& path) {
@@ -387,7 +360,7 @@ void TMainForm::ResetControlledLevels() {
 }
 
 void TMainForm::EnterLoadedTableMode() {
-    shownTypeIndex_ = -1;
+    app_->EnterLoadedTable();
     {
         const QSignalBlocker blocker(ui_->TypeCombo);
         ui_->TypeCombo->setEditable(true);
@@ -398,15 +371,14 @@ void TMainForm::EnterLoadedTableMode() {
     // Typing into the list runs the type change with no entry selected.
     connect(ui_->TypeCombo->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::TypeComboChange,
             Qt::UniqueConnection);
-    for (QLineEdit* field :
-         {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4, ui_->DimEdit5}) {
+    for (QLineEdit* field : DimensionFields()) {
         field->clear();
         field->setEnabled(false);
         SetFaceColour(field);
     }
     ui_->DescLabel->clear();
     QPixmap blank;
-    if (blank.load(QString::fromStdString((env_.programDir / "images" / "white.bmp").string())))
+    if (blank.load(QString::fromStdString(app_->BlankPicturePath().string())))
         ui_->Image->setPixmap(blank);
     else
         ui_->Image->clear(); // a missing blank picture is no reason to stop

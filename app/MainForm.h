@@ -1,18 +1,16 @@
 #pragma once
-// The main window: the tank inputs, the controlled-level panel, the calibration table on
-// show, and every command of the program as an action.
+// The main window: the tank inputs, the controlled-level panel and the calibration table on
+// show, with every command of the program as an action. The window holds its widgets and
+// the gauge dialogs; what the program holds and does is the application's: each handler
+// moves field texts in, calls it and shows what comes back.
 
 #include "app/AppEnvironment.h"
-#include "app/TankCatalogue.h"
-#include "core/CalibrationTable.h"
-#include "gauge/AccessMembers.h"
-#include "gauge/LinkState.h"
+#include "application/Application.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace Ui {
@@ -21,7 +19,6 @@ class TMainForm;
 class CalibrationTableModel;
 class Dialogs;
 class GenerationJob;
-class IniFile;
 class NumberEntryFilter;
 class QLineEdit;
 class TDivForm;
@@ -45,22 +42,12 @@ public:
     explicit TMainForm(AppEnvironment environment, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // State the commands share.
-    const std::string& languageCode() const { return languageCode_; }
-    const std::vector<TANK>& tankTypes() const { return tankTypes_; }
-    CalibrationTable& table() { return table_; }
-    int shownTypeIndex() const { return shownTypeIndex_; }
-    int selectedTypeIndex() const { return selectedTypeIndex_; }
-    std::int32_t KPrecision() const { return KPrecision_; }
-    std::int64_t TIME_INTERVAL() const { return TIME_INTERVAL_; }
-    const std::filesystem::path& tableDir() const { return tableDir_; }
-    TProgressForm* ProgressForm() const { return ProgressForm_; }
-    TDivForm* DivForm() const { return DivForm_; }
-    TSensorForm* SensorForm() const { return SensorForm_; }
-    TReadForm* ReadForm() const { return ReadForm_; }
-    TPeriodForm* PeriodForm() const { return PeriodForm_; }
-    TPwdForm* PwdForm() const { return PwdForm_; }
-    const gauge::AccessMembers& access() const { return access_; }
+    Application& application() { return *app_; }
+
+    // The windows the gauge commands show (tests answer them).
+    TProgressForm* progressWindow() const { return ProgressForm_; }
+    TSensorForm* writeDialog() const { return SensorForm_; }
+    TReadForm* readDialog() const { return ReadForm_; }
 
     // Shows a table that came from a file or a gauge: no tank type, inputs cleared and
     // disabled, a blank picture, Create disabled until a type is chosen again.
@@ -95,13 +82,11 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void FormClose();
     void SetUpTable();
     void SetUpEntryFilters();
     void ConnectActions();
     void NotYetAvailable();
-    // Runs a command; an error it throws is shown as a message and the program goes on.
-    void Guarded(const std::function<void()>& command);
+    void ShowRefusal(const Refusal& refusal);
     void SetBusy(bool busy);
     // Off while a gauge exchange runs.
     void SetGaugeActionsEnabled(bool enabled);
@@ -114,39 +99,32 @@ private:
     void SetUpControlledLevels();
     // Makes `entered` the input field of the panel (none when it is the flange result).
     void SelectControlledInput(QLineEdit* entered);
-    void ClampControlledField(QLineEdit* field, int input);
+    void ClampControlledField(QLineEdit* field, ControlledInput input);
     void ShowPicture(const std::string& path);
+
+    // The tank fields as typed, and the same fields filled with texts.
+    TankFields Fields() const;
+    void ShowTankTexts(const TankInputTexts& texts);
+    std::vector<QLineEdit*> DimensionFields() const;
 
     std::unique_ptr<Ui::TMainForm> ui_;
     AppEnvironment env_;
-    std::unique_ptr<IniFile> settingsFile_;
-    std::string languageCode_;
-    std::int32_t KPrecision_ = 6;
-    std::int64_t TIME_INTERVAL_ = 7000;
-    std::filesystem::path tableDir_;
-    QString lastOpenName_;
-    std::vector<TANK> tankTypes_;
-    int shownTypeIndex_ = -1;
-    int selectedTypeIndex_ = 1;
+    std::unique_ptr<Application> app_;
     bool shown_ = false;
     bool busy_ = false;
     QPointer<QWidget> focusWhenIdle_; // where the focus returns after long work
     bool serialPortsFound_ = false;
     std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;
 
-    CalibrationTable table_;
     CalibrationTableModel* tableModel_ = nullptr;
     NumberEntryFilter* entryFilter_ = nullptr;
     TDivForm* DivForm_ = nullptr;
     TProgressForm* ProgressForm_ = nullptr;
     TSensorForm* SensorForm_ = nullptr;
-    gauge::LinkState link_;
     std::unique_ptr<gauge::GaugeHost> gaugeHost_;
     gauge::WriteTableCommand* writeTable_ = nullptr;
     gauge::ReadTableCommand* readTable_ = nullptr;
     gauge::AccessLevelCommand* accessLevel_ = nullptr;
-    gauge::AccessMembers access_;
-    float defaultAccessCode_ = 0;
     TGraphForm* GraphForm_ = nullptr;
     TPrnInfoForm* PrnInfoForm_ = nullptr;
     TReadForm* ReadForm_ = nullptr;

@@ -38,7 +38,7 @@ void MainGaugeHost::ShowProgress(const QString& caption, int maximum) {
 }
 
 void MainGaugeHost::SetProgress(int position) {
-    progress_.pb()->setValue(position);
+    progress_.progressBar()->setValue(position);
 }
 
 void MainGaugeHost::HideProgress() {

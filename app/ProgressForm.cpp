@@ -18,7 +18,7 @@ TProgressForm::TProgressForm(QWidget* parent)
 
 TProgressForm::~TProgressForm() = default;
 
-QProgressBar* TProgressForm::pb() const {
+QProgressBar* TProgressForm::progressBar() const {
     return ui_->pb;
 }
 

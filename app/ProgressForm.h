@@ -18,7 +18,7 @@ public:
     explicit TProgressForm(QWidget* parent = nullptr);
     ~TProgressForm() override;
 
-    QProgressBar* pb() const;
+    QProgressBar* progressBar() const;
     // Sets caption and range, and shows the window (not modal, not minimised) centred on its
     // parent.
     void Begin(const QString& caption, int minimum, int maximum);

@@ -18,11 +18,12 @@ void TMainForm::ShowGraphExecute() {
         return;
     // The graph plots the rows. A read from a gauge that got no answer leaves none while the
     // numbers of the table before it stay, and an empty curve would keep the axes of that one.
-    if (!table_.IsPresent() || table_.RowCount() == 0) {
+    const CalibrationTable& table = app_->table();
+    if (!table.IsPresent() || table.RowCount() == 0) {
         env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
-    GraphForm_->FillSeries(table_);
+    GraphForm_->FillSeries(table);
     GraphForm_->move(geometry().center() - GraphForm_->rect().center());
     GraphForm_->exec();
 }
@@ -30,40 +31,29 @@ void TMainForm::ShowGraphExecute() {
 void TMainForm::PrintExecute() {
     if (busy_)
         return;
-    if (table_.RowCount() == 0) {
+    if (app_->table().RowCount() == 0) {
         env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
     const auto details = env_.dialogs->AskReportDetails(this);
     if (!details)
         return;
-    ReportInputs inputs;
-    inputs.details = *details;
-    inputs.tank.typeName = ui_->TypeCombo->currentText().toStdString();
-    inputs.tank.heightText = ui_->DimEdit1->text().toStdString();
-    inputs.tank.shellText = ui_->DimEdit2->text().toStdString();
-    inputs.tank.bottomLength = ui_->DimEdit3->text().toStdString();
-    inputs.tank.volumeText = ui_->DimEdit5->text().toStdString();
-    const int index = ui_->TypeCombo->currentIndex();
-    if (index >= 0 && index < static_cast<int>(tankTypes_.size())) {
-        inputs.tank.shapeText = tankTypes_[static_cast<std::size_t>(index)].shapeText;
-        inputs.tank.bottomText = tankTypes_[static_cast<std::size_t>(index)].bottomText;
-    }
-    inputs.table = &table_;
-    inputs.decimalSeparator = env_.decimalSeparator.toLatin1();
+    const ReportInputs inputs = app_->ReportFor(*details, Fields());
 
     QPrinter printer(QPrinter::HighResolution);
     if (!env_.dialogs->ChoosePrinter(this, printer))
         return;
     setCursor(Qt::WaitCursor);
-    std::optional<std::string> failure;
+    Result<> printed;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: the old file stays unless the new one is complete.
-        failure = PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout());
+        if (const auto failure =
+                PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout()))
+            printed = Refuse(*failure);
     } else if (!PrintReport(inputs, printer) || printer.printerState() == QPrinter::Error) {
-        failure = rs::Text(rs::Id::PrintFailed);
+        printed = Refuse(rs::Id::PrintFailed);
     }
     unsetCursor();
-    if (failure)
-        env_.messages->Error(this, QString::fromStdString(*failure));
+    if (!printed)
+        ShowRefusal(printed.error());
 }

@@ -5,8 +5,6 @@
 #include "app/MessageService.h"
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
-#include "files/TextTableReader.h"
-#include "files/TextTableWriter.h"
 #include "ui_main.h"
 
 #include <QApplication>
@@ -29,7 +27,7 @@ public:
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void SetPosition(int position) override {
-        form_.pb()->setValue(position);
+        form_.progressBar()->setValue(position);
         if (++calls_ % 256 == 0)
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -40,8 +38,8 @@ private:
     int calls_ = 0;
 };
 
-std::filesystem::path FolderOf(const QString& file) {
-    return QFileInfo(file).absolutePath().toStdString();
+std::filesystem::path PathOf(const QString& file) {
+    return file.toStdString();
 }
 
 } // namespace
@@ -49,38 +47,36 @@ std::filesystem::path FolderOf(const QString& file) {
 void TMainForm::FileSaveExecute() {
     if (busy_)
         return;
-    if (table_.RowCount() == 0) {
+    if (app_->table().RowCount() == 0) {
         env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
-    const auto choice =
-        env_.dialogs->SaveFile(this, tr("Сохранить таблицу"), QString::fromStdString(tableDir_),
-                               RsQ(rs::Id::SaveFilter), "txt");
+    const auto choice = env_.dialogs->SaveFile(this, tr("Сохранить таблицу"),
+                                               QString::fromStdString(app_->tableDir()),
+                                               RsQ(rs::Id::SaveFilter), "txt");
     if (!choice)
         return;
-    tableDir_ = FolderOf(choice->path);
+    app_->RememberFolderOf(PathOf(choice->path));
     if (choice->filterIndex != 1)
         return;
-    std::optional<std::string> failure;
+    Result<> saved;
     {
         ProgressWindow progress(*ProgressForm_);
-        failure = WriteTextTable(choice->path.toStdString(), ui_->DimEdit1->text().toStdString(),
-                                 ui_->DimEdit5->text().toStdString(), table_,
-                                 env_.decimalSeparator.toLatin1(), progress);
+        saved = app_->SaveTextTable(PathOf(choice->path), Fields(), progress);
     }
-    if (failure)
-        env_.messages->Error(this, QString::fromStdString(*failure));
+    if (!saved)
+        ShowRefusal(saved.error());
 }
 
 void TMainForm::FileOpenExecute() {
     if (busy_)
         return;
-    const auto choice =
-        env_.dialogs->OpenFile(this, tr("Открыть таблицу"), QString::fromStdString(tableDir_),
-                               lastOpenName_, RsQ(rs::Id::OpenFilter));
+    const auto choice = env_.dialogs->OpenFile(
+        this, tr("Открыть таблицу"), QString::fromStdString(app_->tableDir()),
+        QString::fromStdString(app_->lastOpenName()), RsQ(rs::Id::OpenFilter));
     if (!choice)
         return;
-    lastOpenName_ = QFileInfo(choice->path).fileName();
+    app_->RememberOpenedName(QFileInfo(choice->path).fileName().toStdString());
     const auto step = env_.dialogs->AskStep(this);
     if (!step)
         return;
@@ -93,9 +89,8 @@ void TMainForm::FileOpenExecute() {
         setEnabled(true);
     });
     EnterLoadedTableMode();
-    table_.ClearRows();
+    app_->BeginOpen(PathOf(choice->path));
     TableRowsChanged();
-    tableDir_ = FolderOf(choice->path);
 
     const bool workbook =
         choice->filterIndex == 3 || (choice->filterIndex == 1 && choice->path.endsWith(".xls"));
@@ -106,8 +101,7 @@ void TMainForm::FileOpenExecute() {
         TextTableLoad load;
         {
             ProgressWindow progress(*ProgressForm_);
-            load = ReadTextTable(choice->path.toStdString(), *step,
-                                 {env_.decimalSeparator.toLatin1(), KPrecision_}, table_, progress);
+            load = app_->OpenTextTable(PathOf(choice->path), *step, progress);
         }
         if (load.header) {
             ui_->DimEdit1->setText(QString::fromStdString(load.header->heightText));

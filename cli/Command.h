@@ -40,6 +40,9 @@ const Command& GaugeCommand();
 // True when the arguments ask for the command's help.
 bool WantsHelp(const std::vector<std::string>& args);
 
+// Writes the reason a command was refused to standard error and returns kExitFailure.
+int ExitRefused(const std::string& message);
+
 // Reports a wrong command line of `command` and returns kExitUsage.
 int UsageError(const std::string& command, const std::string& message);
 

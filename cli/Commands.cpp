@@ -22,6 +22,11 @@ bool WantsHelp(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--help") != args.end();
 }
 
+int ExitRefused(const std::string& message) {
+    std::cerr << message << "\n";
+    return kExitFailure;
+}
+
 int UsageError(const std::string& command, const std::string& message) {
     std::cerr << "livex-cli " << command << ": " << message << "\n"
               << "Try 'livex-cli " << command << " --help'.\n";

@@ -7,7 +7,7 @@
 #include "gauge/AccessCode.h"
 #include "gauge/AccessLevelExchange.h"
 #include "gauge/link/PortChoices.h"
-#include "platform/IniFile.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -38,11 +38,8 @@ private:
 
 // The default access code of the settings beside the program.
 float SettingsDefaultCode() {
-    const IniFile settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
-    if (!settings.ValueExists(gauge::kAccessCodeSection, gauge::kAccessCodeKey))
-        return gauge::DefaultAccessCode(std::nullopt);
-    return gauge::DefaultAccessCode(
-        settings.ReadString(gauge::kAccessCodeSection, gauge::kAccessCodeKey, ""));
+    const Settings settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
+    return gauge::DefaultAccessCode(settings.AccessCodeText());
 }
 
 } // namespace

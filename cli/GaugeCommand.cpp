@@ -58,11 +58,6 @@ void Help(std::ostream& out) {
            "to other users of the system.\n";
 }
 
-int Refuse(const std::string& message) {
-    std::cerr << message << "\n";
-    return kExitFailure;
-}
-
 std::optional<gauge::GaugeType> ParseGaugeType(const std::string& text) {
     for (const gauge::GaugeType type : gauge::kGaugeTypes) {
         if (text == gauge::GaugeTypeName(type) || text == std::to_string(static_cast<int>(type)))
@@ -133,7 +128,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     } else if (const auto firstStep = FirstStep(file, sep)) {
         constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
         if (*firstStep > largest)
-            return Refuse(rs::Format(rs::Id::GaugeFileStepTooLarge, {*firstStep, largest}));
+            return ExitRefused(rs::Format(rs::Id::GaugeFileStepTooLarge, {*firstStep, largest}));
         step = static_cast<std::int32_t>(*firstStep);
     }
     CalibrationTable table;
@@ -141,12 +136,12 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     // Without a step of its own the file cannot hold two points; the reader says so.
     const TextTableLoad load = ReadTextTable(file, step.value_or(1), {sep, 6}, table, quiet);
     if (load.error)
-        return Refuse(load.error->message);
+        return ExitRefused(load.error->message);
 
     gauge::PreparationResult prepared = gauge::PrepareWrite(
         {table, load.header->heightText, load.header->fullVolumeText, table.fullVolume, sep});
     if (!prepared.data)
-        return Refuse(prepared.message);
+        return ExitRefused(prepared.message);
 
     GaugeSession session(periodMs);
     gauge::LinkState link;

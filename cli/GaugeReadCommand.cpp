@@ -7,6 +7,7 @@
 #include "files/TextTableWriter.h"
 #include "gauge/ReadExchange.h"
 #include "gauge/link/PortChoices.h"
+#include "platform/Settings.h"
 
 #include <iostream>
 
@@ -24,8 +25,6 @@ public:
 private:
     gauge::TankHeader header_;
 };
-
-constexpr int kPrecision = 6;
 
 } // namespace
 
@@ -47,10 +46,11 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
     CalibrationTable table;
     HeaderKeeper header;
     gauge::LinkState link;
-    const GaugeRun read = session.Run(
-        std::make_unique<gauge::ReadExchange>(*address, link, table, header, kPrecision,
-                                              context.decimalSeparator, session.Timings()),
-        OrinLine(options->Get("--port"), true));
+    const GaugeRun read =
+        session.Run(std::make_unique<gauge::ReadExchange>(
+                        *address, link, table, header, Settings::kDefaultKPrecision,
+                        context.decimalSeparator, session.Timings()),
+                    OrinLine(options->Get("--port"), true));
     if (!read.completed)
         return PrintGaugeRun(read, std::cerr);
     // A gauge of no points holds no table: there are no rows to print, and a file of none

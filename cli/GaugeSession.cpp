@@ -5,7 +5,7 @@
 #include "gauge/link/ExchangeDriver.h"
 #include "gauge/link/PortChoices.h"
 #include "gauge/link/SerialGaugePort.h"
-#include "platform/IniFile.h"
+#include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,12 +14,10 @@
 
 namespace {
 
-// TIME_INTERVAL of the settings beside the program, read once the application exists.
+// The exchange period of the settings beside the program, read once the application exists.
 int SettingsPeriodMs() {
-    const IniFile settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
-    constexpr int kDefault = gauge::ExchangeTimings{}.exchangePeriodMs;
-    return static_cast<int>(gauge::SettingsTimeInterval(
-        settings.ReadInteger("General", "TIME_INTERVAL", kDefault), kDefault));
+    const Settings settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
+    return static_cast<int>(settings.ExchangePeriodMs());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/Rs.h"
 #include "files/TextTableWriter.h"
+#include "platform/Settings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -38,11 +39,6 @@ void Help(std::ostream& out) {
            "on input as well.\n";
 }
 
-int Refuse(const std::string& message) {
-    std::cerr << message << "\n";
-    return kExitFailure;
-}
-
 int UsageError(const std::string& message) {
     std::cerr << "livex-cli generate: " << message << "\n"
               << "Try 'livex-cli generate --help'.\n";
@@ -70,14 +66,15 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const char sep = context.decimalSeparator;
 
     if (!options->Has("--type"))
-        return Refuse(rs::Text(rs::Id::NoTankType));
+        return ExitRefused(rs::Text(rs::Id::NoTankType));
     const auto code = numtext::ParseInt(options->Get("--type"));
     if (!code)
-        return Refuse(rs::Format(rs::Id::NotANumber, {options->Get("--type")}));
+        return ExitRefused(rs::Format(rs::Id::NotANumber, {options->Get("--type")}));
     GenerationOptions generation;
     generation.decimalSeparator = sep;
-    const auto precision = numtext::ParseInt(options->Get("--precision", "6"));
-    if (!precision || *precision < 0 || *precision > 15)
+    const auto precision = numtext::ParseInt(
+        options->Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
+    if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)
         return UsageError("--precision takes a whole number from 0 to 15");
     generation.kPrecision = *precision;
     const std::string method = options->Get("--method", "specified");
@@ -94,7 +91,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                   options->Get("--vessels", "1")};
     const PreparedTank prepared = PrepareTank(*code, texts, sep);
     if (prepared.error)
-        return Refuse(prepared.error->Message());
+        return ExitRefused(prepared.error->Message());
 
     CalibrationTable table;
     GenerateTable(prepared.tank, generation, table);
@@ -105,7 +102,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     FileProgress quiet;
     const auto failure = WriteTextTable(options->Get("-o"), prepared.texts.height,
                                         prepared.texts.fullVolume, table, sep, quiet);
-    return failure ? Refuse(*failure) : kExitOk;
+    return failure ? ExitRefused(*failure) : kExitOk;
 }
 
 } // namespace

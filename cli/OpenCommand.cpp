@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "core/NumberText.h"
+#include "platform/Settings.h"
 
 #include <iostream>
 
@@ -27,8 +28,9 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const auto parsed = ParseTableFileArgs("open", args, {"--precision"});
     if (!parsed)
         return kExitUsage;
-    const auto precision = numtext::ParseInt(parsed->options.Get("--precision", "6"));
-    if (!precision || *precision < 0 || *precision > 15)
+    const auto precision = numtext::ParseInt(
+        parsed->options.Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
+    if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)
         return UsageError("open", "--precision takes a whole number from 0 to 15");
     CalibrationTable table;
     if (!LoadTableFile(*parsed, context, *precision, table))

@@ -3,6 +3,7 @@
 // an ordered list of actions, produced for each input (start, bytes arrived, timer tick).
 
 #include "gauge/Bytes.h"
+#include "platform/Settings.h"
 
 #include <string>
 #include <variant>
@@ -55,7 +56,7 @@ using Actions = std::vector<Action>;
 // dialog is created; after an exchange has ended with a result the dialog keeps
 // `afterFinishMs` until the period is set again.
 struct ExchangeTimings {
-    int exchangePeriodMs = 7000;
+    int exchangePeriodMs = static_cast<int>(Settings::kDefaultExchangePeriodMs);
     int finishingTickMs = 500;
     int afterFinishMs = 5000;
 };

@@ -2,16 +2,21 @@
 
 #include "core/NumberText.h"
 #include "core/Rs.h"
+#include "platform/Settings.h"
 
 #include <cmath>
 
 namespace gauge {
 
-std::int64_t SettingsTimeInterval(std::int64_t timeIntervalMs, std::int64_t defaultMs) {
-    const bool taken = timeIntervalMs >= static_cast<std::int64_t>(kShortestPeriodSeconds * 1000) &&
-                       timeIntervalMs <= static_cast<std::int64_t>(kLongestPeriodSeconds * 1000);
-    return taken ? timeIntervalMs : defaultMs;
-}
+namespace {
+
+// The range of periods the setting takes; any other entry leaves the period as it was.
+constexpr float kShortestPeriodSeconds =
+    static_cast<float>(Settings::kShortestExchangePeriodMs) / 1000.0f;
+constexpr float kLongestPeriodSeconds =
+    static_cast<float>(Settings::kLongestExchangePeriodMs) / 1000.0f;
+
+} // namespace
 
 float PeriodSeconds(std::int64_t timeIntervalMs) {
     return static_cast<float>(timeIntervalMs / 100) * 0.1f;

@@ -9,14 +9,6 @@
 
 namespace gauge {
 
-// The range of periods taken; any other entry leaves the period as it was.
-inline constexpr float kShortestPeriodSeconds = 0.5f;
-inline constexpr float kLongestPeriodSeconds = 60.0f;
-
-// TIME_INTERVAL as read from the settings: a value outside the range taken (a hand-edited
-// file) gives `defaultMs`.
-std::int64_t SettingsTimeInterval(std::int64_t timeIntervalMs, std::int64_t defaultMs);
-
 // The period in seconds: whole tenths of the setting, as a single (7000 ms → 7.0).
 float PeriodSeconds(std::int64_t timeIntervalMs);
 // PeriodEdit's text: the seconds with one decimal and the locale's separator.

@@ -22,8 +22,8 @@ struct ReportTank {
     std::string shellText;    // DimEdit2, mm
     std::string bottomLength; // DimEdit3, mm
     std::string volumeText;   // DimEdit5, m³
-    std::string shapeText;    // TANK::shapeText of the selected type
-    std::string bottomText;   // TANK::bottomText of the selected type
+    std::string shapeText;    // TankType::shapeText of the selected type
+    std::string bottomText;   // TankType::bottomText of the selected type
 };
 
 struct ReportInputs {

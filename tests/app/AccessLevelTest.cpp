@@ -110,7 +110,7 @@ TEST_P(AccessLevelTest, TheLevelIsSetOrRefusedWithTheCaptionOfTheOutcome) {
         EXPECT_EQ(promptShown, "8051");
         EXPECT_TRUE(promptMasked);
     }
-    EXPECT_FALSE(form.access().AnyRequested());
+    EXPECT_FALSE(form.application().access().AnyRequested());
     EXPECT_EQ(simulator.Dump().at("access-level"), c.levelHeld);
     EXPECT_TRUE(A("WriteTable")->isEnabled());
 }
@@ -194,8 +194,8 @@ TEST_F(AccessLevelTest, TheDialogIsDressedPerLevelAndRestoredAfterwards) {
     EXPECT_FALSE(user.showBoxVisible);
 
     // Cancelled: no request stays, and the table-write dialog is back.
-    EXPECT_FALSE(form.access().AnyRequested());
-    const Dressing restored = Look(*form.SensorForm());
+    EXPECT_FALSE(form.application().access().AnyRequested());
+    const Dressing restored = Look(*form.writeDialog());
     EXPECT_EQ(restored.caption, "Запись таблицы");
     EXPECT_EQ(restored.label, "Тип:");
     EXPECT_TRUE(restored.typeListVisible);
@@ -246,7 +246,7 @@ TEST_P(PeriodTest, TheEntryBecomesTheSettingOrIsRefused) {
     };
     A("SetPeriod")->trigger();
     EXPECT_EQ(shownText, "7,0");
-    EXPECT_EQ(form.TIME_INTERVAL(), c.milliseconds);
+    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), c.milliseconds);
     EXPECT_EQ(IniFile(dir_.path() / "table.ini").ReadInteger("General", "TIME_INTERVAL", -1),
               c.milliseconds);
     if (c.refused) {
@@ -277,7 +277,7 @@ TEST_F(PeriodTest, CancellingTheDialogChangesNothing) {
         return false;
     };
     A("SetPeriod")->trigger();
-    EXPECT_EQ(form.TIME_INTERVAL(), 7000);
+    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), 7000);
     EXPECT_FALSE(IniFile(dir_.path() / "table.ini").ValueExists("General", "TIME_INTERVAL"));
 }
 

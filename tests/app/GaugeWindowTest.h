@@ -66,7 +66,7 @@ protected:
         W("DimEdit4")->setText("100");
         A("Create")->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->IsBusy(); }, 20000));
-        ASSERT_EQ(form_->table().RowCount(), 21);
+        ASSERT_EQ(form_->application().table().RowCount(), 21);
     }
 
     bool HasMessage(const QString& text) const {

@@ -61,7 +61,7 @@ TEST_P(GraphOfNoRows, IsRefusedAndTheGraphStaysClosed) {
     };
 
     // A table on show first, so that the graph has an earlier curve and axes to keep.
-    ThreePoints(form.table());
+    ThreePoints(form.application().table());
     form.TableRowsChanged();
     closeWhenShown();
     window.Find<QAction>("ShowGraph")->trigger();
@@ -69,7 +69,7 @@ TEST_P(GraphOfNoRows, IsRefusedAndTheGraphStaysClosed) {
     EXPECT_EQ(pointsShown, 3);
     EXPECT_TRUE(window.messages.boxes.empty());
 
-    GetParam().empty(form.table());
+    GetParam().empty(form.application().table());
     form.TableRowsChanged();
     closeWhenShown();
     window.Find<QAction>("ShowGraph")->trigger();

@@ -1,8 +1,8 @@
 #include "app/MainForm.h"
 
 #include "app/FieldLook.h"
-#include "app/GenerationJob.h"
 #include "app/ProgressForm.h"
+#include "application/GenerationJob.h"
 #include "platform/IniFile.h"
 #include "reports/graph_form.h"
 #include "tests/app/RecordingMessageService.h"
@@ -87,7 +87,7 @@ TEST_F(MainFormTest, StartsOnTheSecondEntryInEntryMode) {
     TMainForm& form = Form();
     EXPECT_EQ(W<QComboBox>("TypeCombo")->count(), 4);
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 1);
-    EXPECT_EQ(form.shownTypeIndex(), 1);
+    EXPECT_EQ(form.application().shownTypeIndex(), 1);
     EXPECT_EQ(Label("DescLabel"), "desc ellipse");
     EXPECT_EQ(Label("Label4"), "Ширина (W):");
     EXPECT_FALSE(W<QLabel>("Image")->pixmap().isNull());
@@ -97,10 +97,10 @@ TEST_F(MainFormTest, StartsOnTheSecondEntryInEntryMode) {
     EXPECT_FALSE(W<QCheckBox>("NumCheck")->isChecked());
     EXPECT_FALSE(W<QPushButton>("CalcCL")->isEnabled());
     EXPECT_TRUE(W("CPEdit")->isReadOnly());
-    EXPECT_EQ(form.table().vesselCount, 1);
-    EXPECT_EQ(form.KPrecision(), 6);
-    EXPECT_EQ(form.TIME_INTERVAL(), 7000);
-    EXPECT_EQ(form.tableDir(), dir_.path() / "tables");
+    EXPECT_EQ(form.application().table().vesselCount, 1);
+    EXPECT_EQ(form.application().settings().KPrecision(), 6);
+    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), 7000);
+    EXPECT_EQ(form.application().tableDir(), dir_.path() / "tables");
     EXPECT_TRUE(messages_.boxes.empty());
 }
 
@@ -135,25 +135,25 @@ TEST_F(MainFormTest, TypeChangeSetsLabelsAndFieldsPerCode) {
 TEST_F(MainFormTest, ChoosingTheShownEntryAgainChangesNothing) {
     TMainForm& form = Form();
     W("DimEdit1")->setText("2000");
-    form.table().AppendRow({"0", "0", "0", "0"});
+    form.application().table().AppendRow({"0", "0", "0", "0"});
     form.TableRowsChanged();
     Choose(1);
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 1);
 
     // Another entry clears the inputs and the rows but not the numeric table members.
-    form.table().levelSteps = 20;
+    form.application().table().levelSteps = 20;
     Choose(0);
     EXPECT_EQ(W("DimEdit1")->text(), "");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
-    EXPECT_EQ(form.table().levelSteps, 20.0f);
+    EXPECT_EQ(form.application().table().levelSteps, 20.0f);
 }
 
 TEST_F(MainFormTest, FewerThanTwoEntriesLeaveTheInputsAsDesigned) {
     dir_.WriteIni("[Strings]\r\nTXT1=Один\r\n");
     TMainForm& form = Form();
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), -1);
-    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(form.application().shownTypeIndex(), -1);
     EXPECT_EQ(Label("Label2"), "Высота (H):");
     EXPECT_TRUE(messages_.boxes.empty());
 }
@@ -162,7 +162,7 @@ TEST_F(MainFormTest, NoSettingsFileStartsEmptyAndWritesLanguageAndPrecision) {
     std::filesystem::remove(dir_.path() / "table.ini");
     TMainForm& form = Form();
     EXPECT_EQ(W<QComboBox>("TypeCombo")->count(), 0);
-    EXPECT_EQ(form.KPrecision(), 6);
+    EXPECT_EQ(form.application().settings().KPrecision(), 6);
     form.close();
     const IniFile ini(dir_.path() / "table.ini");
     EXPECT_FALSE(ini.ReadString("General", "LANGUAGE", "").empty());
@@ -186,7 +186,7 @@ TEST_F(MainFormTest, AMissingPictureIsReportedAndTheTypeIsStillSetUp) {
     EXPECT_TRUE(messages_.boxes[0].text.contains("c.png"));
     EXPECT_EQ(Label("Label4"), "Длина днища (L1):");
     EXPECT_TRUE(W("DimEdit3")->isEnabled());
-    EXPECT_EQ(form.shownTypeIndex(), 2);
+    EXPECT_EQ(form.application().shownTypeIndex(), 2);
 }
 
 TEST_F(MainFormTest, NumCheckEnablesTheVesselCount) {
@@ -234,7 +234,7 @@ TEST_F(MainFormTest, LoadedTableModeAndTheWayBack) {
     W("DimEdit1")->setText("2000");
     form.EnterLoadedTableMode();
     auto* combo = W<QComboBox>("TypeCombo");
-    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(form.application().shownTypeIndex(), -1);
     EXPECT_TRUE(combo->isEditable());
     EXPECT_EQ(combo->currentText(), "Неизвестно");
     EXPECT_EQ(W("DimEdit1")->text(), "");
@@ -247,12 +247,12 @@ TEST_F(MainFormTest, LoadedTableModeAndTheWayBack) {
     QTest::keyClicks(combo->lineEdit(), "abc");
     EXPECT_TRUE(A("Create")->isEnabled());
     EXPECT_FALSE(W("DimEdit1")->isEnabled());
-    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(form.application().shownTypeIndex(), -1);
 
     // Choosing the entry that was shown before sets it up again.
     Choose(1);
     EXPECT_FALSE(combo->isEditable());
-    EXPECT_EQ(form.shownTypeIndex(), 1);
+    EXPECT_EQ(form.application().shownTypeIndex(), 1);
     EXPECT_TRUE(W("DimEdit1")->isEnabled());
     EXPECT_EQ(Label("DescLabel"), "desc ellipse");
     EXPECT_TRUE(messages_.boxes.empty());
@@ -332,7 +332,7 @@ TEST_F(MainFormTest, CreateComputesTheTableOffTheInterfaceThread) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
     EXPECT_TRUE(A("Create")->isEnabled());
     EXPECT_EQ(W("DimEdit5")->text(), "18,850");
-    EXPECT_EQ(form.table().tableRows, 201);
+    EXPECT_EQ(form.application().table().tableRows, 201);
     auto* model = W<QTableView>("Table")->model();
     ASSERT_EQ(model->rowCount(), 201);
     EXPECT_EQ(model->index(100, 0).data().toString(), "100");
@@ -375,7 +375,7 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     Choose(0);
     Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
-    std::vector<TableRow> generated = form.table().Rows();
+    std::vector<TableRow> generated = form.application().table().Rows();
 
     const auto file = dir_.path() / "saved" / "tank.txt";
     std::filesystem::create_directories(file.parent_path());
@@ -383,7 +383,7 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     A("FileSave")->trigger();
     EXPECT_TRUE(messages_.boxes.empty());
     EXPECT_EQ(dialogs_.lastFilters, "Текстовые файлы|*.txt");
-    EXPECT_EQ(form.tableDir(), file.parent_path());
+    EXPECT_EQ(form.application().tableDir(), file.parent_path());
     const std::string text = ReadAll(file);
     EXPECT_EQ(text.substr(0, 14), "2000\t18,850\r\n0");
     EXPECT_EQ(text.substr(text.size() - 3), "-\r\n");
@@ -394,21 +394,22 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     EXPECT_TRUE(messages_.boxes.empty());
     EXPECT_EQ(dialogs_.lastFilters, "Все известные типы|*.txt|Текстовые файлы|*.txt");
     EXPECT_TRUE(form.isEnabled());
-    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(form.application().shownTypeIndex(), -1);
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W("DimEdit5")->text(), "18,850");
     EXPECT_EQ(W("DimEdit4")->text(), "10");
-    ASSERT_EQ(form.table().RowCount(), 201);
+    ASSERT_EQ(form.application().table().RowCount(), 201);
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
     for (int i : {0, 1, 100, 200}) {
-        EXPECT_EQ(form.table().Rows()[i].level, generated[i].level);
-        EXPECT_EQ(form.table().Rows()[i].percent, generated[i].percent);
+        EXPECT_EQ(form.application().table().Rows()[i].level, generated[i].level);
+        EXPECT_EQ(form.application().table().Rows()[i].percent, generated[i].percent);
         // The file keeps three decimals of the volume.
         const auto volume = [](const std::string& cell) {
             return QString::fromStdString(cell).replace(',', '.').toDouble();
         };
-        EXPECT_NEAR(volume(form.table().Rows()[i].volume), volume(generated[i].volume), 0.0005);
+        EXPECT_NEAR(volume(form.application().table().Rows()[i].volume),
+                    volume(generated[i].volume), 0.0005);
     }
 }
 
@@ -423,8 +424,8 @@ TEST_F(MainFormTest, ABadFileLeavesLoadedTableModeWithoutRows) {
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
     EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №2"))
         << messages_.boxes[0].text.toStdString();
-    EXPECT_EQ(form.table().RowCount(), 0);
-    EXPECT_EQ(form.shownTypeIndex(), -1);
+    EXPECT_EQ(form.application().table().RowCount(), 0);
+    EXPECT_EQ(form.application().shownTypeIndex(), -1);
     EXPECT_FALSE(A("Create")->isEnabled());
     EXPECT_TRUE(form.isEnabled());
     EXPECT_EQ(W("DimEdit1")->text(), "2000"); // the header was taken before the failure
@@ -439,7 +440,7 @@ TEST_F(MainFormTest, CancelledDialogsChangeNothing) {
     dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 1});
     dialogs_.steps.push_back(std::nullopt);
     A("FileOpen")->trigger();
-    EXPECT_EQ(form.shownTypeIndex(), 1);
+    EXPECT_EQ(form.application().shownTypeIndex(), 1);
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_TRUE(messages_.boxes.empty());
 }
@@ -451,7 +452,7 @@ TEST_F(MainFormTest, SavingNeedsATableAndReportsAFailedWrite) {
     EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
     EXPECT_EQ(messages_.boxes[0].text, "Сформируйте таблицу.");
 
-    form.table().AppendRow({"0", "0.000000", "0.000000", "0.0"});
+    form.application().table().AppendRow({"0", "0.000000", "0.000000", "0.0"});
     W("DimEdit1")->setText("10");
     W("DimEdit5")->setText("1.5");
     const auto file = dir_.path() / "missing-folder" / "t.txt";
@@ -460,7 +461,7 @@ TEST_F(MainFormTest, SavingNeedsATableAndReportsAFailedWrite) {
     ASSERT_EQ(messages_.boxes.size(), 2u);
     EXPECT_EQ(messages_.boxes[1].caption, "Ошибка");
     EXPECT_FALSE(messages_.boxes[1].text.isEmpty());
-    EXPECT_FALSE(form.ProgressForm()->isVisible());
+    EXPECT_FALSE(form.progressWindow()->isVisible());
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -468,7 +469,7 @@ namespace {
 
 // Levels 0, 10, 20 mm with volumes 0, 1, 3 m³ in a tank 20 mm high (or `top`).
 void SmallTable(TMainForm& form, float top = 20.0f) {
-    CalibrationTable& table = form.table();
+    CalibrationTable& table = form.application().table();
     table.ClearRows();
     table.AppendRow({"0", "0.000000", "0.000000", "0.0"});
     table.AppendRow({"10", "1.000000", "0.100000", "33.3"});
@@ -626,8 +627,8 @@ TEST_F(MainFormTest, RefusedCalculationLeavesTheTableOnShow) {
     EXPECT_EQ(messages_.boxes[0].text, "Введите шаг градуировки.");
     EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 3);
-    EXPECT_EQ(form.table().RowCount(), 3);
-    EXPECT_EQ(form.table().step, 10.0f);
+    EXPECT_EQ(form.application().table().RowCount(), 3);
+    EXPECT_EQ(form.application().table().step, 10.0f);
 }
 
 TEST_F(MainFormTest, FocusStaysWhereTheUserWasAfterACalculation) {
@@ -641,13 +642,13 @@ TEST_F(MainFormTest, FocusStaysWhereTheUserWasAfterACalculation) {
     W("DimEdit4")->setFocus();
     A("Create")->trigger(); // F5
     EXPECT_TRUE(form.IsBusy());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return form.table().RowCount() == 201 && !form.IsBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form.application().table().RowCount() == 201 && !form.IsBusy(); }, 20000));
     EXPECT_EQ(form.focusWidget(), W("DimEdit4"));
     // An arrow key now does not reach the type list, which would change the type.
     QTest::keyClick(form.focusWidget(), Qt::Key_Down);
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 0);
-    EXPECT_EQ(form.table().RowCount(), 201);
+    EXPECT_EQ(form.application().table().RowCount(), 201);
 }
 
 TEST_F(MainFormTest, FlangeDistanceOfATiltedTankIsInWholeMillimetres) {
@@ -681,8 +682,8 @@ TEST_F(MainFormTest, ANumberOutOfRangeInTheSettingsIsNotUsed) {
     ini.insert(ini.find("LANGUAGE"), "KPrecision=-3\r\nTIME_INTERVAL=0\r\n");
     dir_.WriteIni(ini);
     TMainForm& form = Form('.');
-    EXPECT_EQ(form.KPrecision(), 6);
-    EXPECT_EQ(form.TIME_INTERVAL(), 7000);
+    EXPECT_EQ(form.application().settings().KPrecision(), 6);
+    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), 7000);
 }
 
 TEST_F(MainFormTest, PrintingToAFileThatCannotBeWrittenIsReported) {

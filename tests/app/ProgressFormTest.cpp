@@ -43,9 +43,9 @@ TEST_F(ProgressFormTest, BeginShowsCaptionAndRangeOverTheMainWindow) {
     progress_->Begin("Идет расчет...", 0, 2001);
     EXPECT_TRUE(progress_->isVisible());
     EXPECT_EQ(progress_->windowTitle(), "Идет расчет...");
-    EXPECT_EQ(progress_->pb()->minimum(), 0);
-    EXPECT_EQ(progress_->pb()->maximum(), 2001);
-    EXPECT_EQ(progress_->pb()->value(), 0);
+    EXPECT_EQ(progress_->progressBar()->minimum(), 0);
+    EXPECT_EQ(progress_->progressBar()->maximum(), 2001);
+    EXPECT_EQ(progress_->progressBar()->value(), 0);
     // Centred on the main window, give or take the width of a window frame.
     const QPoint offset = progress_->geometry().center() - main_.geometry().center();
     EXPECT_LE(offset.manhattanLength(), 8) << offset.x() << ", " << offset.y();
@@ -53,7 +53,7 @@ TEST_F(ProgressFormTest, BeginShowsCaptionAndRangeOverTheMainWindow) {
 
 TEST_F(ProgressFormTest, CloseRequestsAndEscLeaveItShown) {
     progress_->Begin("Идет запись...", 0, 100);
-    progress_->pb()->setValue(40);
+    progress_->progressBar()->setValue(40);
 
     // What a window manager's close button or Alt+F4 sends.
     QCloseEvent request;
@@ -66,7 +66,7 @@ TEST_F(ProgressFormTest, CloseRequestsAndEscLeaveItShown) {
     QTest::keyClick(progress_, Qt::Key_Escape);
     EXPECT_TRUE(progress_->isVisible());
     EXPECT_EQ(progress_->result(), 0);
-    EXPECT_EQ(progress_->pb()->value(), 40);
+    EXPECT_EQ(progress_->progressBar()->value(), 40);
 
     // The end of the work hides it.
     progress_->hide();

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ReadTableTest, TheReadDialogOffersOneGaugeTypeAtAFixedRate) {
     TMainForm& form = Form();
-    QDialog* dialog = form.ReadForm();
+    QDialog* dialog = form.readDialog();
     auto* types = W<QComboBox>("TypeCombo", dialog);
     EXPECT_EQ(types->count(), 1);
     EXPECT_EQ(types->currentText(), "ОРИН");
@@ -84,7 +84,7 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     ASSERT_FALSE(simulator.PortPath().isEmpty());
     TMainForm& form = Form();
     ComputeTable();
-    const std::vector<TableRow> written = form.table().Rows();
+    const std::vector<TableRow> written = form.application().table().Rows();
     WriteAndWait(simulator.PortPath(), "3");
 
     answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "3");
@@ -97,13 +97,13 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     EXPECT_EQ(messages_.boxes.back().caption, "Информация");
     EXPECT_EQ(messages_.boxes.back().kind, MessageService::Kind::Information);
 
-    const auto& read = form.table().Rows();
+    const auto& read = form.application().table().Rows();
     ASSERT_EQ(read.size(), written.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].level, written[i].level) << i;
-        EXPECT_EQ(form.table().volumes[i], AsKept(written[i].volume)) << i;
+        EXPECT_EQ(form.application().table().volumes[i], AsKept(written[i].volume)) << i;
     }
-    EXPECT_EQ(form.table().tableRows, 21);
+    EXPECT_EQ(form.application().table().tableRows, 21);
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W("DimEdit4")->text(), "100");
     EXPECT_EQ(W("DimEdit5")->text(), "18,850");
@@ -122,7 +122,7 @@ TEST_F(ReadTableTest, APortThatDoesNotOpenLeavesAnEmptyLoadedTable) {
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
     EXPECT_EQ(messages_.boxes[0].text,
               Message(rs::Id::PortOpenFailedNamed, {std::string("/nonexistent/livex-tty")}));
-    EXPECT_EQ(form.table().RowCount(), 0);
+    EXPECT_EQ(form.application().table().RowCount(), 0);
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
     EXPECT_TRUE(A("ReadTable")->isEnabled());
 }
@@ -149,13 +149,13 @@ TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
     ASSERT_FALSE(simulator.PortPath().isEmpty());
     TMainForm& form = Form();
     ComputeTable();
-    const std::vector<TableRow> shown = form.table().Rows();
+    const std::vector<TableRow> shown = form.application().table().Rows();
 
     WriteAndWait(simulator.PortPath(), "3", true);
     ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeTableMatches)));
     EXPECT_EQ(messages_.boxes.back().caption, "Информация");
     // The table read back does not replace the table on show.
-    EXPECT_EQ(form.table().Rows().size(), shown.size());
+    EXPECT_EQ(form.application().table().Rows().size(), shown.size());
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Плоские 2");
 
     // Between the write and the read-back, the third byte of point 5 is changed.

@@ -141,8 +141,8 @@ TEST_F(WindowFit, TheLargestValuesShowWholeInEveryField) {
 TEST_F(WindowFit, TheFullVolumeOfASphereOfFifteenMetresShowsWhole) {
     TMainForm& form = OpenShipped("RU");
     int sphere = -1;
-    for (std::size_t i = 0; i < form.tankTypes().size(); ++i) {
-        if (form.tankTypes()[i].type == 4)
+    for (std::size_t i = 0; i < form.application().tankTypes().size(); ++i) {
+        if (form.application().tankTypes()[i].code == 4)
             sphere = static_cast<int>(i);
     }
     ASSERT_GE(sphere, 0);
@@ -159,7 +159,7 @@ TEST_F(WindowFit, TheFullVolumeOfASphereOfFifteenMetresShowsWhole) {
 
 TEST_F(WindowFit, TheWidestCellsAndTitlesOfTheListViewShowWhole) {
     TMainForm& form = OpenShipped("RU");
-    CalibrationTable& table = form.table();
+    CalibrationTable& table = form.application().table();
     table.ClearRows();
     for (int i = 0; i < CalibrationTable::kMaxPoints - 1; ++i)
         table.AppendRow({"0", "0,000000", "0,000000", "0,0"});
@@ -206,9 +206,9 @@ TEST_P(ShippedCatalogue, EveryDescriptionAndPictureShowsWhole) {
     form.show();
     auto* description = window.Find<QLabel>("DescLabel");
     auto* image = window.Find<QLabel>("Image");
-    ASSERT_EQ(form.tankTypes().size(), 19u);
-    for (std::size_t i = 0; i < form.tankTypes().size(); ++i) {
-        const TANK& tank = form.tankTypes()[i];
+    ASSERT_EQ(form.application().tankTypes().size(), 19u);
+    for (std::size_t i = 0; i < form.application().tankTypes().size(); ++i) {
+        const TankType& tank = form.application().tankTypes()[i];
         window.Choose(static_cast<int>(i));
         QApplication::processEvents();
         SCOPED_TRACE(tank.name);

@@ -57,12 +57,12 @@ QString TableArea(const CalibrationTable& table, float step, float height, float
 
 TEST_F(WriteTableTest, ShowingTheWindowPreparesTheWriteDialogForTheFirstGaugeType) {
     TMainForm& form = Form();
-    auto* types = form.SensorForm()->findChild<QComboBox*>("TypeCombo");
-    auto* addresses = form.SensorForm()->findChild<QComboBox*>("AddrCombo");
+    auto* types = form.writeDialog()->findChild<QComboBox*>("TypeCombo");
+    auto* addresses = form.writeDialog()->findChild<QComboBox*>("AddrCombo");
     EXPECT_EQ(types->currentText(), "ОРИН");
     EXPECT_EQ(addresses->count(), 255);
     EXPECT_EQ(addresses->currentText(), "1");
-    EXPECT_EQ(form.SensorForm()->findChild<QComboBox*>("ComPortSelect")->currentText(),
+    EXPECT_EQ(form.writeDialog()->findChild<QComboBox*>("ComPortSelect")->currentText(),
               "/dev/ttyS0");
     EXPECT_TRUE(A("WriteTable")->isEnabled());
 }
@@ -112,5 +112,5 @@ TEST_F(WriteTableTest, TableComputedInTheWindowIsWrittenIntoAnOrinGauge) {
     const auto memory = simulator.StopAndDump();
     EXPECT_EQ(memory.at("parameter 0x27"), "21");
     EXPECT_EQ(memory.at("parameter 0x24"), "2");
-    EXPECT_EQ(memory.at("table-area"), TableArea(form.table(), 0.1f, 2.0f, 18.85f));
+    EXPECT_EQ(memory.at("table-area"), TableArea(form.application().table(), 0.1f, 2.0f, 18.85f));
 }

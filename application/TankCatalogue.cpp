@@ -1,17 +1,6 @@
-#include "app/TankCatalogue.h"
-
-#include "gauge/ExchangePeriod.h"
-#include "platform/IniFile.h"
+#include "application/TankCatalogue.h"
 
 namespace {
-
-std::string UpperAscii(std::string text) {
-    for (auto& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 // LANG_TXTn when the section has that key (even with an empty value), else TXTn.
 std::string ReadLocalized(const IniFile& settings, std::string_view section,
@@ -29,20 +18,8 @@ std::string DefaultLanguageCode(bool userLanguageIsRussian) {
     return userLanguageIsRussian ? "RU" : "EN";
 }
 
-std::string ChooseLanguageCode(IniFile& settings, std::string_view defaultCode) {
-    const std::string value = UpperAscii(settings.ReadString("General", "LANGUAGE", ""));
-    if (value.empty()) {
-        // A settings folder that cannot be written to only loses this default.
-        settings.WriteString("General", "LANGUAGE", defaultCode);
-        return std::string(defaultCode);
-    }
-    if (value == "EN" || value == "RU")
-        return value;
-    return std::string(defaultCode);
-}
-
-std::vector<TANK> ReadTankTypes(const IniFile& settings, std::string_view languageCode,
-                                const std::filesystem::path& programDir) {
+std::vector<TankType> ReadTankTypes(const IniFile& settings, std::string_view languageCode,
+                                    const std::filesystem::path& programDir) {
     const std::string prefix = std::string(languageCode) + "_";
     int count = 0;
     while (count < kMaxTankTypes) {
@@ -51,12 +28,12 @@ std::vector<TANK> ReadTankTypes(const IniFile& settings, std::string_view langua
             break;
         ++count;
     }
-    std::vector<TANK> types;
+    std::vector<TankType> types;
     types.reserve(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n) {
-        TANK tank;
+        TankType tank;
         const std::string number = std::to_string(n);
-        tank.type =
+        tank.code =
             static_cast<std::int16_t>(settings.ReadInteger("Index", "IDX" + number, 0) & 0xFFFF);
         tank.name = ReadLocalized(settings, "Strings", prefix, n);
         tank.bitmapPath =
@@ -67,18 +44,4 @@ std::vector<TANK> ReadTankTypes(const IniFile& settings, std::string_view langua
         types.push_back(std::move(tank));
     }
     return types;
-}
-
-GeneralSettings ReadGeneralSettings(const IniFile& settings) {
-    // A value out of its range (a hand-edited file) falls back to the default.
-    GeneralSettings general;
-    general.timeInterval = gauge::SettingsTimeInterval(
-        settings.ReadInteger("General", "TIME_INTERVAL",
-                             static_cast<std::int32_t>(general.timeInterval)),
-        general.timeInterval);
-    const std::int32_t precision =
-        settings.ReadInteger("General", "KPrecision", general.kPrecision);
-    if (precision >= 0 && precision <= kMaxKPrecision)
-        general.kPrecision = precision;
-    return general;
 }

@@ -1,4 +1,4 @@
-#include "app/GenerationJob.h"
+#include "application/GenerationJob.h"
 
 #include <QtConcurrent/QtConcurrent>
 

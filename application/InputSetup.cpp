@@ -1,4 +1,4 @@
-#include "app/InputSetup.h"
+#include "application/InputSetup.h"
 
 #include "calc/Tank.h"
 

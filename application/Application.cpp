@@ -1,0 +1,137 @@
+#include "application/Application.h"
+
+#include "files/TextTableWriter.h"
+#include "gauge/AccessCode.h"
+
+namespace {
+
+std::filesystem::path SettingsFileIn(const std::filesystem::path& programDir) {
+    return programDir / "table.ini";
+}
+
+} // namespace
+
+Application::Application(const ApplicationSetup& setup)
+    : programDir_(setup.programDir), decimalSeparator_(setup.decimalSeparator),
+      settings_(SettingsFileIn(setup.programDir)),
+      languageCode_(settings_.ChooseLanguage(DefaultLanguageCode(setup.userLanguageIsRussian))),
+      tankTypes_(ReadTankTypes(settings_.File(), languageCode_, programDir_)),
+      tableDir_(programDir_ / "tables"),
+      defaultAccessCode_(gauge::DefaultAccessCode(settings_.AccessCodeText())) {
+    table_.vesselCount = 1;
+    access_.accessCode = defaultAccessCode_;
+}
+
+std::optional<Application::TypeChange> Application::SelectType(int index) {
+    if (index == shownTypeIndex_ || index < 0 || index >= static_cast<int>(tankTypes_.size()))
+        return std::nullopt;
+    shownTypeIndex_ = index;
+    table_.ClearRows();
+    const TankType& type = tankTypes_[static_cast<std::size_t>(index)];
+    return TypeChange{type, InputSetupForCode(type.code)};
+}
+
+std::filesystem::path Application::BlankPicturePath() const {
+    return programDir_ / "images" / "white.bmp";
+}
+
+Application::TankCheck Application::CheckTank(const TankFields& fields) const {
+    if (fields.typeIndex < 0 || fields.typeIndex >= static_cast<int>(tankTypes_.size()))
+        return {fields.texts, Refuse(rs::Id::NoTankType)};
+    const int code = tankTypes_[static_cast<std::size_t>(fields.typeIndex)].code;
+    PreparedTank prepared = PrepareTank(code, fields.texts, decimalSeparator_);
+    if (prepared.error)
+        return {std::move(prepared.texts), Refuse(prepared.error->id, prepared.error->args)};
+    return {std::move(prepared.texts), prepared.tank};
+}
+
+GenerationOptions Application::BeginGeneration() {
+    table_.ClearRows();
+    GenerationOptions options;
+    options.decimalSeparator = decimalSeparator_;
+    options.kPrecision = settings_.KPrecision();
+    return options;
+}
+
+void Application::RememberFolderOf(const std::filesystem::path& file) {
+    tableDir_ = std::filesystem::absolute(file).parent_path();
+}
+
+Result<> Application::SaveTextTable(const std::filesystem::path& file, const TankFields& fields,
+                                    FileProgress& progress) const {
+    const auto failure = WriteTextTable(file, fields.texts.height, fields.texts.fullVolume, table_,
+                                        decimalSeparator_, progress);
+    if (failure)
+        return Refuse(*failure);
+    return {};
+}
+
+void Application::BeginOpen(const std::filesystem::path& file) {
+    EnterLoadedTable();
+    table_.ClearRows();
+    RememberFolderOf(file);
+}
+
+TextTableLoad Application::OpenTextTable(const std::filesystem::path& file, std::int32_t step,
+                                         FileProgress& progress) {
+    return ReadTextTable(file, step, {decimalSeparator_, settings_.KPrecision()}, table_, progress);
+}
+
+ReportInputs Application::ReportFor(const ReportDetails& details, const TankFields& fields) const {
+    ReportInputs inputs;
+    inputs.details = details;
+    inputs.tank.typeName = fields.typeName;
+    inputs.tank.heightText = fields.texts.height;
+    inputs.tank.shellText = fields.texts.shellLength;
+    inputs.tank.bottomLength = fields.texts.headLength;
+    inputs.tank.volumeText = fields.texts.fullVolume;
+    if (fields.typeIndex >= 0 && fields.typeIndex < static_cast<int>(tankTypes_.size())) {
+        const TankType& type = tankTypes_[static_cast<std::size_t>(fields.typeIndex)];
+        inputs.tank.shapeText = type.shapeText;
+        inputs.tank.bottomText = type.bottomText;
+    }
+    inputs.table = &table_;
+    inputs.decimalSeparator = decimalSeparator_;
+    return inputs;
+}
+
+gauge::WriteInputs Application::WriteInputsFor(const TankFields& fields) const {
+    return {table_, fields.texts.height, fields.texts.fullVolume, table_.fullVolume,
+            decimalSeparator_};
+}
+
+std::string Application::ExchangePeriodText() const {
+    return gauge::PeriodText(settings_.ExchangePeriodMs(), decimalSeparator_);
+}
+
+Application::PeriodChange Application::SetExchangePeriod(std::string_view enteredSeconds) {
+    const gauge::PeriodEntry entry =
+        gauge::EnterPeriod(enteredSeconds, settings_.ExchangePeriodMs(), decimalSeparator_);
+    PeriodChange change{entry.warning, {}};
+    std::string error;
+    if (!settings_.SetExchangePeriodMs(entry.timeIntervalMs, &error))
+        change.saved = Refuse(rs::Id::SettingNotSaved, {settings_.File().Path().string(), error});
+    return change;
+}
+
+std::string Application::DefaultFlangeText() const {
+    return ::DefaultFlangeText(table_, decimalSeparator_);
+}
+
+std::optional<std::string> Application::ClampControlledText(ControlledInput input,
+                                                            const std::string& text) const {
+    if (table_.RowCount() == 0 || text.empty())
+        return std::nullopt;
+    return ::ClampControlledText(table_, input, text, decimalSeparator_);
+}
+
+Result<ControlledLevelTexts>
+Application::ConvertControlledLevel(std::optional<ControlledInput> entered,
+                                    const ControlledLevelTexts& fields) const {
+    return ::ConvertControlledLevel(table_, entered, fields, decimalSeparator_);
+}
+
+void Application::Close() {
+    // A read-only settings folder only loses the precision; nothing else is saved on closing.
+    settings_.SaveKPrecision();
+}

@@ -1,0 +1,134 @@
+#pragma once
+// What the program holds and every command it runs, without widgets: the settings, the
+// catalogue of tank types, the calibration table on show with the type its inputs are set
+// up for, the folder tables go to, and the gauge link with its access level. The windows
+// move the texts of their fields in, call a command and show what comes back; a refused
+// command leaves what the program holds as it was.
+
+#include "application/ControlledLevelTexts.h"
+#include "application/InputSetup.h"
+#include "application/TankCatalogue.h"
+#include "calc/TableGeneration.h"
+#include "calc/TankInput.h"
+#include "core/CalibrationTable.h"
+#include "core/Refusal.h"
+#include "files/FileProgress.h"
+#include "files/TextTableReader.h"
+#include "gauge/AccessMembers.h"
+#include "gauge/ExchangePeriod.h"
+#include "gauge/LinkState.h"
+#include "gauge/WritePreparation.h"
+#include "platform/Settings.h"
+#include "reports/ReportInputs.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the application takes from its surroundings.
+struct ApplicationSetup {
+    std::filesystem::path programDir; // table.ini and the data folders are here
+    bool userLanguageIsRussian = true;
+    char decimalSeparator = '.'; // of the user's locale
+};
+
+// The tank fields of the main window as typed, with the type list's entry.
+struct TankFields {
+    int typeIndex = -1;   // the entry chosen in the type list; -1 for none
+    std::string typeName; // the type list's text ("Неизвестно" for a loaded table)
+    TankInputTexts texts;
+};
+
+class Application {
+public:
+    explicit Application(const ApplicationSetup& setup);
+
+    const std::string& languageCode() const { return languageCode_; }
+    char decimalSeparator() const { return decimalSeparator_; }
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    const std::vector<TankType>& tankTypes() const { return tankTypes_; }
+    CalibrationTable& table() { return table_; }
+    const CalibrationTable& table() const { return table_; }
+    // The type the inputs are set up for; -1 while a loaded table is on show.
+    int shownTypeIndex() const { return shownTypeIndex_; }
+    const std::filesystem::path& tableDir() const { return tableDir_; }
+    const std::string& lastOpenName() const { return lastOpenName_; }
+    gauge::LinkState& link() { return link_; }
+    gauge::AccessMembers& access() { return access_; }
+    const gauge::AccessMembers& access() const { return access_; }
+    float defaultAccessCode() const { return defaultAccessCode_; }
+
+    // --- The type list and the tank inputs.
+    struct TypeChange {
+        const TankType& type;
+        InputSetup inputs;
+    };
+    // The entry `index` becomes the type the inputs are set up for, and the table on show
+    // is withdrawn. Nothing for the type already shown or an index outside the list.
+    std::optional<TypeChange> SelectType(int index);
+    // A table from a file or a gauge is on show: no type.
+    void EnterLoadedTable() { shownTypeIndex_ = -1; }
+    // The blank picture shown for a loaded table.
+    std::filesystem::path BlankPicturePath() const;
+
+    // --- "Рассчитать": the inputs read and checked, the texts the fields show afterwards
+    // (also after a refusal), and the tank to generate.
+    struct TankCheck {
+        TankInputTexts shown;
+        Result<Tank> tank;
+    };
+    TankCheck CheckTank(const TankFields& fields) const;
+    // How the table of a checked tank is generated (separator, precision); the rows on show
+    // are withdrawn meanwhile.
+    GenerationOptions BeginGeneration();
+    void AcceptGeneratedTable(CalibrationTable&& table) { table_ = std::move(table); }
+
+    // --- The table files.
+    // Remembers the folder of a chosen file, where the next dialog opens.
+    void RememberFolderOf(const std::filesystem::path& file);
+    void RememberOpenedName(std::string name) { lastOpenName_ = std::move(name); }
+    Result<> SaveTextTable(const std::filesystem::path& file, const TankFields& fields,
+                           FileProgress& progress) const;
+    // Opening a file withdraws the rows on show (a loaded table has no type).
+    void BeginOpen(const std::filesystem::path& file);
+    TextTableLoad OpenTextTable(const std::filesystem::path& file, std::int32_t step,
+                                FileProgress& progress);
+
+    // --- The printed report: the details asked for, the fields and the table on show.
+    ReportInputs ReportFor(const ReportDetails& details, const TankFields& fields) const;
+
+    // --- The gauge.
+    gauge::WriteInputs WriteInputsFor(const TankFields& fields) const;
+    std::string ExchangePeriodText() const;
+    struct PeriodChange {
+        std::optional<std::string> warning; // the entry was refused; the period stays
+        Result<> saved;                     // written to table.ini
+    };
+    PeriodChange SetExchangePeriod(std::string_view enteredSeconds);
+
+    // --- The controlled-level panel.
+    std::string DefaultFlangeText() const;
+    std::optional<std::string> ClampControlledText(ControlledInput input,
+                                                   const std::string& text) const;
+    Result<ControlledLevelTexts> ConvertControlledLevel(std::optional<ControlledInput> entered,
+                                                        const ControlledLevelTexts& fields) const;
+
+    // --- Closing: the precision in use is written back to the settings.
+    void Close();
+
+private:
+    std::filesystem::path programDir_;
+    char decimalSeparator_;
+    Settings settings_;
+    std::string languageCode_;
+    std::vector<TankType> tankTypes_;
+    int shownTypeIndex_ = -1;
+    CalibrationTable table_;
+    std::filesystem::path tableDir_;
+    std::string lastOpenName_;
+    gauge::LinkState link_;
+    gauge::AccessMembers access_;
+    float defaultAccessCode_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The settings of section General of table.ini beside the program: every key with its
+// default and its valid range. The values are read once, when the settings are made; a
+// missing key or a value out of its range (a hand-edited file) gives the default. A change
+// goes through to the file at once and rewrites only its own key there.
+//
+// The other sections of table.ini are the catalogue of tank types, read from File().
+
+#include "platform/IniFile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Settings {
+public:
+    // TIME_INTERVAL: the gauge exchange period in ms, as the period dialog takes it.
+    static constexpr std::int64_t kDefaultExchangePeriodMs = 7000;
+    static constexpr std::int64_t kShortestExchangePeriodMs = 500;
+    static constexpr std::int64_t kLongestExchangePeriodMs = 60000;
+    // KPrecision: decimals of the volume and K columns, at most 15 significant digits.
+    static constexpr std::int32_t kDefaultKPrecision = 6;
+    static constexpr std::int32_t kMaxKPrecision = 15;
+
+    explicit Settings(std::filesystem::path file);
+
+    IniFile& File() { return file_; }
+    const IniFile& File() const { return file_; }
+
+    // LANGUAGE: "RU" or "EN" in any case. An empty value is replaced in the file by
+    // `userDefault` (the user's language); any other value is ignored and kept.
+    std::string ChooseLanguage(std::string_view userDefault);
+
+    std::int64_t ExchangePeriodMs() const { return exchangePeriodMs_; }
+    // The value changes for the run even when the file cannot be written.
+    bool SetExchangePeriodMs(std::int64_t milliseconds, std::string* error = nullptr);
+    static bool IsExchangePeriodTaken(std::int64_t milliseconds);
+
+    std::int32_t KPrecision() const { return kPrecision_; }
+    // Writes the precision in use back to the file (it appears there after the first run).
+    bool SaveKPrecision(std::string* error = nullptr);
+
+    // ACCESS_CODE as written in the file (the gauge's administrator code, a secret that is
+    // never logged or shown); none when the key is absent.
+    const std::optional<std::string>& AccessCodeText() const { return accessCodeText_; }
+
+private:
+    IniFile file_;
+    std::int64_t exchangePeriodMs_ = kDefaultExchangePeriodMs;
+    std::int32_t kPrecision_ = kDefaultKPrecision;
+    std::optional<std::string> accessCodeText_;
+};

@@ -1,0 +1,109 @@
+#include "platform/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A folder of its own for one table.ini, removed afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("livex_settings_" + std::to_string(::getpid()) + "_" + name)) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+    void WriteIni(const std::string& text) const {
+        std::ofstream(path_ / "table.ini", std::ios::binary) << text;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace
+
+TEST(Settings, ValuesAndTheirDefaults) {
+    ScratchDir dir("catalogue_general");
+    const Settings missing(dir.path() / "table.ini");
+    EXPECT_EQ(missing.ExchangePeriodMs(), 7000);
+    EXPECT_EQ(missing.KPrecision(), 6);
+    EXPECT_FALSE(missing.AccessCodeText());
+    dir.WriteIni("[general]\ntime_interval=3000\nKPRECISION=3\naccess_code=12,5\n");
+    const Settings general(dir.path() / "table.ini");
+    EXPECT_EQ(general.ExchangePeriodMs(), 3000);
+    EXPECT_EQ(general.KPrecision(), 3);
+    EXPECT_EQ(general.AccessCodeText(), "12,5");
+}
+
+TEST(Settings, ValuesOutOfRangeGiveTheDefaults) {
+    // A hand-edited file: each value outside its range falls back to the default.
+    const struct {
+        const char* timeInterval;
+        const char* kPrecision;
+        std::int64_t expectedInterval;
+        std::int32_t expectedPrecision;
+    } cases[] = {
+        {"-5", "-1", 7000, 6},      {"499", "16", 7000, 6},        {"500", "0", 500, 0},
+        {"60000", "15", 60000, 15}, {"60001", "1000000", 7000, 6}, {"abc", "2147483647", 7000, 6},
+    };
+    ScratchDir dir("catalogue_general_range");
+    for (const auto& c : cases) {
+        dir.WriteIni(std::string("[General]\nTIME_INTERVAL=") + c.timeInterval +
+                     "\nKPrecision=" + c.kPrecision + "\n");
+        const Settings general(dir.path() / "table.ini");
+        EXPECT_EQ(general.ExchangePeriodMs(), c.expectedInterval) << c.timeInterval;
+        EXPECT_EQ(general.KPrecision(), c.expectedPrecision) << c.kPrecision;
+    }
+}
+
+TEST(Settings, LanguageChoice) {
+    struct Case {
+        const char* fileValue; // nullptr: no file
+        const char* userDefault;
+        const char* expected;
+        const char* valueAfter; // LANGUAGE in the file afterwards
+    };
+    const Case cases[] = {
+        {"ru", "EN", "RU", "ru"},    {"En", "RU", "EN", "En"}, {"DE", "RU", "RU", "DE"},
+        {"DE", "EN", "EN", "DE"},    {"", "RU", "RU", "RU"},   {"", "EN", "EN", "EN"},
+        {nullptr, "RU", "RU", "RU"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir("language");
+        if (c.fileValue)
+            dir.WriteIni(std::string("[General]\r\nLANGUAGE=") + c.fileValue + "\r\n");
+        Settings settings(dir.path() / "table.ini");
+        EXPECT_EQ(settings.ChooseLanguage(c.userDefault), c.expected)
+            << (c.fileValue ? c.fileValue : "(no file)");
+        EXPECT_EQ(IniFile(dir.path() / "table.ini").ReadString("General", "LANGUAGE", "?"),
+                  c.valueAfter);
+    }
+}
+
+TEST(Settings, AChangeRewritesOnlyItsOwnKeyAndHoldsForTheRunWhenTheFileCannotBeWritten) {
+    ScratchDir dir("settings_write");
+    dir.WriteIni("; comment\r\n[General]\r\nTIME_INTERVAL=3000\r\nOther=x\r\n[Strings]\r\n"
+                 "TXT1=a\r\n");
+    Settings settings(dir.path() / "table.ini");
+    EXPECT_TRUE(settings.SetExchangePeriodMs(12000));
+    EXPECT_TRUE(settings.SaveKPrecision());
+    std::ifstream in(dir.path() / "table.ini", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "; comment\r\n[General]\r\nTIME_INTERVAL=12000\r\nOther=x\r\n"
+                       "KPrecision=6\r\n[Strings]\r\nTXT1=a\r\n");
+    EXPECT_EQ(Settings(dir.path() / "table.ini").ExchangePeriodMs(), 12000);
+
+    // A folder that is not there cannot take the file: the reason comes back, the value holds.
+    Settings nowhere(dir.path() / "missing" / "table.ini");
+    std::string reason;
+    EXPECT_FALSE(nowhere.SetExchangePeriodMs(2500, &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(nowhere.ExchangePeriodMs(), 2500);
+}
