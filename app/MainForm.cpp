@@ -145,8 +145,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-    SensorForm_->TypeCombo()->setCurrentIndex(0);
-    SensorForm_->TypeComboChange();
+    SensorForm_->GaugeTypeList()->setCurrentIndex(0);
+    SensorForm_->UpdateForChosenType();
     ReadForm_->SelectFirstType();
     GraphForm_->SetAxisTitles(RsQ(rs::Id::VolumeAxisTitle), RsQ(rs::Id::LevelAxisTitle));
     setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));

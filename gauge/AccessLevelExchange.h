@@ -8,53 +8,41 @@
 #include "gauge/AccessCodePrompt.h"
 #include "gauge/AccessLevelFrames.h"
 #include "gauge/AccessMembers.h"
-#include "gauge/Exchange.h"
 #include "gauge/LinkState.h"
 #include "gauge/ReceiveAssembler.h"
-#include "gauge/RequestCycle.h"
+#include "gauge/ResendingExchange.h"
 
 namespace gauge {
 
-class AccessLevelExchange final : public Exchange {
+class AccessLevelExchange final : public ResendingExchange {
 public:
     // The level is the administrator's when `access.adminRequested` is set, else the user's.
     AccessLevelExchange(AccessMembers& access, float defaultAccessCode, std::uint8_t address,
                         LinkState& link, AccessCodePrompt& prompt, ExchangeTimings timings = {});
 
-    Actions Start() override;
-    Actions BytesArrived(ByteView chunk) override;
-    Actions TimerTick() override;
-    bool Finished() const override { return phase_ == Phase::Done; }
-
     AccessLevel Level() const { return level_; }
 
 private:
-    enum class Phase { NotStarted, Awaiting, Prompting, Ending, Done };
+    void Begin(Actions& out) override;
+    void Receive(ByteView chunk, Actions& out) override;
+    // The access requests are cleared however the exchange ends.
+    void OnOver() override;
 
     void OnReply(ByteView data, Actions& out);
     void AskForCode(Actions& out);
     void Send(Bytes frame, Actions& out);
-    void EndWithMessage(std::string text, Actions& out);
-    void EndAfterErrorBox(std::string text, Actions& out);
-    void StartFinishingTick(Actions& out);
-    void Finish(Actions& out);
-    void Fail(Actions& out);
+    void EndWithMessage(MessageKind kind, std::string text, Actions& out);
 
     AccessMembers& access_;
     float defaultAccessCode_;
     std::uint8_t address_;
     LinkState& link_;
     AccessCodePrompt& prompt_;
-    ExchangeTimings timings_;
     AccessLevel level_;
 
-    Phase phase_ = Phase::NotStarted;
     ReceiveAssembler assembler_;
-    RequestCycle cycle_;
+    bool prompting_ = false;   // ticks and bytes that come while the prompt is open do nothing
     bool outstanding_ = false; // a SetAccessLevel request awaits its answer
-    bool succeeded_ = false;
-    bool failed_ = false;
-    std::string closingMessage_;
 };
 
 } // namespace gauge

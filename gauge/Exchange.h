@@ -1,9 +1,8 @@
 #pragma once
 // An exchange with a gauge as a state machine: three inputs, each answered with actions.
 
+#include "core/Refusal.h"
 #include "gauge/ExchangeActions.h"
-
-#include <optional>
 
 namespace gauge {
 
@@ -13,7 +12,7 @@ public:
 
     // A request the exchange refuses before the port is opened (e.g. a table too large for
     // the gauge type); nothing is sent then.
-    virtual std::optional<std::string> Refusal() const { return std::nullopt; }
+    virtual Result<> CheckRequest() const { return {}; }
     // Called once the port is open.
     virtual Actions Start() = 0;
     // A chunk of bytes as the port delivered it.

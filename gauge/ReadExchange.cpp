@@ -12,8 +12,8 @@ namespace gauge {
 ReadExchange::ReadExchange(std::uint8_t address, LinkState& link, CalibrationTable& table,
                            ReadTarget& target, int kPrecision, char decimalSeparator,
                            ExchangeTimings timings)
-    : address_(address), link_(link), target_(target), fill_(table, kPrecision, decimalSeparator),
-      timings_(timings) {}
+    : ResendingExchange(timings), address_(address), link_(link), target_(target),
+      fill_(table, kPrecision, decimalSeparator) {}
 
 void ReadExchange::BeginTable() {
     fill_.Begin();
@@ -21,8 +21,7 @@ void ReadExchange::BeginTable() {
     target_.TableBegun();
 }
 
-Actions ReadExchange::Start() {
-    Actions out;
+void ReadExchange::Begin(Actions& out) {
     if (!tableBegun_) {
         BeginTable();
     }
@@ -33,39 +32,27 @@ Actions ReadExchange::Start() {
     link_.pendingCommand = command::ReadParameter;
     link_.pendingSelector = kPointCountParameter;
     Request(ReadPointCountFrame(address_), out);
-    return out;
 }
 
-Actions ReadExchange::BytesArrived(ByteView chunk) {
-    Actions out;
-    if (phase_ != Phase::AskingCount && phase_ != Phase::Reading) {
-        return out;
-    }
+void ReadExchange::Receive(ByteView chunk, Actions& out) {
     const auto frame = assembler_.Feed(chunk);
     // Frames that are damaged, unasked for or from another gauge are left to the resends.
-    if (!frame || !frame->checksumMatches || !cycle_.Awaiting() || frame->Address() != address_) {
-        return out;
+    if (!frame || !frame->checksumMatches || !Awaiting() || frame->Address() != address_) {
+        return;
     }
     if (phase_ == Phase::AskingCount && IsOrinReplyTo(command::ReadParameter, frame->Command())) {
         OnCountReply(frame->Data(), out);
     } else if (phase_ == Phase::Reading && IsOrinReplyTo(command::ReadMemory, frame->Command())) {
         OnBlockReply(frame->Data(), out);
     }
-    return out;
 }
 
-Actions ReadExchange::TimerTick() {
-    Actions out;
-    if (phase_ == Phase::Ending) {
-        Finish(out);
-    } else if (phase_ == Phase::AskingCount || phase_ == Phase::Reading) {
-        if (dueRequest_) {
-            WriteDueRequest(out);
-        } else if (cycle_.Tick(out) == RequestCycle::TickOutcome::NoAnswer) {
-            Fail(out);
-        }
+void ReadExchange::RunningTick(Actions& out) {
+    if (dueRequest_) {
+        WriteDueRequest(out);
+    } else {
+        ResendingExchange::RunningTick(out);
     }
-    return out;
 }
 
 void ReadExchange::OnCountReply(ByteView data, Actions& out) {
@@ -75,9 +62,9 @@ void ReadExchange::OnCountReply(ByteView data, Actions& out) {
         return;
     }
     out.push_back(StopTimer{});
-    cycle_.Disarm();
-    if (auto refusal = fill_.AcceptPointCount(DecodeFloat24(data, 1))) {
-        Refuse(std::move(*refusal), out);
+    StopAwaiting();
+    if (auto accepted = fill_.AcceptPointCount(DecodeFloat24(data, 1)); !accepted) {
+        EndRefused(std::move(accepted.error().message), out);
         return;
     }
     const CalibrationTable& table = fill_.Table();
@@ -104,7 +91,7 @@ void ReadExchange::OnBlockReply(ByteView data, Actions& out) {
     }
     link_.lastAckedAddress = readOffset_;
     out.push_back(StopTimer{});
-    cycle_.Disarm();
+    StopAwaiting();
     out.push_back(SetProgress{readOffset_});
     if (!AddBlock(data.subspan(3, static_cast<std::size_t>(readChunk_)), out)) {
         return;
@@ -114,16 +101,17 @@ void ReadExchange::OnBlockReply(ByteView data, Actions& out) {
         readChunk_ = std::min(kReadBlockBytes, readTotal_ - readOffset_);
         RequestBlock(out);
     } else {
-        completed_ = true;
-        EndWithMessage(MessageKind::Information, rs::Text(rs::Id::GaugeTableRead), out);
+        MarkCompleted();
+        EndOnFinishingTick(ShowMessage{MessageKind::Information, rs::Text(rs::Id::GaugeTableRead)},
+                           out);
     }
 }
 
 bool ReadExchange::AddBlock(ByteView block, Actions& out) {
     if (readOffset_ == 0) {
         TankHeader tank;
-        if (auto refusal = fill_.AcceptHeader(block.first(kTableHeaderBytes), tank)) {
-            Refuse(std::move(*refusal), out);
+        if (auto accepted = fill_.AcceptHeader(block.first(kTableHeaderBytes), tank); !accepted) {
+            EndRefused(std::move(accepted.error().message), out);
             return false;
         }
         target_.HeaderRead(tank);
@@ -153,45 +141,17 @@ void ReadExchange::Request(Bytes frame, Actions& out) {
 
 void ReadExchange::WriteDueRequest(Actions& out) {
     out.push_back(StopTimer{});
-    out.push_back(SetTimerInterval{timings_.exchangePeriodMs});
+    out.push_back(SetTimerInterval{Timings().exchangePeriodMs});
     out.push_back(StartTimer{});
-    cycle_.Send(std::move(*dueRequest_), out);
+    SendRequest(std::move(*dueRequest_), out);
     dueRequest_.reset();
 }
 
-void ReadExchange::Refuse(std::string text, Actions& out) {
+void ReadExchange::EndRefused(std::string text, Actions& out) {
     fill_.Withdraw();
     link_.pendingCommand = 0;
     link_.pendingSelector = 0;
-    EndWithMessage(MessageKind::Error, std::move(text), out);
-}
-
-void ReadExchange::EndWithMessage(MessageKind kind, std::string text, Actions& out) {
-    cycle_.Disarm();
-    closing_ = ShowMessage{kind, std::move(text)};
-    out.push_back(StopTimer{});
-    out.push_back(SetTimerInterval{timings_.finishingTickMs});
-    out.push_back(StartTimer{});
-    phase_ = Phase::Ending;
-}
-
-void ReadExchange::Finish(Actions& out) {
-    out.push_back(StopTimer{});
-    out.push_back(ClosePort{});
-    out.push_back(HideProgress{});
-    out.push_back(SetTimerInterval{timings_.afterFinishMs});
-    out.push_back(closing_);
-    out.push_back(ExchangeFinished{completed_});
-    phase_ = Phase::Done;
-}
-
-void ReadExchange::Fail(Actions& out) {
-    out.push_back(StopTimer{});
-    out.push_back(ClosePort{});
-    out.push_back(HideProgress{});
-    out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::GaugeNotAnswering)});
-    out.push_back(ExchangeFinished{});
-    phase_ = Phase::Done;
+    EndOnFinishingTick(ShowMessage{MessageKind::Error, std::move(text)}, out);
 }
 
 } // namespace gauge

@@ -26,27 +26,27 @@ void TableFromGauge::Begin() {
     readLevel_ = 0;
 }
 
-std::optional<std::string> TableFromGauge::AcceptPointCount(float count) {
+Result<> TableFromGauge::AcceptPointCount(float count) {
     const bool usable = std::isfinite(count) && count >= 0 && count == std::trunc(count) &&
                         count <= static_cast<float>(MaxPointsRead());
     if (!usable) {
-        return rs::Format(rs::Id::GaugeBadPointCount, {numtext::FormatGeneral(count, separator_),
-                                                       std::int64_t{MaxPointsRead()}});
+        return Refuse(rs::Id::GaugeBadPointCount,
+                      {numtext::FormatGeneral(count, separator_), std::int64_t{MaxPointsRead()}});
     }
     table_.levelSteps = count;
     table_.tableRows = static_cast<std::int32_t>(count);
     table_.startLevel = 0;
     table_.ReserveRows(table_.tableRows);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> TableFromGauge::AcceptHeader(ByteView header, TankHeader& tank) {
+Result<> TableFromGauge::AcceptHeader(ByteView header, TankHeader& tank) {
     const long double step = std::trunc(DecodeFloat24(header, kHeaderStepAt) * 1000.0L + 0.5L);
     // Every level of the table is a whole number of mm that must fit the level counter.
     const long double highestLevel = step * std::max(table_.tableRows, 1);
     if (!std::isfinite(step) || step < 1 ||
         highestLevel > std::numeric_limits<std::int32_t>::max()) {
-        return rs::Format(rs::Id::GaugeBadStep, {numtext::FormatGeneral(step, separator_)});
+        return Refuse(rs::Id::GaugeBadStep, {numtext::FormatGeneral(step, separator_)});
     }
     const long double height = DecodeFloat24(header, kHeaderHeightAt);
     tank.radius = static_cast<double>(std::trunc(height * 1000.0L * 0.5L + 0.5L));
@@ -61,7 +61,7 @@ std::optional<std::string> TableFromGauge::AcceptHeader(ByteView header, TankHea
     table_.maxLevel = static_cast<float>(tank.radius * 2);
     tankVolume_ = tank.tankVolume;
     readLevel_ = 0;
-    return std::nullopt;
+    return {};
 }
 
 int TableFromGauge::AddPoints(ByteView points) {

@@ -4,11 +4,9 @@
 // (level in whole mm, volume and K with KPrecision decimals, percent with one decimal).
 
 #include "core/CalibrationTable.h"
+#include "core/Refusal.h"
 #include "gauge/Bytes.h"
 #include "gauge/ReadTarget.h"
-
-#include <optional>
-#include <string>
 
 namespace gauge {
 
@@ -23,10 +21,10 @@ public:
     // Removes the rows and with them the table (it is no longer present); the step, volume
     // and levels stay until the gauge's values replace them.
     void Begin();
-    // The refusal text when the count is not a whole number of points the table can hold.
-    std::optional<std::string> AcceptPointCount(float count);
-    // The 12 header bytes; the refusal text when the step is unusable.
-    std::optional<std::string> AcceptHeader(ByteView header, TankHeader& tank);
+    // Refused when the count is not a whole number of points the table can hold.
+    Result<> AcceptPointCount(float count);
+    // The 12 header bytes; refused when the step is unusable.
+    Result<> AcceptHeader(ByteView header, TankHeader& tank);
     // One row per whole point in the bytes; the number of rows added.
     int AddPoints(ByteView points);
     // After a refusal: no table is present.

@@ -21,20 +21,18 @@ std::string Hex4(int value) {
 
 WriteExchange::WriteExchange(WritePreparation data, GaugeType type, std::uint8_t address,
                              LinkState& link, ExchangeTimings timings, char decimalSeparator)
-    : data_(std::move(data)), type_(type), address_(address), link_(link), timings_(timings),
-      refusal_(CheckGaugeLimits(type, data_, decimalSeparator)) {}
+    : ResendingExchange(timings), data_(std::move(data)), type_(type), address_(address),
+      link_(link), limits_(CheckGaugeLimits(type, data_, decimalSeparator)) {}
 
 int WriteExchange::ProgressMaximum() const {
     return type_ == GaugeType::Uzk400 ? kLastImageBlockOffset : data_.pointCount;
 }
 
-Actions WriteExchange::Start() {
-    Actions out;
-    if (refusal_) {
-        out.push_back(ShowMessage{MessageKind::Error, *refusal_});
-        out.push_back(ExchangeFinished{});
-        phase_ = Phase::Done;
-        return out;
+void WriteExchange::Begin(Actions& out) {
+    if (!limits_) {
+        out.push_back(ShowMessage{MessageKind::Error, limits_.error().message});
+        Conclude(false, out);
+        return;
     }
     assembler_.Reset();
     blockAnswers_.Reset();
@@ -57,55 +55,21 @@ Actions WriteExchange::Start() {
         break;
     }
     out.push_back(StartTimer{});
-    return out;
 }
 
-Actions WriteExchange::BytesArrived(ByteView chunk) {
-    Actions out;
-    if (phase_ == Phase::NotStarted || phase_ == Phase::Ending || phase_ == Phase::Done) {
-        return out;
-    }
+void WriteExchange::Receive(ByteView chunk, Actions& out) {
     if (type_ == GaugeType::Uzk400) {
         for (const std::uint8_t result : blockAnswers_.Feed(chunk)) {
-            if (cycle_.Awaiting() && result == kBlockAccepted) {
+            if (Awaiting() && result == kBlockAccepted) {
                 OnBlockAccepted(out);
                 break;
             }
         }
-        return out;
+        return;
     }
-    if (const auto frame = assembler_.Feed(chunk); frame && cycle_.Awaiting()) {
+    if (const auto frame = assembler_.Feed(chunk); frame && Awaiting()) {
         OnStandardFrame(*frame, out);
     }
-    return out;
-}
-
-Actions WriteExchange::TimerTick() {
-    Actions out;
-    if (phase_ == Phase::Ending) {
-        out.push_back(StopTimer{});
-        out.push_back(ClosePort{});
-        out.push_back(HideProgress{});
-        out.push_back(SetTimerInterval{timings_.afterFinishMs});
-        if (!closingMessage_.empty()) {
-            out.push_back(ShowMessage{MessageKind::Information, closingMessage_});
-        }
-        out.push_back(ExchangeFinished{completed_});
-        phase_ = Phase::Done;
-        return out;
-    }
-    if (phase_ == Phase::NotStarted || phase_ == Phase::Done) {
-        return out;
-    }
-    if (cycle_.Tick(out) == RequestCycle::TickOutcome::NoAnswer) {
-        out.push_back(StopTimer{});
-        out.push_back(ClosePort{});
-        out.push_back(HideProgress{});
-        out.push_back(ShowMessage{MessageKind::Error, rs::Text(rs::Id::GaugeNotAnswering)});
-        out.push_back(ExchangeFinished{});
-        phase_ = Phase::Done;
-    }
-    return out;
 }
 
 void WriteExchange::OnStandardFrame(const StandardFrame& frame, Actions& out) {
@@ -179,7 +143,7 @@ void WriteExchange::OnOrinMemoryReply(ByteView data, Actions& out) {
         return;
     }
     out.push_back(StopTimer{});
-    cycle_.Disarm();
+    StopAwaiting();
     out.push_back(SetProgress{std::min(nextAddress_ / 3, ProgressMaximum())});
     link_.lastAckedAddress = echoed;
     if (phase_ == Phase::Header) {
@@ -218,7 +182,7 @@ void WriteExchange::OnUzk310Reply(const StandardFrame& frame, Actions& out) {
     if (timerRestarted) {
         out.push_back(StopTimer{});
     }
-    cycle_.Disarm();
+    StopAwaiting();
     phase_ = Phase::ScaledPoints;
     SendScaledPoints(out);
     if (timerRestarted) {
@@ -232,7 +196,7 @@ void WriteExchange::OnBlockAccepted(Actions& out) {
         return;
     }
     out.push_back(StopTimer{});
-    cycle_.Disarm();
+    StopAwaiting();
     blockOffset_ += kImageBlockSize;
     if (blockOffset_ <= kLastImageBlockOffset) {
         out.push_back(SetProgress{blockOffset_});
@@ -274,35 +238,16 @@ void WriteExchange::SendScaledPoints(Actions& out) {
 
 void WriteExchange::Send(Bytes frame, std::uint8_t requestCode, Actions& out) {
     expectedReply_ = requestCode;
-    cycle_.Send(std::move(frame), out);
+    SendRequest(std::move(frame), out);
 }
 
 void WriteExchange::EndWithMessage(std::string text, Actions& out) {
-    cycle_.Disarm();
-    out.push_back(HideProgress{});
-    closingMessage_ = std::move(text);
-    out.push_back(StopTimer{});
-    out.push_back(SetTimerInterval{timings_.finishingTickMs});
-    out.push_back(StartTimer{});
-    phase_ = Phase::Ending;
+    ResendingExchange::EndWithMessage(UnlessBlank(MessageKind::Information, std::move(text)), out);
 }
 
 void WriteExchange::EndWritten(Actions& out) {
-    completed_ = true;
+    MarkCompleted();
     EndWithMessage(rs::Text(rs::Id::GaugeWriteDone), out);
-}
-
-void WriteExchange::EndAfterErrorBox(std::string text, Actions& out) {
-    cycle_.Disarm();
-    out.push_back(HideProgress{});
-    closingMessage_.clear();
-    out.push_back(StopTimer{});
-    out.push_back(SetTimerInterval{timings_.finishingTickMs});
-    out.push_back(StartTimer{});
-    // The box is modal and the finishing tick may come while it is open: it goes last, so
-    // that nothing of this ending is left to be done after the tick.
-    out.push_back(ShowMessage{MessageKind::Error, std::move(text)});
-    phase_ = Phase::Ending;
 }
 
 } // namespace gauge

@@ -4,31 +4,25 @@
 // and the point count set; the УЗК-310 models get a scaled header and runs of 16-bit points;
 // the УЗК-400 gets its millimetre image block by block and a closing frame.
 
-#include "gauge/Exchange.h"
 #include "gauge/GaugeType.h"
 #include "gauge/LinkState.h"
 #include "gauge/ReceiveAssembler.h"
-#include "gauge/RequestCycle.h"
+#include "gauge/ResendingExchange.h"
 #include "gauge/WritePreparation.h"
 
 namespace gauge {
 
-class WriteExchange final : public Exchange {
+class WriteExchange final : public ResendingExchange {
 public:
     WriteExchange(WritePreparation data, GaugeType type, std::uint8_t address, LinkState& link,
                   ExchangeTimings timings = {}, char decimalSeparator = ',');
 
-    std::optional<std::string> Refusal() const override { return refusal_; }
-    Actions Start() override;
-    Actions BytesArrived(ByteView chunk) override;
-    Actions TimerTick() override;
-    bool Finished() const override { return phase_ == Phase::Done; }
+    Result<> CheckRequest() const override { return limits_; }
 
     int ProgressMaximum() const;
 
 private:
     enum class Phase {
-        NotStarted,
         Clearing,     // "ОРИН": point count reset sent
         Header,       // "ОРИН": table header sent
         Points,       // "ОРИН": a run of points sent
@@ -37,9 +31,10 @@ private:
         ScaledPoints, // УЗК-310
         Blocks,       // УЗК-400
         Finishing,    // УЗК-400: closing frame sent
-        Ending,       // waiting for the finishing tick
-        Done,
     };
+
+    void Begin(Actions& out) override;
+    void Receive(ByteView chunk, Actions& out) override;
 
     void OnStandardFrame(const StandardFrame& frame, Actions& out);
     void OnOrinReply(const StandardFrame& frame, Actions& out);
@@ -55,19 +50,16 @@ private:
 
     void EndWithMessage(std::string text, Actions& out);
     void EndWritten(Actions& out);
-    void EndAfterErrorBox(std::string text, Actions& out);
 
     WritePreparation data_;
     GaugeType type_;
     std::uint8_t address_;
     LinkState& link_;
-    ExchangeTimings timings_;
-    std::optional<std::string> refusal_;
+    Result<> limits_; // the gauge type's limits refuse the table
 
-    Phase phase_ = Phase::NotStarted;
+    Phase phase_ = Phase::Clearing; // set by Begin for the gauge type
     ReceiveAssembler assembler_;
     BlockAnswerScanner blockAnswers_;
-    RequestCycle cycle_;
     std::uint8_t expectedReply_ = 0; // code of the last request built here
     int nextPointIndex_ = 0;
     int nextAddress_ = 0;
@@ -75,8 +67,6 @@ private:
     int sentDataBytes_ = 0; // bytes that frame asked to store
     bool lastDataFrameSent_ = false;
     int blockOffset_ = 0;
-    std::string closingMessage_;
-    bool completed_ = false; // the table has been written
 };
 
 } // namespace gauge

@@ -2,6 +2,7 @@
 // What each gauge type can hold. A table beyond these limits is refused before anything is
 // sent, because the gauge would store it cut off or wrapped round.
 
+#include "core/Refusal.h"
 #include "gauge/GaugeType.h"
 #include "gauge/WritePreparation.h"
 
@@ -27,8 +28,7 @@ inline constexpr int kUzk400MaxLevelMm = kImageLevels - 1;
 inline constexpr double kUzk400MaxVolume = 655.35;
 inline constexpr std::int32_t kUzk400MaxHeightMm = std::numeric_limits<std::uint16_t>::max() / 10;
 
-// The refusal message, or nothing when the gauge type takes the table.
-std::optional<std::string> CheckGaugeLimits(GaugeType type, const WritePreparation& data,
-                                            char decimalSeparator);
+// Refused when the gauge type cannot take the table.
+Result<> CheckGaugeLimits(GaugeType type, const WritePreparation& data, char decimalSeparator);
 
 } // namespace gauge

@@ -23,9 +23,9 @@ ExchangeDriver::ExchangeDriver(GaugePort& port, ExchangeTimings timings, QObject
 bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings& settings) {
     exchange_ = std::move(exchange);
     const std::uint64_t run = ++run_;
-    if (const auto refusal = exchange_->Refusal()) {
+    if (const Result<> check = exchange_->CheckRequest(); !check) {
         exchange_.reset();
-        emit messageRaised(MessageKind::Error, ToQString(*refusal));
+        emit messageRaised(MessageKind::Error, ToQString(check.error().message));
         finishedRun_ = run;
         emit finished(false);
         return false;

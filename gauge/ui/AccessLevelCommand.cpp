@@ -48,10 +48,10 @@ void AccessLevelCommand::Start() {
 
 std::optional<std::string> AccessLevelCommand::AskAccessCode(const std::string& shownText) {
     pwdForm_.setWindowTitle(QString::fromStdString(rs::Text(rs::Id::PasswordCaption)));
-    pwdForm_.Edit1()->setText(QString::fromStdString(shownText));
+    pwdForm_.AccessCodeField()->setText(QString::fromStdString(shownText));
     const bool entered = host_.ShowModal(pwdForm_);
-    std::string text = pwdForm_.Edit1()->text().toStdString();
-    pwdForm_.Edit1()->clear(); // the code does not stay in the prompt
+    std::string text = pwdForm_.AccessCodeField()->text().toStdString();
+    pwdForm_.AccessCodeField()->clear(); // the code does not stay in the prompt
     if (!entered)
         return std::nullopt;
     return text;

@@ -17,7 +17,7 @@ TPwdForm::TPwdForm(QWidget* parent)
 
 TPwdForm::~TPwdForm() = default;
 
-QLineEdit* TPwdForm::Edit1() const {
+QLineEdit* TPwdForm::AccessCodeField() const {
     return ui_->Edit1;
 }
 

@@ -16,7 +16,8 @@ public:
     explicit TPwdForm(QWidget* parent = nullptr);
     ~TPwdForm() override;
 
-    QLineEdit* Edit1() const;
+    // The code entered (control Edit1).
+    QLineEdit* AccessCodeField() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

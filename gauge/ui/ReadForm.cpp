@@ -15,7 +15,7 @@ TReadForm::TReadForm(QWidget* parent)
     ui_->AddrCombo->addItems(addresses.items);
     ui_->AddrCombo->setCurrentIndex(addresses.selected);
     layout()->setSizeConstraint(QLayout::SetFixedSize); // as large as its fields need
-    connect(ui_->Button1, &QPushButton::clicked, this, &TReadForm::Button1Click);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TReadForm::StartAndClose);
     connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -44,7 +44,7 @@ gauge::PortSettings TReadForm::ChosenPort() const {
     return settings;
 }
 
-void TReadForm::Button1Click() {
+void TReadForm::StartAndClose() {
     emit startRequested();
     accept();
 }

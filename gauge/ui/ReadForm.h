@@ -27,7 +27,8 @@ public:
     std::uint8_t ChosenAddress() const;
     gauge::PortSettings ChosenPort() const;
 
-    void Button1Click();
+    // "ОК": asks for the read to start, then closes the dialog.
+    void StartAndClose();
 
 signals:
     // "ОК" was pressed; the read starts while the dialog is still on show.

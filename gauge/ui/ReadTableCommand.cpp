@@ -1,6 +1,7 @@
 #include "gauge/ui/ReadTableCommand.h"
 
 #include "gauge/ReadExchange.h"
+#include "gauge/ui/DriverConnections.h"
 #include "gauge/ui/ReadForm.h"
 
 namespace gauge {
@@ -13,16 +14,12 @@ ReadTableCommand::ReadTableCommand(TReadForm& form, GaugeHost& host, LinkState& 
       driver_(port_, {exchangePeriodMs, ExchangeTimings{}.finishingTickMs,
                       ExchangeTimings{}.afterFinishMs}) {
     connect(&form_, &TReadForm::startRequested, this, &ReadTableCommand::Start);
-    connect(&driver_, &ExchangeDriver::messageRaised, this,
-            [this](MessageKind kind, const QString& text) {
-                host_.ShowMessage(messageOwner_, kind, text);
-            });
-    connect(&driver_, &ExchangeDriver::progressShown, this,
-            [this](const QString& caption, int maximum) { host_.ShowProgress(caption, maximum); });
-    connect(&driver_, &ExchangeDriver::progressChanged, this,
-            [this](int position) { host_.SetProgress(position); });
-    connect(&driver_, &ExchangeDriver::progressHidden, this, [this] { host_.HideProgress(); });
-    connect(&driver_, &ExchangeDriver::finished, this, &ReadTableCommand::Finished);
+    ConnectDriver(
+        driver_, host_, this,
+        [this](MessageKind kind, const QString& text) {
+            host_.ShowMessage(messageOwner_, kind, text);
+        },
+        &ReadTableCommand::Finished);
 }
 
 void ReadTableCommand::ReadTableExecute(int kPrecision, char decimalSeparator) {

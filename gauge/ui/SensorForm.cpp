@@ -16,18 +16,19 @@ TSensorForm::TSensorForm(QWidget* parent)
     ui_->ComBaudSelect->setCurrentText(QString::number(gauge::kLineBaudRate));
     ui_->ComStopSelect->addItems(gauge::StopBitItems());
     ui_->ComStopSelect->setCurrentIndex(0);
-    TypeComboChange();
+    UpdateForChosenType();
     setFixedSize(sizeHint());
     new gauge::AccessCodeKeyFilter(ui_->EditPass);
-    connect(ui_->TypeCombo, &QComboBox::currentIndexChanged, this, &TSensorForm::TypeComboChange);
-    connect(ui_->CBShowPass, &QCheckBox::clicked, this, &TSensorForm::CBShowPassClick);
-    connect(ui_->Button1, &QPushButton::clicked, this, &TSensorForm::Button1Click);
+    connect(ui_->TypeCombo, &QComboBox::currentIndexChanged, this,
+            &TSensorForm::UpdateForChosenType);
+    connect(ui_->CBShowPass, &QCheckBox::clicked, this, &TSensorForm::ShowOrMaskAccessCode);
+    connect(ui_->Button1, &QPushButton::clicked, this, &TSensorForm::StartAndClose);
     connect(ui_->Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TSensorForm::~TSensorForm() = default;
 
-QComboBox* TSensorForm::TypeCombo() const {
+QComboBox* TSensorForm::GaugeTypeList() const {
     return ui_->TypeCombo;
 }
 
@@ -69,7 +70,7 @@ bool TSensorForm::VerifyRequested() const {
 void TSensorForm::DressForAccessLevel(gauge::AccessLevel level, const QString& codeText) {
     const bool administrator = level == gauge::AccessLevel::Administrator;
     ui_->TypeCombo->setCurrentIndex(0);
-    TypeComboChange();
+    UpdateForChosenType();
     ui_->PageControl->setCurrentWidget(ui_->Sheet1);
     savedCaption_ = windowTitle();
     savedTypeLabel_ = ui_->Label1->text();
@@ -78,7 +79,7 @@ void TSensorForm::DressForAccessLevel(gauge::AccessLevel level, const QString& c
     ui_->TypeCombo->hide();
     ui_->CBVerify->hide();
     ui_->CBShowPass->setChecked(false);
-    CBShowPassClick();
+    ShowOrMaskAccessCode();
     ui_->EditPass->setText(codeText);
     ui_->CBShowPass->setVisible(administrator);
     ui_->EditPass->show();
@@ -105,7 +106,7 @@ QString TSensorForm::EnteredAccessCode() const {
     return ui_->EditPass->text();
 }
 
-void TSensorForm::TypeComboChange() {
+void TSensorForm::UpdateForChosenType() {
     const gauge::AddressList addresses = gauge::AddressListOf(ChosenType());
     ui_->AddrCombo->clear();
     ui_->AddrCombo->addItems(addresses.items);
@@ -114,12 +115,12 @@ void TSensorForm::TypeComboChange() {
     ui_->CBVerify->setEnabled(ChosenType() == gauge::GaugeType::Orin);
 }
 
-void TSensorForm::Button1Click() {
+void TSensorForm::StartAndClose() {
     emit startRequested();
     accept();
 }
 
-void TSensorForm::CBShowPassClick() {
+void TSensorForm::ShowOrMaskAccessCode() {
     ui_->EditPass->setEchoMode(ui_->CBShowPass->isChecked() ? QLineEdit::Normal
                                                             : QLineEdit::Password);
 }

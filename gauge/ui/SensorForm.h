@@ -24,7 +24,8 @@ public:
     explicit TSensorForm(QWidget* parent = nullptr);
     ~TSensorForm() override;
 
-    QComboBox* TypeCombo() const;
+    // The gauge types (control TypeCombo).
+    QComboBox* GaugeTypeList() const;
     // The serial ports the system reports; the first one is chosen. Any other device path
     // can be typed into the list.
     void SetPorts(const QStringList& ports);
@@ -45,9 +46,12 @@ public:
     void RestoreFromAccessLevel();
     QString EnteredAccessCode() const;
 
-    void TypeComboChange();
-    void Button1Click();
-    void CBShowPassClick();
+    // The addresses of the chosen gauge type, and the read-back check for "ОРИН" only.
+    void UpdateForChosenType();
+    // "ОК": asks for the exchange to start, then closes the dialog.
+    void StartAndClose();
+    // The access code shown as typed or masked, as "Показать" is ticked.
+    void ShowOrMaskAccessCode();
 
 signals:
     // "ОК" was pressed; the exchange starts while the dialog is still on show.

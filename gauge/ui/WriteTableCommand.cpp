@@ -1,6 +1,7 @@
 #include "gauge/ui/WriteTableCommand.h"
 
 #include "gauge/WriteExchange.h"
+#include "gauge/ui/DriverConnections.h"
 #include "gauge/ui/SensorForm.h"
 
 namespace gauge {
@@ -12,13 +13,8 @@ WriteTableCommand::WriteTableCommand(TSensorForm& form, GaugeHost& host, LinkSta
                             ExchangeTimings{}.afterFinishMs},
       mainWindow_(mainWindow), messageOwner_(mainWindow), driver_(port_, timings_) {
     connect(&form_, &TSensorForm::startRequested, this, &WriteTableCommand::Start);
-    connect(&driver_, &ExchangeDriver::messageRaised, this, &WriteTableCommand::OnMessage);
-    connect(&driver_, &ExchangeDriver::progressShown, this,
-            [this](const QString& caption, int maximum) { host_.ShowProgress(caption, maximum); });
-    connect(&driver_, &ExchangeDriver::progressChanged, this,
-            [this](int position) { host_.SetProgress(position); });
-    connect(&driver_, &ExchangeDriver::progressHidden, this, [this] { host_.HideProgress(); });
-    connect(&driver_, &ExchangeDriver::finished, this, &WriteTableCommand::Finished);
+    ConnectDriver(driver_, host_, this, &WriteTableCommand::OnMessage,
+                  &WriteTableCommand::Finished);
 }
 
 void WriteTableCommand::WriteTableExecute(const WriteInputs& inputs) {

@@ -32,8 +32,8 @@ TEST_P(AccessCodeKeys, TheCodeFieldsTakeDigitsOnePointAndALeadingMinus) {
     TSensorForm sensor;
     sensor.DressForAccessLevel(gauge::AccessLevel::Administrator, c.start);
     TPwdForm prompt;
-    prompt.Edit1()->setText(c.start);
-    for (QLineEdit* field : {sensor.findChild<QLineEdit*>("EditPass"), prompt.Edit1()}) {
+    prompt.AccessCodeField()->setText(c.start);
+    for (QLineEdit* field : {sensor.findChild<QLineEdit*>("EditPass"), prompt.AccessCodeField()}) {
         field->setCursorPosition(c.caret);
         QTest::keyClicks(field, c.typed);
         EXPECT_EQ(field->text(), c.result) << field->objectName().toStdString();
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AccessCodeKeys, EscCancelsTheDialogFromTheCodeField) {
     TPwdForm prompt;
     prompt.show();
-    QTest::keyClick(prompt.Edit1(), Qt::Key_Escape);
+    QTest::keyClick(prompt.AccessCodeField(), Qt::Key_Escape);
     EXPECT_EQ(prompt.result(), QDialog::Rejected);
     EXPECT_FALSE(prompt.isVisible());
 }
@@ -78,7 +78,7 @@ TEST(SensorFormAccess, TheReadBackIsOfferedForOrinOnly) {
     EXPECT_EQ(verify->text(), "Проверить после записи");
     verify->setChecked(true);
     for (int type = 0; type < 4; ++type) {
-        form.TypeCombo()->setCurrentIndex(type);
+        form.GaugeTypeList()->setCurrentIndex(type);
         EXPECT_EQ(verify->isEnabled(), type == 0) << type;
         EXPECT_EQ(form.VerifyRequested(), type == 0) << type;
     }

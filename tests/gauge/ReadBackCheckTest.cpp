@@ -23,10 +23,10 @@ CalibrationTable ReadBack(const std::vector<float>& volumes) {
     CalibrationTable table;
     TableFromGauge fill(table, 6, ',');
     fill.Begin();
-    EXPECT_FALSE(fill.AcceptPointCount(static_cast<float>(volumes.size())));
+    EXPECT_TRUE(fill.AcceptPointCount(static_cast<float>(volumes.size())));
     const Bytes area = test::TableArea(0.01f, 2.0f, 5.0f, volumes);
     TankHeader tank;
-    EXPECT_FALSE(fill.AcceptHeader(ByteView(area).first(12), tank));
+    EXPECT_TRUE(fill.AcceptHeader(ByteView(area).first(12), tank));
     fill.AddPoints(ByteView(area).subspan(12));
     return table;
 }

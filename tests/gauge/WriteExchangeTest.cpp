@@ -444,7 +444,7 @@ TEST_P(GaugeLimits, TablesBeyondTheGaugeAreRefusedBeforeSending) {
     const WritePreparation data = test::Prepare(table, "6000", "100", 100.0);
     LinkState link;
     WriteExchange exchange(data, c.type, 1, link, {});
-    EXPECT_EQ(exchange.Refusal().has_value(), c.refused);
+    EXPECT_EQ(exchange.CheckRequest().has_value(), !c.refused);
     const Actions start = exchange.Start();
     EXPECT_EQ(FramesOf(start).empty(), c.refused);
     if (c.refused) {
@@ -493,14 +493,14 @@ TEST_P(GaugeValueLimits, ValuesTheGaugeCannotHoldAreRefusedNamingTheLimit) {
     ASSERT_TRUE(prepared.data) << prepared.message;
     LinkState link;
     WriteExchange exchange(*prepared.data, c.type, 1, link, {});
-    const auto refusal = exchange.Refusal();
+    const Result<> check = exchange.CheckRequest();
     if (c.limit.empty()) {
-        EXPECT_FALSE(refusal) << *refusal;
+        EXPECT_TRUE(check) << check.error().message;
         EXPECT_EQ(FramesOf(exchange.Start()).size(), 1u);
         return;
     }
-    ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->find(c.limit), std::string::npos) << *refusal;
+    ASSERT_FALSE(check);
+    EXPECT_NE(check.error().message.find(c.limit), std::string::npos) << check.error().message;
     EXPECT_TRUE(FramesOf(exchange.Start()).empty());
 }
 

@@ -94,7 +94,7 @@ TEST(WritePreparation, ValuesBeyondEveryFieldArePreparedAndRefusedByEveryType) {
     EXPECT_EQ(result.data->stepText, "4294967295");
     EXPECT_EQ(result.data->firstLevel, -2147483648);
     for (const GaugeType type : kGaugeTypes) {
-        EXPECT_TRUE(CheckGaugeLimits(type, *result.data, ',')) << GaugeTypeName(type);
+        EXPECT_FALSE(CheckGaugeLimits(type, *result.data, ',')) << GaugeTypeName(type);
     }
 }
 
