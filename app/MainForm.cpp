@@ -243,31 +243,29 @@ void TMainForm::CreateExecute() {
     generation_->Start(*check.tank, options, app_->table());
 }
 
+std::array<std::pair<QLineEdit*, std::string TankInputTexts::*>, 7>
+TMainForm::TankTextFields() const {
+    return {{{ui_->DimEdit1, &TankInputTexts::height},
+             {ui_->DimEdit2, &TankInputTexts::shellLength},
+             {ui_->DimEdit3, &TankInputTexts::headLength},
+             {ui_->DimEdit4, &TankInputTexts::step},
+             {ui_->DimEdit5, &TankInputTexts::fullVolume},
+             {ui_->AlphaEdit, &TankInputTexts::tilt},
+             {ui_->NumEdit, &TankInputTexts::vesselCount}}};
+}
+
 TankFields TMainForm::Fields() const {
     TankFields fields;
     fields.typeIndex = ui_->TypeCombo->currentIndex();
     fields.typeName = ui_->TypeCombo->currentText().toStdString();
-    TankInputTexts& texts = fields.texts;
-    for (auto [field, text] : {std::pair{ui_->DimEdit1, &texts.height},
-                               {ui_->DimEdit2, &texts.shellLength},
-                               {ui_->DimEdit3, &texts.headLength},
-                               {ui_->DimEdit4, &texts.step},
-                               {ui_->DimEdit5, &texts.fullVolume},
-                               {ui_->AlphaEdit, &texts.tilt},
-                               {ui_->NumEdit, &texts.vesselCount}})
-        *text = field->text().toStdString();
+    for (const auto& [field, text] : TankTextFields())
+        fields.texts.*text = field->text().toStdString();
     return fields;
 }
 
 void TMainForm::ShowTankTexts(const TankInputTexts& texts) {
-    for (auto [field, text] : {std::pair{ui_->DimEdit1, &texts.height},
-                               {ui_->DimEdit2, &texts.shellLength},
-                               {ui_->DimEdit3, &texts.headLength},
-                               {ui_->DimEdit4, &texts.step},
-                               {ui_->DimEdit5, &texts.fullVolume},
-                               {ui_->AlphaEdit, &texts.tilt},
-                               {ui_->NumEdit, &texts.vesselCount}})
-        field->setText(QString::fromStdString(*text));
+    for (const auto& [field, text] : TankTextFields())
+        field->setText(QString::fromStdString(texts.*text));
 }
 
 std::vector<QLineEdit*> TMainForm::DimensionFields() const {

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -103,6 +104,7 @@ private:
     void ShowPicture(const std::string& path);
 
     // The tank fields as typed, and the same fields filled with texts.
+    std::array<std::pair<QLineEdit*, std::string TankInputTexts::*>, 7> TankTextFields() const;
     TankFields Fields() const;
     void ShowTankTexts(const TankInputTexts& texts);
     std::vector<QLineEdit*> DimensionFields() const;
