@@ -102,8 +102,8 @@ void TMainForm::SetPeriodExecute() {
     TIME_INTERVAL_ = entry.timeIntervalMs;
     writeTable_->SetExchangePeriod(static_cast<int>(TIME_INTERVAL_));
     readTable_->SetExchangePeriod(static_cast<int>(TIME_INTERVAL_));
-    std::string error;
-    if (!settingsFile_->WriteInteger(kGeneral, kTimeIntervalKey, TIME_INTERVAL_, &error))
-        env_.messages->Error(this,
-                             RsQ(rs::Id::SettingNotSaved, {settingsFile_->Path().string(), error}));
+    if (const auto saved = settingsFile_->WriteInteger(kGeneral, kTimeIntervalKey, TIME_INTERVAL_);
+        !saved)
+        env_.messages->Error(this, RsQ(rs::Id::SettingNotSaved,
+                                       {settingsFile_->Path().string(), saved.error().message}));
 }

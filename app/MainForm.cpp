@@ -279,12 +279,12 @@ void TMainForm::CreateExecute() {
                                         &prepared.texts.vesselCount};
     for (std::size_t i = 0; i < std::size(fields); ++i)
         fields[i]->setText(QString::fromStdString(*shown[i]));
-    if (prepared.error) {
-        env_.messages->Error(this, QString::fromStdString(prepared.error->Message()));
+    if (!prepared.tank) {
+        env_.messages->Error(this, QString::fromStdString(prepared.tank.error().message));
         return;
     }
 
-    const Tank& tank = prepared.tank;
+    const Tank& tank = *prepared.tank;
     table_.ClearRows();
     TableRowsChanged();
     ResetControlledLevels();

@@ -59,7 +59,10 @@ void TMainForm::PrintExecute() {
     std::optional<std::string> failure;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: the old file stays unless the new one is complete.
-        failure = PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout());
+        if (const auto printed =
+                PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout());
+            !printed)
+            failure = printed.error().message;
     } else if (!PrintReport(inputs, printer) || printer.printerState() == QPrinter::Error) {
         failure = rs::Text(rs::Id::PrintFailed);
     }

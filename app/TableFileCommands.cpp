@@ -61,15 +61,15 @@ void TMainForm::FileSaveExecute() {
     tableDir_ = FolderOf(choice->path);
     if (choice->filterIndex != 1)
         return;
-    std::optional<std::string> failure;
+    Result<> written;
     {
         ProgressWindow progress(*ProgressForm_);
-        failure = WriteTextTable(choice->path.toStdString(), ui_->DimEdit1->text().toStdString(),
+        written = WriteTextTable(choice->path.toStdString(), ui_->DimEdit1->text().toStdString(),
                                  ui_->DimEdit5->text().toStdString(), table_,
                                  env_.decimalSeparator.toLatin1(), progress);
     }
-    if (failure)
-        env_.messages->Error(this, QString::fromStdString(*failure));
+    if (!written)
+        env_.messages->Error(this, QString::fromStdString(written.error().message));
 }
 
 void TMainForm::FileOpenExecute() {
@@ -115,7 +115,7 @@ void TMainForm::FileOpenExecute() {
             ui_->DimEdit4->setText(QString::number(*step));
         }
         TableRowsChanged();
-        if (load.error)
-            env_.messages->Error(this, QString::fromStdString(load.error->message));
+        if (!load.outcome)
+            env_.messages->Error(this, QString::fromStdString(load.outcome.error().message));
     }
 }

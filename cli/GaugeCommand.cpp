@@ -58,7 +58,8 @@ void Help(std::ostream& out) {
            "to other users of the system.\n";
 }
 
-int Refuse(const std::string& message) {
+// The message on standard error, and the status of a failed run.
+int Fail(const std::string& message) {
     std::cerr << message << "\n";
     return kExitFailure;
 }
@@ -133,20 +134,20 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     } else if (const auto firstStep = FirstStep(file, sep)) {
         constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
         if (*firstStep > largest)
-            return Refuse(rs::Format(rs::Id::GaugeFileStepTooLarge, {*firstStep, largest}));
+            return Fail(rs::Format(rs::Id::GaugeFileStepTooLarge, {*firstStep, largest}));
         step = static_cast<std::int32_t>(*firstStep);
     }
     CalibrationTable table;
     FileProgress quiet;
     // Without a step of its own the file cannot hold two points; the reader says so.
     const TextTableLoad load = ReadTextTable(file, step.value_or(1), {sep, 6}, table, quiet);
-    if (load.error)
-        return Refuse(load.error->message);
+    if (!load.outcome)
+        return Fail(load.outcome.error().message);
 
     gauge::PreparationResult prepared = gauge::PrepareWrite(
         {table, load.header->heightText, load.header->fullVolumeText, table.fullVolume, sep});
     if (!prepared.data)
-        return Refuse(prepared.message);
+        return Fail(prepared.message);
 
     GaugeSession session(periodMs);
     gauge::LinkState link;

@@ -38,7 +38,8 @@ void Help(std::ostream& out) {
            "on input as well.\n";
 }
 
-int Refuse(const std::string& message) {
+// The message on standard error, and the status of a failed run.
+int Fail(const std::string& message) {
     std::cerr << message << "\n";
     return kExitFailure;
 }
@@ -70,10 +71,10 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const char sep = context.decimalSeparator;
 
     if (!options->Has("--type"))
-        return Refuse(rs::Text(rs::Id::NoTankType));
+        return Fail(rs::Text(rs::Id::NoTankType));
     const auto code = numtext::ParseInt(options->Get("--type"));
     if (!code)
-        return Refuse(rs::Format(rs::Id::NotANumber, {options->Get("--type")}));
+        return Fail(rs::Format(rs::Id::NotANumber, {options->Get("--type")}));
     GenerationOptions generation;
     generation.decimalSeparator = sep;
     const auto precision = numtext::ParseInt(options->Get("--precision", "6"));
@@ -93,19 +94,19 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                   LocalNumber(options->Get("--tilt"), sep),
                                   options->Get("--vessels", "1")};
     const PreparedTank prepared = PrepareTank(*code, texts, sep);
-    if (prepared.error)
-        return Refuse(prepared.error->Message());
+    if (!prepared.tank)
+        return Fail(prepared.tank.error().message);
 
     CalibrationTable table;
-    GenerateTable(prepared.tank, generation, table);
+    GenerateTable(*prepared.tank, generation, table);
     if (!options->Has("-o")) {
         PrintRows(table, std::cout);
         return kExitOk;
     }
     FileProgress quiet;
-    const auto failure = WriteTextTable(options->Get("-o"), prepared.texts.height,
+    const auto written = WriteTextTable(options->Get("-o"), prepared.texts.height,
                                         prepared.texts.fullVolume, table, sep, quiet);
-    return failure ? Refuse(*failure) : kExitOk;
+    return written ? kExitOk : Fail(written.error().message);
 }
 
 } // namespace
