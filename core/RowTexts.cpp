@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 
 namespace rowtext {
+namespace {
 
 std::string LevelText(long double level, char decimalSeparator) {
     return numtext::FormatGeneral(level, decimalSeparator);
@@ -15,6 +16,8 @@ std::string VolumeText(long double volume, const TableTextStyle& style) {
 std::string KText(long double k, const TableTextStyle& style) {
     return numtext::FormatFixed(k, style.kPrecision, style.decimalSeparator);
 }
+
+} // namespace
 
 std::string PercentText(long double volume, long double fullVolume, char decimalSeparator) {
     if (fullVolume == 0)

@@ -18,15 +18,12 @@ struct TableTextStyle {
 
 namespace rowtext {
 
-// Levels are whole millimetres, so no decimals appear.
-std::string LevelText(long double level, char decimalSeparator);
-std::string VolumeText(long double volume, const TableTextStyle& style);
-std::string KText(long double k, const TableTextStyle& style);
 // volume · 100 / fullVolume; empty for a full volume of 0, a tank with no percentages
 // (rather than 0/0).
 std::string PercentText(long double volume, long double fullVolume, char decimalSeparator);
 
-// A row from its numbers, K worked out by the caller.
+// A row from its numbers, K worked out by the caller. Levels are whole millimetres, so the
+// shortest form of a level has no decimals.
 TableRow MakeRow(long double level, long double volume, long double k, long double fullVolume,
                  const TableTextStyle& style);
 
