@@ -47,9 +47,7 @@ void TMainForm::PrintExecute() {
     Result<> printed;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: the old file stays unless the new one is complete.
-        if (const auto failure =
-                PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout()))
-            printed = Refuse(*failure);
+        printed = PrintReportToPdf(inputs, printer.outputFileName(), {}, printer.pageLayout());
     } else if (!PrintReport(inputs, printer) || printer.printerState() == QPrinter::Error) {
         printed = Refuse(rs::Id::PrintFailed);
     }

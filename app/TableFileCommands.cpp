@@ -109,7 +109,7 @@ void TMainForm::FileOpenExecute() {
             ui_->DimEdit4->setText(QString::number(*step));
         }
         TableRowsChanged();
-        if (load.error)
-            env_.messages->Error(this, QString::fromStdString(load.error->message));
+        if (!load.outcome)
+            ShowRefusal(load.outcome.error());
     }
 }

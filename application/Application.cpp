@@ -40,9 +40,7 @@ Application::TankCheck Application::CheckTank(const TankFields& fields) const {
         return {fields.texts, Refuse(rs::Id::NoTankType)};
     const int code = tankTypes_[static_cast<std::size_t>(fields.typeIndex)].code;
     PreparedTank prepared = PrepareTank(code, fields.texts, decimalSeparator_);
-    if (prepared.error)
-        return {std::move(prepared.texts), Refuse(prepared.error->id, prepared.error->args)};
-    return {std::move(prepared.texts), prepared.tank};
+    return {std::move(prepared.texts), std::move(prepared.tank)};
 }
 
 GenerationOptions Application::BeginGeneration() {
@@ -59,11 +57,8 @@ void Application::RememberFolderOf(const std::filesystem::path& file) {
 
 Result<> Application::SaveTextTable(const std::filesystem::path& file, const TankFields& fields,
                                     FileProgress& progress) const {
-    const auto failure = WriteTextTable(file, fields.texts.height, fields.texts.fullVolume, table_,
-                                        decimalSeparator_, progress);
-    if (failure)
-        return Refuse(*failure);
-    return {};
+    return WriteTextTable(file, fields.texts.height, fields.texts.fullVolume, table_,
+                          decimalSeparator_, progress);
 }
 
 void Application::BeginOpen(const std::filesystem::path& file) {
@@ -108,9 +103,9 @@ Application::PeriodChange Application::SetExchangePeriod(std::string_view entere
     const gauge::PeriodEntry entry =
         gauge::EnterPeriod(enteredSeconds, settings_.ExchangePeriodMs(), decimalSeparator_);
     PeriodChange change{entry.warning, {}};
-    std::string error;
-    if (!settings_.SetExchangePeriodMs(entry.timeIntervalMs, &error))
-        change.saved = Refuse(rs::Id::SettingNotSaved, {settings_.File().Path().string(), error});
+    if (const auto saved = settings_.SetExchangePeriodMs(entry.timeIntervalMs); !saved)
+        change.saved = Refuse(rs::Id::SettingNotSaved,
+                              {settings_.File().Path().string(), saved.error().message});
     return change;
 }
 

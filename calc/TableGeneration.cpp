@@ -2,7 +2,7 @@
 
 #include "calc/ExactVolume.h"
 #include "calc/LevelVolume.h"
-#include "core/NumberText.h"
+#include "core/RowTexts.h"
 
 #include <algorithm>
 
@@ -39,17 +39,6 @@ void MakeNonDecreasing(std::vector<double>& volumes) {
         volumes[i] = std::max(volumes[i], volumes[i - 1]);
 }
 
-// K is worked out from the texts of the rows as shown, so it carries their rounding.
-std::string KText(const TableRow& previous, const TableRow& row, float level,
-                  const GenerationOptions& options) {
-    const char sep = options.decimalSeparator;
-    const long double volume = numtext::ParseFloat(row.volume, sep).value_or(0);
-    const long double previousVolume = numtext::ParseFloat(previous.volume, sep).value_or(0);
-    const long double previousLevel = numtext::ParseFloat(previous.level, sep).value_or(0);
-    return numtext::FormatFixed((volume - previousVolume) / (level - previousLevel),
-                                options.kPrecision, sep);
-}
-
 } // namespace
 
 std::vector<float> TableLevels(const Tank& tank, int limit) {
@@ -66,22 +55,14 @@ bool GenerateTable(const Tank& tank, const GenerationOptions& options, Calibrati
         return false;
     MakeNonDecreasing(*volumes);
 
-    const char sep = options.decimalSeparator;
+    const TableTextStyle style{options.decimalSeparator, options.kPrecision};
     table.ClearRows();
     table.ReserveRows(int(levels.size()));
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const float level = levels[i];
         const double v = (*volumes)[i];
         table.volumes[std::size_t(level / tank.step)] = float(v);
-        TableRow row;
-        row.level = numtext::FormatGeneral(level, sep);
-        row.volume = numtext::FormatFixed(v, options.kPrecision, sep);
-        row.k = i == 0 ? numtext::FormatFixed(0, options.kPrecision, sep)
-                       : KText(table.Rows().back(), row, level, options);
-        // A tank of no volume has no percentages (rather than 0/0).
-        if (tank.fullVolume != 0)
-            row.percent = numtext::FormatFixed(v * 100.0L / tank.fullVolume, 1, sep);
-        table.AppendRow(std::move(row));
+        table.AppendRow(rowtext::NextRow(table, level, v, tank.fullVolume, style));
     }
     table.tableRows = int(levels.size());
     table.step = tank.step;

@@ -28,28 +28,28 @@ public:
         int unknowns = 0;
         double H = 0, L = 0, L1 = 0, V = 0;
         if (!Dimension(t.height, H, unknowns) || !Dimension(t.shellLength, L, unknowns))
-            return Done();
+            return Stopped();
         int l1Unknown = 0;
         if (!Dimension(t.headLength, L1, l1Unknown))
-            return Done();
+            return Stopped();
         if (code_ != 0)
             unknowns += l1Unknown;
         double stepValue = 0;
         if (!Dimension(t.step, stepValue, unknowns) || !Dimension(t.fullVolume, V, unknowns))
-            return Done();
+            return Stopped();
         double tiltDeg = 0;
         if (t.tilt.empty())
             t.tilt = "0";
         if (tankcode::TakesTilt(code_) && !Number(t.tilt, tiltDeg))
-            return Done();
+            return Stopped();
         const auto step = ParseWhole(t.step);
         const auto vessels = ParseWhole(t.vesselCount);
         if (!step || !vessels)
-            return Done();
+            return Stopped();
         if (*vessels == 0)
             t.vesselCount = "1";
 
-        Tank& tank = out_.tank;
+        Tank& tank = tank_;
         tank.code = code_;
         tank.step = float(*step);
         tank.vesselCount = *vessels == 0 ? 1 : *vessels;
@@ -102,15 +102,21 @@ public:
     }
 
 private:
-    PreparedTank Done() { return std::move(out_); }
+    PreparedTank Done() {
+        out_.tank = tank_;
+        return std::move(out_);
+    }
 
-    PreparedTank Fail(rs::Id id, std::vector<rs::FormatArg> args = {}) {
-        out_.error = InputError{id, std::move(args)};
-        return Done();
+    // After a refusal: the fields' texts as they are now, and no tank.
+    PreparedTank Stopped() { return std::move(out_); }
+
+    PreparedTank Fail(rs::Id id, const std::vector<rs::FormatArg>& args = {}) {
+        out_.tank = Refuse(id, args);
+        return Stopped();
     }
 
     bool NotANumber(const std::string& text) {
-        out_.error = InputError{rs::Id::NotANumber, {text}};
+        out_.tank = Refuse(rs::Id::NotANumber, {text});
         return false;
     }
 
@@ -176,6 +182,7 @@ private:
 
     int code_;
     char separator_;
+    Tank tank_;
     PreparedTank out_;
 };
 

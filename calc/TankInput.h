@@ -5,11 +5,9 @@
 // command line.
 
 #include "calc/Tank.h"
-#include "core/Rs.h"
+#include "core/Refusal.h"
 
-#include <optional>
 #include <string>
-#include <vector>
 
 struct TankInputTexts {
     std::string height;      // H, mm (DimEdit1)
@@ -21,16 +19,9 @@ struct TankInputTexts {
     std::string vesselCount; // communicating vessels (NumEdit)
 };
 
-struct InputError {
-    rs::Id id;
-    std::vector<rs::FormatArg> args;
-    std::string Message() const { return rs::Format(id, args); }
-};
-
 struct PreparedTank {
-    TankInputTexts texts;            // what the fields show now, also after an error
-    std::optional<InputError> error; // the run stops with this message
-    Tank tank;                       // complete when there is no error
+    TankInputTexts texts; // what the fields show now, also after a refusal
+    Result<Tank> tank;    // the complete tank, or the message the run stops with
 };
 
 PreparedTank PrepareTank(int code, const TankInputTexts& texts, char decimalSeparator);

@@ -60,8 +60,8 @@ std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const Cl
     FileProgress quiet;
     const TextTableLoad load =
         ReadTextTable(args.file, args.step, {context.decimalSeparator, precision}, table, quiet);
-    if (load.error) {
-        std::cerr << load.error->message << "\n";
+    if (!load.outcome) {
+        std::cerr << load.outcome.error().message << "\n";
         return std::nullopt;
     }
     return load.header;

@@ -13,6 +13,7 @@
 #include "gauge/ReadBackVerification.h"
 #include "gauge/WriteExchange.h"
 #include "gauge/link/PortChoices.h"
+#include "platform/Settings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -134,9 +135,10 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     CalibrationTable table;
     FileProgress quiet;
     // Without a step of its own the file cannot hold two points; the reader says so.
-    const TextTableLoad load = ReadTextTable(file, step.value_or(1), {sep, 6}, table, quiet);
-    if (load.error)
-        return ExitRefused(load.error->message);
+    const TextTableLoad load =
+        ReadTextTable(file, step.value_or(1), {sep, Settings::kDefaultKPrecision}, table, quiet);
+    if (!load.outcome)
+        return ExitRefused(load.outcome.error().message);
 
     gauge::PreparationResult prepared = gauge::PrepareWrite(
         {table, load.header->heightText, load.header->fullVolumeText, table.fullVolume, sep});

@@ -65,10 +65,11 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
         return PrintGaugeRun(read, std::cerr);
     }
     FileProgress quiet;
-    if (const auto failure = WriteTextTable(options->Get("-o"), header.Header().heightText,
-                                            header.Header().fullVolumeText, table,
-                                            context.decimalSeparator, quiet)) {
-        std::cerr << *failure << "\n";
+    if (const auto written =
+            WriteTextTable(options->Get("-o"), header.Header().heightText,
+                           header.Header().fullVolumeText, table, context.decimalSeparator, quiet);
+        !written) {
+        std::cerr << written.error().message << "\n";
         return kExitFailure;
     }
     return PrintGaugeRun(read, std::cout);

@@ -90,19 +90,19 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                   LocalNumber(options->Get("--tilt"), sep),
                                   options->Get("--vessels", "1")};
     const PreparedTank prepared = PrepareTank(*code, texts, sep);
-    if (prepared.error)
-        return ExitRefused(prepared.error->Message());
+    if (!prepared.tank)
+        return ExitRefused(prepared.tank.error().message);
 
     CalibrationTable table;
-    GenerateTable(prepared.tank, generation, table);
+    GenerateTable(*prepared.tank, generation, table);
     if (!options->Has("-o")) {
         PrintRows(table, std::cout);
         return kExitOk;
     }
     FileProgress quiet;
-    const auto failure = WriteTextTable(options->Get("-o"), prepared.texts.height,
+    const auto written = WriteTextTable(options->Get("-o"), prepared.texts.height,
                                         prepared.texts.fullVolume, table, sep, quiet);
-    return failure ? ExitRefused(*failure) : kExitOk;
+    return written ? kExitOk : ExitRefused(written.error().message);
 }
 
 } // namespace

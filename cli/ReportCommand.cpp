@@ -60,8 +60,9 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     inputs.tank.volumeText = header->fullVolumeText;
     inputs.table = &table;
     inputs.decimalSeparator = context.decimalSeparator;
-    if (const auto failure = PrintReportToPdf(inputs, QString::fromStdString(options.Get("-o")))) {
-        std::cerr << *failure << "\n";
+    if (const auto printed = PrintReportToPdf(inputs, QString::fromStdString(options.Get("-o")));
+        !printed) {
+        std::cerr << printed.error().message << "\n";
         return kExitFailure;
     }
     return kExitOk;

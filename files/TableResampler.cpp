@@ -1,6 +1,7 @@
 #include "files/TableResampler.h"
 
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "files/Interpolate.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@ namespace {
 
 constexpr int kMaxRows = CalibrationTable::kMaxPoints;
 
-FileError TooManyRows() {
-    return MakeFileError(rs::Id::FileTooManyPoints, {std::int64_t{kMaxRows}});
+std::unexpected<Refusal> TooManyRows() {
+    return Refuse(rs::Id::FileTooManyPoints, {std::int64_t{kMaxRows}});
 }
 
 // The pattern "#0.###": up to three decimals, no trailing zeros. A value too large for
@@ -43,7 +44,7 @@ void TableResampler::Start(std::int32_t step, std::int32_t firstLevel, double fi
     beforePrevious_ = previous_;
 }
 
-std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double volume, int ordinal) {
+Result<> TableResampler::AddPoint(std::int32_t level, double volume, int ordinal) {
     // A step below 1 would need rows without end.
     if (step_ < 1)
         return TooManyRows();
@@ -56,9 +57,8 @@ std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double vol
     if (sameInSinglePrecision ||
         (ordinal >= 3 &&
          (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume))) {
-        return MakeFileError(
-            rs::Id::SourceTableNotRising,
-            {std::to_string(level), UpToThreeDecimals(volume, style_.decimalSeparator)});
+        return Refuse(rs::Id::SourceTableNotRising,
+                      {std::to_string(level), UpToThreeDecimals(volume, style_.decimalSeparator)});
     }
     // The grid runs from the first point's level up, so a second point below the first
     // adds no rows below it.
@@ -68,19 +68,19 @@ std::optional<FileError> TableResampler::AddPoint(std::int32_t level, double vol
         const double y = Interpolate(static_cast<float>(k), static_cast<float>(previous_.level),
                                      static_cast<float>(previous_.volume),
                                      static_cast<float>(level), static_cast<float>(volume));
-        if (auto error = AddGridRow(k, y))
-            return error;
+        if (auto added = AddGridRow(k, y); !added)
+            return added;
     }
     beforePrevious_ = previous_;
     previous_ = point;
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> TableResampler::Finish() {
+Result<> TableResampler::Finish() {
     // Points that never rise above the first one give no grid row; a final row alone
     // would not be a table.
     if (table_.RowCount() == 0)
-        return MakeFileError(rs::Id::SourceTableTooShort);
+        return Refuse(rs::Id::SourceTableTooShort);
     const TableRow& lastRow = table_.Rows().back();
     const long double rowLevel = numtext::ParseInt(lastRow.level).value_or(0);
     const long double rowVolume = numtext::ParseFloat(lastRow.volume, style_.decimalSeparator)
@@ -89,23 +89,23 @@ std::optional<FileError> TableResampler::Finish() {
     if (profile_ == ResampleProfile::Text) {
         if (previous_.level % step_ == 0) {
             const long double k = (previous_.volume - static_cast<float>(rowVolume)) / dh;
-            if (auto error = AddFinalRow(previous_.level, previous_.volume, k))
-                return error;
+            if (auto added = AddFinalRow(previous_.level, previous_.volume, k); !added)
+                return added;
         }
     } else {
         const double y = Interpolate(
             static_cast<float>(previous_.level), static_cast<float>(beforePrevious_.level),
             static_cast<float>(beforePrevious_.volume), static_cast<float>(previous_.level),
             static_cast<float>(previous_.volume));
-        if (auto error = AddFinalRow(previous_.level, y, (y - rowVolume) / dh))
-            return error;
+        if (auto added = AddFinalRow(previous_.level, y, (y - rowVolume) / dh); !added)
+            return added;
     }
     table_.tableRows = table_.RowCount();
     table_.levelSteps = static_cast<float>(table_.RowCount());
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> TableResampler::AddGridRow(std::int64_t level, double volume) {
+Result<> TableResampler::AddGridRow(std::int64_t level, double volume) {
     const int index = table_.RowCount();
     const int limit = profile_ == ResampleProfile::Text ? kMaxRows : kMaxRows - 1;
     if (index >= limit)
@@ -115,31 +115,22 @@ std::optional<FileError> TableResampler::AddGridRow(std::int64_t level, double v
                                            (level - static_cast<long double>(lastRow_.level));
     AppendRow(level, volume, k);
     lastRow_ = {static_cast<std::int32_t>(level), volume};
-    return std::nullopt;
+    return {};
 }
 
-std::optional<FileError> TableResampler::AddFinalRow(std::int32_t level, double volume,
-                                                     long double k) {
+Result<> TableResampler::AddFinalRow(std::int32_t level, double volume, long double k) {
     if (table_.RowCount() >= kMaxRows)
         return TooManyRows();
     AppendRow(level, volume, k);
-    return std::nullopt;
+    return {};
 }
 
 void TableResampler::AppendRow(std::int64_t level, double volume, long double k) {
     table_.volumes[static_cast<std::size_t>(table_.RowCount())] = static_cast<float>(volume);
-    table_.AppendRow({std::to_string(level), Fixed(volume, style_.kPrecision),
-                      Fixed(k, style_.kPrecision), PercentText(volume)});
-}
-
-std::string TableResampler::PercentText(double volume) const {
-    if (profile_ == ResampleProfile::Workbook || percentBase_ == 0.0)
-        return {};
-    return Fixed(volume * 100.0L / percentBase_, 1);
-}
-
-std::string TableResampler::Fixed(long double value, int decimals) const {
-    return numtext::FormatFixed(value, decimals, style_.decimalSeparator);
+    // The workbook profile fills the percentages once the full volume is known.
+    const double percentBase = profile_ == ResampleProfile::Workbook ? 0.0 : percentBase_;
+    table_.AppendRow(
+        rowtext::MakeRow(static_cast<long double>(level), volume, k, percentBase, style_));
 }
 
 void FillWorkbookPercentages(CalibrationTable& table, std::string_view fullVolumeText,
@@ -150,9 +141,8 @@ void FillWorkbookPercentages(CalibrationTable& table, std::string_view fullVolum
     for (TableRow& row : rows) {
         const auto volume = numtext::ParseFloat(row.volume, decimalSeparator);
         row.percent =
-            fullVolume && volume && *fullVolume != 0
-                ? numtext::FormatFixed(*volume * 100.0L / static_cast<double>(*fullVolume), 1,
-                                       decimalSeparator)
+            fullVolume && volume
+                ? rowtext::PercentText(*volume, static_cast<double>(*fullVolume), decimalSeparator)
                 : std::string();
         table.AppendRow(std::move(row));
     }

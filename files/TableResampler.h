@@ -8,11 +8,10 @@
 // first error. Rows added before an error stay in the table: the reader removes them.
 
 #include "core/CalibrationTable.h"
-#include "files/FileError.h"
-#include "files/TableTextStyle.h"
+#include "core/Refusal.h"
+#include "core/RowTexts.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,10 +31,10 @@ public:
 
     // `ordinal` is the point's position in the file counting the first point as 1.
     // A step below 1 given to Start is refused here with the too-many-points text.
-    std::optional<FileError> AddPoint(std::int32_t level, double volume, int ordinal);
+    Result<> AddPoint(std::int32_t level, double volume, int ordinal);
 
     // Adds the final row and publishes `tableRows` and `levelSteps`.
-    std::optional<FileError> Finish();
+    Result<> Finish();
 
 private:
     struct Point {
@@ -43,11 +42,9 @@ private:
         double volume = 0.0;
     };
 
-    std::optional<FileError> AddGridRow(std::int64_t level, double volume);
-    std::optional<FileError> AddFinalRow(std::int32_t level, double volume, long double k);
+    Result<> AddGridRow(std::int64_t level, double volume);
+    Result<> AddFinalRow(std::int32_t level, double volume, long double k);
     void AppendRow(std::int64_t level, double volume, long double k);
-    std::string PercentText(double volume) const;
-    std::string Fixed(long double value, int decimals) const;
 
     CalibrationTable& table_;
     TableTextStyle style_;

@@ -48,18 +48,17 @@ std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator) {
     return Point{*level, static_cast<double>(*volume)};
 }
 
-FileError BadLine(std::size_t lineNumber) {
-    return MakeFileError(rs::Id::TextFileLineError, {static_cast<std::int64_t>(lineNumber)});
+std::unexpected<Refusal> BadLine(std::size_t lineNumber) {
+    return Refuse(rs::Id::TextFileLineError, {static_cast<std::int64_t>(lineNumber)});
 }
 
-FileError TooFewPoints() {
-    return MakeFileError(rs::Id::SourceTableTooShort);
+std::unexpected<Refusal> TooFewPoints() {
+    return Refuse(rs::Id::SourceTableTooShort);
 }
 
 // Reads the points from line 1 on; the last line of the file is never a point.
-std::optional<FileError> ReadPoints(const std::vector<std::string>& lines, std::int32_t step,
-                                    TableTextStyle style, double percentBase,
-                                    CalibrationTable& table, FileProgress& progress) {
+Result<> ReadPoints(const std::vector<std::string>& lines, std::int32_t step, TableTextStyle style,
+                    double percentBase, CalibrationTable& table, FileProgress& progress) {
     const auto first = ReadPoint(lines[1], style.decimalSeparator);
     if (!first)
         return BadLine(1);
@@ -77,16 +76,17 @@ std::optional<FileError> ReadPoints(const std::vector<std::string>& lines, std::
         const auto point = ReadPoint(lines[i], style.decimalSeparator);
         if (!point)
             return BadLine(i);
-        if (auto error = resampler.AddPoint(point->level, point->volume, static_cast<int>(i)))
-            return error;
+        if (auto accepted = resampler.AddPoint(point->level, point->volume, static_cast<int>(i));
+            !accepted)
+            return accepted;
         added = true;
     }
     if (!added)
         return TooFewPoints();
-    if (auto error = resampler.Finish())
-        return error;
+    if (auto finished = resampler.Finish(); !finished)
+        return finished;
     progress.SetPosition(lineCount);
-    return std::nullopt;
+    return {};
 }
 
 // The file's full name for a message; the name as given where there is no current folder
@@ -103,20 +103,20 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
                             TableTextStyle style, CalibrationTable& table, FileProgress& progress) {
     TextTableLoad load;
     table.ClearRows();
-    const auto fail = [&](FileError error) {
+    const auto fail = [&](std::unexpected<Refusal> refusal) {
         progress.Hide();
         table.ClearRows();
-        load.error = std::move(error);
+        load.outcome = std::move(refusal);
         return load;
     };
 
     TextFileProblem problem = TextFileProblem::None;
     const auto lines = ReadTextFileLines(file, &problem);
     if (problem == TextFileProblem::TooLarge)
-        return fail(MakeFileError(rs::Id::NotATableFile,
-                                  {FullName(file), std::int64_t{CalibrationTable::kMaxPoints}}));
+        return fail(Refuse(rs::Id::NotATableFile,
+                           {FullName(file), std::int64_t{CalibrationTable::kMaxPoints}}));
     if (!lines)
-        return fail(MakeFileError(rs::Id::FileLoadError, {FullName(file)}));
+        return fail(Refuse(rs::Id::FileLoadError, {FullName(file)}));
     if (lines->size() < 3)
         return fail(TooFewPoints());
 
@@ -128,7 +128,7 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     const float maxLevel = static_cast<float>(*height);
     if (step < 1 || static_cast<double>(maxLevel) / step > CalibrationTable::kMaxPoints)
         return fail(
-            MakeFileError(rs::Id::FileTooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}}));
+            Refuse(rs::Id::FileTooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}}));
 
     table.fullVolume = static_cast<float>(*fullVolume);
     table.maxLevel = maxLevel;
@@ -136,9 +136,10 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     table.stepMm = step;
     load.header = TextTableHeader{header.first, header.second};
 
-    if (auto error =
-            ReadPoints(*lines, step, style, static_cast<double>(*fullVolume), table, progress))
-        return fail(std::move(*error));
+    if (auto read =
+            ReadPoints(*lines, step, style, static_cast<double>(*fullVolume), table, progress);
+        !read)
+        return fail(std::unexpected(std::move(read.error())));
     // Rows of a tilted tank run above the height in the header (its diameter): the table's
     // top is its highest level, so every row can be reached.
     table.maxLevel = std::max(maxLevel, float(table.RowLevel(table.RowCount() - 1)));

@@ -4,12 +4,12 @@
 //
 // The window asks for the step, prepares the loaded-table mode, calls ReadTextTable, shows
 // `header` in DimEdit1, DimEdit5 and DimEdit4 whenever it is set (also after a failure), and
-// shows `error` in a message box. After a failure the table has no rows.
+// shows the refusal of `outcome` in a message box. After a failure the table has no rows.
 
 #include "core/CalibrationTable.h"
-#include "files/FileError.h"
+#include "core/Refusal.h"
+#include "core/RowTexts.h"
 #include "files/FileProgress.h"
-#include "files/TableTextStyle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +25,7 @@ struct TextTableLoad {
     // Set once the header has been taken into the table (fullVolume, maxLevel, step, stepMm);
     // a failure on a later line keeps it.
     std::optional<TextTableHeader> header;
-    std::optional<FileError> error;
+    Result<> outcome;
 };
 
 // `step` is the whole number from the step dialog; a step below 1 is refused with the

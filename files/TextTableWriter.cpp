@@ -15,15 +15,13 @@ std::optional<std::string> VolumeText(std::string_view shown, char decimalSepara
     return numtext::FormatFixed(static_cast<float>(*value), 3, decimalSeparator);
 }
 
-std::string NotANumber(std::string_view text) {
-    return rs::Format(rs::Id::NotANumber, {std::string(text)});
+std::unexpected<Refusal> NotANumber(std::string_view text) {
+    return Refuse(rs::Id::NotANumber, {std::string(text)});
 }
 
-std::optional<std::string> BuildAndWrite(const std::filesystem::path& file,
-                                         std::string_view heightText,
-                                         std::string_view fullVolumeText,
-                                         const CalibrationTable& table, char decimalSeparator,
-                                         FileProgress& progress) {
+Result<> BuildAndWrite(const std::filesystem::path& file, std::string_view heightText,
+                       std::string_view fullVolumeText, const CalibrationTable& table,
+                       char decimalSeparator, FileProgress& progress) {
     const auto fullVolume = VolumeText(fullVolumeText, decimalSeparator);
     if (!fullVolume)
         return NotANumber(fullVolumeText);
@@ -44,14 +42,12 @@ std::optional<std::string> BuildAndWrite(const std::filesystem::path& file,
 
 } // namespace
 
-std::optional<std::string> WriteTextTable(const std::filesystem::path& file,
-                                          std::string_view heightText,
-                                          std::string_view fullVolumeText,
-                                          const CalibrationTable& table, char decimalSeparator,
-                                          FileProgress& progress) {
+Result<> WriteTextTable(const std::filesystem::path& file, std::string_view heightText,
+                        std::string_view fullVolumeText, const CalibrationTable& table,
+                        char decimalSeparator, FileProgress& progress) {
     progress.Show(rs::Text(rs::Id::SavingFile), table.RowCount() + 1);
-    auto failure =
+    auto written =
         BuildAndWrite(file, heightText, fullVolumeText, table, decimalSeparator, progress);
     progress.Hide();
-    return failure;
+    return written;
 }

@@ -3,19 +3,16 @@
 // volume), one "level TAB volume" line per row, the terminator "-"; CR LF, Windows-1251.
 
 #include "core/CalibrationTable.h"
+#include "core/Refusal.h"
 #include "files/FileProgress.h"
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
 // `heightText` is written as it is (DimEdit1); `fullVolumeText` (DimEdit5) and the rows'
-// volume cells are read with `decimalSeparator` and written with 3 decimals. Returns the
+// volume cells are read with `decimalSeparator` and written with 3 decimals. Refuses with the
 // reason when a text is not a number or the file cannot be written; an existing file is then
 // left as it was.
-std::optional<std::string> WriteTextTable(const std::filesystem::path& file,
-                                          std::string_view heightText,
-                                          std::string_view fullVolumeText,
-                                          const CalibrationTable& table, char decimalSeparator,
-                                          FileProgress& progress);
+Result<> WriteTextTable(const std::filesystem::path& file, std::string_view heightText,
+                        std::string_view fullVolumeText, const CalibrationTable& table,
+                        char decimalSeparator, FileProgress& progress);

@@ -1,6 +1,7 @@
 #include "gauge/TableFromGauge.h"
 
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 #include "gauge/Float24.h"
 #include "gauge/ReadFrames.h"
@@ -73,32 +74,12 @@ int TableFromGauge::AddPoints(ByteView points) {
         if (index < table_.volumes.size()) {
             table_.volumes[index] = volume;
         }
-        table_.AppendRow(MakeRow(volume));
+        table_.AppendRow(
+            rowtext::NextRow(table_, readLevel_, volume, tankVolume_, {separator_, kPrecision_}));
         readLevel_ = static_cast<std::int32_t>(static_cast<float>(readLevel_) + table_.step);
         ++added;
     }
     return added;
-}
-
-TableRow TableFromGauge::MakeRow(float volume) const {
-    TableRow row;
-    row.level = numtext::FormatGeneral(readLevel_, separator_);
-    row.volume = numtext::FormatFixed(volume, kPrecision_, separator_);
-    if (table_.RowCount() == 0) {
-        row.k = numtext::FormatFixed(0, kPrecision_, separator_);
-    } else {
-        // K comes from the texts of this row and the one before, with their rounding.
-        const TableRow& previous = table_.Rows().back();
-        const long double v = numtext::ParseFloat(row.volume, separator_).value_or(0);
-        const long double pv = numtext::ParseFloat(previous.volume, separator_).value_or(0);
-        const long double pl = numtext::ParseFloat(previous.level, separator_).value_or(0);
-        row.k = numtext::FormatFixed((v - pv) / (readLevel_ - pl), kPrecision_, separator_);
-    }
-    // A tank of no volume has no percentages (rather than a division by zero).
-    if (tankVolume_ != 0) {
-        row.percent = numtext::FormatFixed(volume * 100.0L / tankVolume_, 1, separator_);
-    }
-    return row;
 }
 
 void TableFromGauge::Withdraw() {

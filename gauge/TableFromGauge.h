@@ -33,8 +33,6 @@ public:
     const CalibrationTable& Table() const { return table_; }
 
 private:
-    TableRow MakeRow(float volume) const;
-
     CalibrationTable& table_;
     int kPrecision_;
     char separator_;

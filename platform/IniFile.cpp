@@ -209,8 +209,8 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
-                          std::string* error) {
+Result<> IniFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
     // The file as it is now: another program (or the user) may have changed it meanwhile,
     // and a write changes only its own key.
     Load();
@@ -230,15 +230,14 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
             --at;
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), {line, {}});
     }
-    return Save(error);
+    return Save();
 }
 
-bool IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value,
-                           std::string* error) {
-    return WriteString(section, key, std::to_string(value), error);
+Result<> IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value) {
+    return WriteString(section, key, std::to_string(value));
 }
 
-bool IniFile::Save(std::string* error) const {
+Result<> IniFile::Save() const {
     std::string bytes;
     if (encoding_ == textenc::Encoding::Utf16LE || encoding_ == textenc::Encoding::Utf16BE) {
         std::string text;
@@ -264,8 +263,5 @@ bool IniFile::Save(std::string* error) const {
                 bytes += lineEnd_;
         }
     }
-    const auto failure = ReplaceFileContents(path_, bytes);
-    if (failure && error)
-        *error = *failure;
-    return !failure;
+    return ReplaceFileContents(path_, bytes);
 }

@@ -13,6 +13,7 @@
 // at that moment, changes its key and writes it back, so changes made meanwhile by others
 // stay. Writes go to a temporary file that replaces the old one only once it is complete.
 
+#include "core/Refusal.h"
 #include "core/TextEncoding.h"
 
 #include <cstdint>
@@ -35,13 +36,11 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
 
-    // Writes through to the file as it is on disk now. On failure returns false, sets
-    // `error` to the system's reason and leaves the file on disk as it was (the file's
-    // current contents and the new value stay in memory).
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value,
-                     std::string* error = nullptr);
-    bool WriteInteger(std::string_view section, std::string_view key, std::int64_t value,
-                      std::string* error = nullptr);
+    // Writes through to the file as it is on disk now. On failure refuses with the system's
+    // reason and leaves the file on disk as it was (the file's current contents and the new
+    // value stay in memory).
+    Result<> WriteString(std::string_view section, std::string_view key, std::string_view value);
+    Result<> WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
 
 private:
     // A line as text, and as the bytes it had in the file (with its end) until it is changed.
@@ -57,7 +56,7 @@ private:
     // Index of the key's line within the section starting at `sectionLine`, or npos.
     std::size_t FindKey(std::size_t sectionLine, std::string_view key) const;
     std::size_t SectionEnd(std::size_t sectionLine) const;
-    bool Save(std::string* error) const;
+    Result<> Save() const;
 
     std::filesystem::path path_;
     std::vector<Line> lines_;

@@ -9,20 +9,19 @@
 
 namespace {
 
-std::string Reason(const std::filesystem::path& target, const std::string& why) {
-    return target.string() + ": " + why;
+std::unexpected<Refusal> Reason(const std::filesystem::path& target, const std::string& why) {
+    return Refuse(target.string() + ": " + why);
 }
 
 } // namespace
 
-std::optional<std::string> ReplaceFileContents(const std::filesystem::path& target,
-                                               std::string_view bytes) {
+Result<> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
     // The file really written: a link's target (QSaveFile follows links the same way).
     std::error_code error;
     const auto existing = std::filesystem::status(target, error);
     if (std::filesystem::exists(existing)) {
         if (!std::filesystem::is_regular_file(existing))
-            return rs::Format(rs::Id::NotARegularFile, {target.string()});
+            return Refuse(rs::Id::NotARegularFile, {target.string()});
         if ((existing.permissions() & std::filesystem::perms::owner_write) ==
             std::filesystem::perms::none)
             return Reason(target, std::make_error_code(std::errc::permission_denied).message());
@@ -41,11 +40,11 @@ std::optional<std::string> ReplaceFileContents(const std::filesystem::path& targ
         return failed();
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
         static_cast<qint64>(bytes.size())) {
-        const std::string why = failed();
+        auto why = failed();
         file.cancelWriting();
         return why;
     }
     if (!file.commit())
         return failed();
-    return std::nullopt;
+    return {};
 }

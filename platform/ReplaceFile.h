@@ -3,9 +3,9 @@
 // temporary file in the target's folder, which takes the target's place only once it is
 // complete. Every file the program writes goes through here.
 
+#include "core/Refusal.h"
+
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
 // Puts `bytes` into `target`. A symbolic link is written through: its target is replaced and
@@ -13,6 +13,5 @@
 // and a file without write permission are refused. The temporary file has a name no other
 // file can have and is never reached through a link; on Linux it has no name at all until
 // it is complete, so a program killed while saving leaves nothing behind. On failure
-// returns the reason, naming the file, and leaves an existing target as it was.
-std::optional<std::string> ReplaceFileContents(const std::filesystem::path& target,
-                                               std::string_view bytes);
+// refuses with the reason, naming the file, and leaves an existing target as it was.
+Result<> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes);

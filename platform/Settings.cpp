@@ -46,11 +46,11 @@ bool Settings::IsExchangePeriodTaken(std::int64_t milliseconds) {
     return milliseconds >= kShortestExchangePeriodMs && milliseconds <= kLongestExchangePeriodMs;
 }
 
-bool Settings::SetExchangePeriodMs(std::int64_t milliseconds, std::string* error) {
+Result<> Settings::SetExchangePeriodMs(std::int64_t milliseconds) {
     exchangePeriodMs_ = milliseconds;
-    return file_.WriteInteger(kGeneral, kExchangePeriodKey, milliseconds, error);
+    return file_.WriteInteger(kGeneral, kExchangePeriodKey, milliseconds);
 }
 
-bool Settings::SaveKPrecision(std::string* error) {
-    return file_.WriteInteger(kGeneral, kKPrecisionKey, kPrecision_, error);
+Result<> Settings::SaveKPrecision() {
+    return file_.WriteInteger(kGeneral, kKPrecisionKey, kPrecision_);
 }

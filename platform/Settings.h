@@ -6,6 +6,7 @@
 //
 // The other sections of table.ini are the catalogue of tank types, read from File().
 
+#include "core/Refusal.h"
 #include "platform/IniFile.h"
 
 #include <cstdint>
@@ -35,12 +36,12 @@ public:
 
     std::int64_t ExchangePeriodMs() const { return exchangePeriodMs_; }
     // The value changes for the run even when the file cannot be written.
-    bool SetExchangePeriodMs(std::int64_t milliseconds, std::string* error = nullptr);
+    Result<> SetExchangePeriodMs(std::int64_t milliseconds);
     static bool IsExchangePeriodTaken(std::int64_t milliseconds);
 
     std::int32_t KPrecision() const { return kPrecision_; }
     // Writes the precision in use back to the file (it appears there after the first run).
-    bool SaveKPrecision(std::string* error = nullptr);
+    Result<> SaveKPrecision();
 
     // ACCESS_CODE as written in the file (the gauge's administrator code, a secret that is
     // never logged or shown); none when the key is absent.

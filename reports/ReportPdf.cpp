@@ -26,20 +26,21 @@ void SetUpPdfPrinter(QPrinter& printer, const QString& fileName) {
     printer.setPageLayout(PdfPageLayout());
 }
 
-std::optional<std::string> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
-                                            const PrintProgress& progress,
-                                            const QPageLayout& layout) {
+Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
+                          const PrintProgress& progress, const QPageLayout& layout) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&pdf);
         writer.setResolution(kPdfDotsPerInch);
         writer.setPageLayout(layout);
+        // The text as it is: it has no placeholders to fill.
         if (!PrintReport(inputs, writer, progress))
-            return rs::Text(rs::Id::PrintFailed);
+            return std::unexpected(Refusal{rs::Text(rs::Id::PrintFailed), rs::Id::PrintFailed});
     }
-    if (const auto failure =
-            ReplaceFileContents(fileName.toStdU16String(), pdf.data().toStdString()))
-        return rs::Format(rs::Id::ReportFileNotWritten, {*failure});
-    return std::nullopt;
+    if (const auto written =
+            ReplaceFileContents(fileName.toStdU16String(), pdf.data().toStdString());
+        !written)
+        return Refuse(rs::Id::ReportFileNotWritten, {written.error().message});
+    return {};
 }

@@ -2,12 +2,11 @@
 // The printed report as a PDF file: for users without a printer ("print to file"), the
 // command line and tests.
 
+#include "core/Refusal.h"
 #include "reports/ReportPrinter.h"
 
 #include <QPageLayout>
 #include <QString>
-#include <optional>
-#include <string>
 
 class QPrinter;
 
@@ -21,7 +20,7 @@ void SetUpPdfPrinter(QPrinter& printer, const QString& fileName);
 // computed or provided by the customer) into the PDF file `fileName`, on pages of `layout`.
 // The pages are made in memory and replace the file only once they are complete, so a
 // failure (a full disk, a folder that is missing) leaves a file that was there as it was.
-// Nothing on success, else the message for the user.
-std::optional<std::string> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
-                                            const PrintProgress& progress = {},
-                                            const QPageLayout& layout = PdfPageLayout());
+// A failure is refused with the message for the user.
+Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
+                          const PrintProgress& progress = {},
+                          const QPageLayout& layout = PdfPageLayout());

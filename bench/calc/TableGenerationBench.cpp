@@ -15,9 +15,9 @@ namespace {
 
 Tank Prepared(int code, const char* H, const char* L, const char* L1, const char* tilt) {
     const PreparedTank p = PrepareTank(code, {H, L, L1, "1", "", tilt, "1"}, '.');
-    if (p.error)
-        throw std::runtime_error(p.error->Message());
-    return p.tank;
+    if (!p.tank)
+        throw std::runtime_error(p.tank.error().message);
+    return *p.tank;
 }
 
 // 25001 rows.

@@ -32,7 +32,7 @@ void BM_OpenTextTable25005Points(benchmark::State& state) {
     FileProgress progress;
     for (auto _ : state) {
         const TextTableLoad load = ReadTextTable(file, 1, {',', 6}, table, progress);
-        if (load.error || table.RowCount() != kPoints) {
+        if (!load.outcome || table.RowCount() != kPoints) {
             state.SkipWithError("the file did not open as a full table");
             break;
         }

@@ -103,7 +103,7 @@ TEST_F(ApplicationTest, ATableSavedAndOpenedAgainKeepsItsHeaderAndRows) {
     EXPECT_EQ(app.table().RowCount(), 0);
     EXPECT_EQ(app.tableDir(), dir_.path() / "tables");
     const TextTableLoad load = app.OpenTextTable(file, 10, progress);
-    ASSERT_FALSE(load.error);
+    ASSERT_TRUE(load.outcome) << load.outcome.error().message;
     ASSERT_TRUE(load.header);
     EXPECT_EQ(load.header->heightText, "2000");
     EXPECT_EQ(load.header->fullVolumeText, "18,850");

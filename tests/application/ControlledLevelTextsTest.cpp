@@ -17,12 +17,12 @@ const CalibrationTable& Cylinder() {
         texts.step = "10";
         texts.vesselCount = "1";
         const PreparedTank prepared = PrepareTank(0, texts, ',');
-        EXPECT_FALSE(prepared.error);
+        EXPECT_TRUE(prepared.tank);
         CalibrationTable generated;
         generated.vesselCount = 1;
         GenerationOptions options;
         options.decimalSeparator = ',';
-        EXPECT_TRUE(GenerateTable(prepared.tank, options, generated));
+        EXPECT_TRUE(GenerateTable(*prepared.tank, options, generated));
         return generated;
     }();
     return table;

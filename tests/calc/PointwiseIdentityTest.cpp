@@ -81,8 +81,8 @@ TEST_P(WholeTables, HaveThePointwiseVolumes) {
     for (const TableCase& c : cases) {
         const PreparedTank p =
             PrepareTank(c.code, {c.H, c.L, c.L1, c.step, "", c.tilt, c.vessels}, '.');
-        ASSERT_FALSE(p.error) << c.code;
-        const Tank& tank = p.tank;
+        ASSERT_TRUE(p.tank) << c.code;
+        const Tank& tank = *p.tank;
         CalibrationTable table;
         ASSERT_TRUE(GenerateTable(tank, {}, table));
         const LevelVolumeRule pointwise(tank, SimpsonIntegralPointwise);

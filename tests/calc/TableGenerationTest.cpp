@@ -16,8 +16,8 @@ namespace {
 Tank Prepared(int code, std::string H, std::string L, std::string L1, std::string step,
               std::string tilt = "", std::string vessels = "1") {
     const PreparedTank p = PrepareTank(code, {H, L, L1, step, "", tilt, vessels}, ',');
-    EXPECT_FALSE(p.error) << p.error->Message();
-    return p.tank;
+    EXPECT_TRUE(p.tank) << p.tank.error().message;
+    return p.tank.value_or(Tank{});
 }
 
 CalibrationTable Generate(const Tank& tank, GenerationOptions options = {}) {

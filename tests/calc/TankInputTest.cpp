@@ -20,49 +20,49 @@ TankInputTexts Texts(std::string H, std::string L, std::string L1, std::string s
 TEST(TankInput, FlatCylinderGetsItsVolumeDerivedAndShown) {
     for (const char sep : {',', '.'}) {
         const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10"), sep);
-        ASSERT_FALSE(p.error) << p.error->Message();
+        ASSERT_TRUE(p.tank) << p.tank.error().message;
         EXPECT_EQ(p.texts.fullVolume, sep == ',' ? "18,850" : "18.850");
         EXPECT_EQ(p.texts.headLength, "0");
         EXPECT_EQ(p.texts.tilt, "0");
-        EXPECT_FLOAT_EQ(p.tank.fullVolume, float(kPi * 1e6 * 6000 * 1e-9));
-        EXPECT_EQ(p.tank.radius, 1000.0f);
-        EXPECT_EQ(p.tank.maxLevel, 2000.0f);
-        EXPECT_EQ(p.tank.step, 10.0f);
+        EXPECT_FLOAT_EQ(p.tank->fullVolume, float(kPi * 1e6 * 6000 * 1e-9));
+        EXPECT_EQ(p.tank->radius, 1000.0f);
+        EXPECT_EQ(p.tank->maxLevel, 2000.0f);
+        EXPECT_EQ(p.tank->step, 10.0f);
     }
 }
 
 TEST(TankInput, TypedVolumeIsReplacedByTheCapacity) {
     const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10", "25,5"), ',');
-    ASSERT_FALSE(p.error);
+    ASSERT_TRUE(p.tank);
     EXPECT_EQ(p.texts.fullVolume, "18,850");
 }
 
 TEST(TankInput, TiltRaisesTheTopLevel) {
     const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10", "", "5"), ',');
-    ASSERT_FALSE(p.error);
-    EXPECT_NEAR(p.tank.maxLevel, 2000 * std::cos(5 * kPi / 180) + 6000 * std::sin(5 * kPi / 180),
+    ASSERT_TRUE(p.tank);
+    EXPECT_NEAR(p.tank->maxLevel, 2000 * std::cos(5 * kPi / 180) + 6000 * std::sin(5 * kPi / 180),
                 0.01);
-    EXPECT_EQ(numtext::FormatFixed(p.tank.maxLevel, 1, ','), "2515,3");
-    EXPECT_FLOAT_EQ(p.tank.tilt, float(5 * kPi / 180));
+    EXPECT_EQ(numtext::FormatFixed(p.tank->maxLevel, 1, ','), "2515,3");
+    EXPECT_FLOAT_EQ(p.tank->tilt, float(5 * kPi / 180));
 }
 
 TEST(TankInput, TiltIsIgnoredWhereTheFieldIsDisabled) {
     const PreparedTank p = PrepareTank(6, Texts("2000", "6000", "500", "10", "", "5"), ',');
-    ASSERT_FALSE(p.error);
-    EXPECT_EQ(p.tank.tiltDeg, 0.0f);
-    EXPECT_EQ(p.tank.tilt, 0.0f);
-    EXPECT_EQ(p.tank.maxLevel, 2000.0f);
+    ASSERT_TRUE(p.tank);
+    EXPECT_EQ(p.tank->tiltDeg, 0.0f);
+    EXPECT_EQ(p.tank->tilt, 0.0f);
+    EXPECT_EQ(p.tank->maxLevel, 2000.0f);
 }
 
 TEST(TankInput, VesselsMultiplyTheFullVolumeAndZeroVesselsMeansOne) {
     const PreparedTank three = PrepareTank(0, Texts("2000", "6000", "", "10", "", "", "3"), ',');
-    ASSERT_FALSE(three.error);
+    ASSERT_TRUE(three.tank);
     EXPECT_EQ(three.texts.fullVolume, "56,549");
-    EXPECT_EQ(three.tank.vesselCount, 3);
+    EXPECT_EQ(three.tank->vesselCount, 3);
     const PreparedTank none = PrepareTank(0, Texts("2000", "6000", "", "10", "", "", "0"), ',');
-    ASSERT_FALSE(none.error);
+    ASSERT_TRUE(none.tank);
     EXPECT_EQ(none.texts.vesselCount, "1");
-    EXPECT_EQ(none.tank.vesselCount, 1);
+    EXPECT_EQ(none.tank->vesselCount, 1);
 }
 
 struct RefusalCase {
@@ -95,17 +95,17 @@ TEST(TankInput, RefusesWithTheMessageOfTheFirstFailingCheck) {
     };
     for (const auto& c : cases) {
         const PreparedTank p = PrepareTank(c.code, c.texts, ',');
-        ASSERT_TRUE(p.error) << c.what;
-        EXPECT_EQ(p.error->id, c.id) << c.what << ": " << p.error->Message();
+        ASSERT_FALSE(p.tank) << c.what;
+        EXPECT_EQ(p.tank.error().id, c.id) << c.what << ": " << p.tank.error().message;
     }
 }
 
 TEST(TankInput, TooManyPointsNamesTheLimit) {
     const PreparedTank p = PrepareTank(0, Texts("30000", "6000", "", "1"), ',');
-    ASSERT_TRUE(p.error);
-    EXPECT_NE(p.error->Message().find("25005"), std::string::npos) << p.error->Message();
+    ASSERT_FALSE(p.tank);
+    EXPECT_NE(p.tank.error().message.find("25005"), std::string::npos) << p.tank.error().message;
     // 25004 mm at a 1 mm step is exactly the largest table.
-    EXPECT_FALSE(PrepareTank(4, Texts("25004", "", "", "1"), ',').error);
+    EXPECT_TRUE(PrepareTank(4, Texts("25004", "", "", "1"), ',').tank);
 }
 
 TEST(TankInput, TextThatIsNotANumberIsNamed) {
@@ -121,19 +121,19 @@ TEST(TankInput, TextThatIsNotANumberIsNamed) {
     };
     for (const auto& c : cases) {
         const PreparedTank p = PrepareTank(0, c.texts, ',');
-        ASSERT_TRUE(p.error) << c.offending;
-        EXPECT_EQ(p.error->id, rs::Id::NotANumber);
-        EXPECT_EQ(p.error->Message(), rs::Format(rs::Id::NotANumber, {c.offending}));
+        ASSERT_FALSE(p.tank) << c.offending;
+        EXPECT_EQ(p.tank.error().id, rs::Id::NotANumber);
+        EXPECT_EQ(p.tank.error().message, rs::Format(rs::Id::NotANumber, {c.offending}));
     }
 }
 
 TEST(TankInput, FullConeTypedNaturallyHasNoTip) {
     // Apex 90° and L1 = R: tan 45° is not exactly 1.
     const PreparedTank p = PrepareTank(10, Texts("2000", "5000", "1000", "10"), ',');
-    ASSERT_FALSE(p.error) << p.error->Message();
-    EXPECT_EQ(p.tank.smallRadius, 0.0f);
-    EXPECT_EQ(p.tank.smallConeHeight, 0.0f);
-    EXPECT_NEAR(p.tank.coneHeight, 1000.0f, 1e-3);
+    ASSERT_TRUE(p.tank) << p.tank.error().message;
+    EXPECT_EQ(p.tank->smallRadius, 0.0f);
+    EXPECT_EQ(p.tank->smallConeHeight, 0.0f);
+    EXPECT_NEAR(p.tank->coneHeight, 1000.0f, 1e-3);
 }
 
 struct DerivationCase {
@@ -160,8 +160,8 @@ TEST(TankInput, UnknownDimensionComesBackFromTheCapacity) {
         fields[c.unknown] = "";
         const PreparedTank p =
             PrepareTank(c.code, Texts(fields[0], fields[1], fields[2], "10", volume), ',');
-        ASSERT_FALSE(p.error) << "code " << c.code << " unknown " << c.unknown << ": "
-                              << p.error->Message();
+        ASSERT_TRUE(p.tank) << "code " << c.code << " unknown " << c.unknown << ": "
+                            << p.tank.error().message;
         const std::string shown[3] = {p.texts.height, p.texts.shellLength, p.texts.headLength};
         EXPECT_EQ(shown[c.unknown], expected) << "code " << c.code << " unknown " << c.unknown;
     }

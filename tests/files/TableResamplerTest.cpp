@@ -16,19 +16,22 @@ struct Point {
 
 struct Resampled {
     CalibrationTable table;
-    std::optional<FileError> error;
+    std::optional<Refusal> error; // the first refusal
 };
 
-// Feeds the points as a reader does and stops at the first error.
+// Feeds the points as a reader does and stops at the first refusal.
 Resampled Resample(const std::vector<Point>& points, std::int32_t step, ResampleProfile profile,
                    double percentBase, char separator = '.') {
     Resampled run;
     TableResampler resampler(run.table, {separator, 6});
     resampler.Start(step, points[0].level, points[0].volume, profile, percentBase);
-    for (std::size_t i = 1; i < points.size() && !run.error; ++i)
-        run.error = resampler.AddPoint(points[i].level, points[i].volume, static_cast<int>(i) + 1);
-    if (!run.error)
-        run.error = resampler.Finish();
+    Result<> outcome;
+    for (std::size_t i = 1; i < points.size() && outcome; ++i)
+        outcome = resampler.AddPoint(points[i].level, points[i].volume, static_cast<int>(i) + 1);
+    if (outcome)
+        outcome = resampler.Finish();
+    if (!outcome)
+        run.error = outcome.error();
     return run;
 }
 
@@ -273,8 +276,8 @@ TEST(TableResampler, StartReplacesTheRowsOfAnEarlierRun) {
     TableResampler resampler(table, {'.', 6});
     for (const std::int32_t last : {90, 40}) {
         resampler.Start(10, 0, 0.0, ResampleProfile::Text, 1.0);
-        ASSERT_FALSE(resampler.AddPoint(last, 1.0, 2));
-        ASSERT_FALSE(resampler.Finish());
+        ASSERT_TRUE(resampler.AddPoint(last, 1.0, 2));
+        ASSERT_TRUE(resampler.Finish());
     }
     EXPECT_EQ(Levels(table), LevelsFrom(0, 10, 40));
     EXPECT_EQ(table.tableRows, 5);

@@ -58,7 +58,7 @@ std::vector<std::string> ExampleRows(char separator) {
 TEST(TextTableReader, ExampleFileGivesItsRowsAndPublishesTheHeader) {
     for (const char separator : {'.', ','}) {
         const Opened opened = OpenBytes(Join(kExampleLines, "\r\n"), 10, separator);
-        ASSERT_FALSE(opened.load.error) << opened.load.error->message;
+        ASSERT_TRUE(opened.load.outcome) << opened.load.outcome.error().message;
         EXPECT_EQ(RowTexts(opened.table), ExampleRows(separator));
         ASSERT_TRUE(opened.load.header);
         EXPECT_EQ(opened.load.header->heightText, "40");
@@ -162,9 +162,9 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
     };
     for (const Case& c : cases) {
         const Opened opened = OpenBytes(Join(c.lines, "\r\n"), c.step, '.');
-        ASSERT_TRUE(opened.load.error) << c.name;
-        EXPECT_EQ(opened.load.error->id, c.id) << c.name;
-        EXPECT_EQ(opened.load.error->message, rs::Format(c.id, c.args)) << c.name;
+        ASSERT_FALSE(opened.load.outcome) << c.name;
+        EXPECT_EQ(opened.load.outcome.error().id, c.id) << c.name;
+        EXPECT_EQ(opened.load.outcome.error().message, rs::Format(c.id, c.args)) << c.name;
         EXPECT_EQ(opened.table.RowCount(), 0) << c.name;
         EXPECT_EQ(opened.table.levelSteps, 0.0f) << c.name;
         EXPECT_EQ(opened.load.header.has_value(), c.headerKept) << c.name;
@@ -178,9 +178,9 @@ TEST(TextTableReader, UnreadableFileNamesTheFullFileName) {
     table.AppendRow({"0", "0", "0", "0"});
     FileProgress progress;
     const TextTableLoad load = ReadTextTable(missing, 10, {'.', 6}, table, progress);
-    ASSERT_TRUE(load.error);
-    EXPECT_EQ(load.error->id, rs::Id::FileLoadError);
-    EXPECT_EQ(load.error->message, rs::Format(rs::Id::FileLoadError, {missing.string()}));
+    ASSERT_FALSE(load.outcome);
+    EXPECT_EQ(load.outcome.error().id, rs::Id::FileLoadError);
+    EXPECT_EQ(load.outcome.error().message, rs::Format(rs::Id::FileLoadError, {missing.string()}));
     EXPECT_EQ(table.RowCount(), 0);
 }
 
@@ -195,7 +195,7 @@ TEST(TextTableReader, AcceptsEveryLineEndAndByteOrderMark) {
     };
     for (const std::string& bytes : variants) {
         const Opened opened = OpenBytes(bytes, 10, ',');
-        ASSERT_FALSE(opened.load.error) << opened.load.error->message;
+        ASSERT_TRUE(opened.load.outcome) << opened.load.outcome.error().message;
         EXPECT_EQ(RowTexts(opened.table), ExampleRows(','));
     }
 }
@@ -209,7 +209,8 @@ TEST(TextTableReader, EitherSeparatorAndStraySemicolonsRead) {
     for (const char separator : {'.', ','}) {
         for (const auto& lines : written) {
             const Opened opened = OpenBytes(Join(lines, "\r\n"), 10, separator);
-            ASSERT_FALSE(opened.load.error) << lines[0] << ": " << opened.load.error->message;
+            ASSERT_TRUE(opened.load.outcome)
+                << lines[0] << ": " << opened.load.outcome.error().message;
             EXPECT_EQ(RowTexts(opened.table), ExampleRows(separator)) << lines[0];
             EXPECT_EQ(opened.load.header->fullVolumeText, WithSeparator("1.6", separator));
         }
@@ -220,14 +221,14 @@ TEST(TextTableReader, TerminatorEndsTheTableAndTheLastLineIsNeverAPoint) {
     std::vector<std::string> trailing = kExampleLines;
     trailing.insert(trailing.end(), {"not a point", "50\t0"});
     const Opened ended = OpenBytes(Join(trailing, "\r\n"), 10, '.');
-    ASSERT_FALSE(ended.load.error) << ended.load.error->message;
+    ASSERT_TRUE(ended.load.outcome) << ended.load.outcome.error().message;
     EXPECT_EQ(RowTexts(ended.table), ExampleRows('.'));
 
     // Without the terminator the point at 40 mm is the last line: the table ends at 25 mm,
     // which is no multiple of the step, so there is no final row.
     const std::vector<std::string> unterminated(kExampleLines.begin(), kExampleLines.end() - 1);
     const Opened cut = OpenBytes(Join(unterminated, "\r\n"), 10, '.');
-    ASSERT_FALSE(cut.load.error) << cut.load.error->message;
+    ASSERT_TRUE(cut.load.outcome) << cut.load.outcome.error().message;
     EXPECT_EQ(RowTexts(cut.table).size(), 3u);
     EXPECT_EQ(cut.table.Rows().back().level, "20");
 }
@@ -247,17 +248,17 @@ TEST(TextTableReader, SavedTableOpensAgainWithTheSameRowsAndBytes) {
         ScratchDir dir;
         WriteBytes(dir / "first.txt", original);
         const Opened first = Open(dir / "first.txt", 10, separator);
-        ASSERT_FALSE(first.load.error) << first.load.error->message;
+        ASSERT_TRUE(first.load.outcome) << first.load.outcome.error().message;
         ASSERT_EQ(first.table.RowCount(), 201);
 
         FileProgress progress;
-        ASSERT_FALSE(WriteTextTable(dir / "second.txt", first.load.header->heightText,
-                                    first.load.header->fullVolumeText, first.table, separator,
-                                    progress));
+        ASSERT_TRUE(WriteTextTable(dir / "second.txt", first.load.header->heightText,
+                                   first.load.header->fullVolumeText, first.table, separator,
+                                   progress));
         EXPECT_EQ(ReadBytes(dir / "second.txt"), original);
 
         const Opened second = Open(dir / "second.txt", 10, separator);
-        ASSERT_FALSE(second.load.error) << second.load.error->message;
+        ASSERT_TRUE(second.load.outcome) << second.load.outcome.error().message;
         EXPECT_EQ(RowTexts(second.table), RowTexts(first.table));
         for (int i = 0; i < 201; ++i)
             EXPECT_EQ(second.table.volumes[static_cast<std::size_t>(i)],
@@ -272,27 +273,27 @@ TEST(TextTableReader, ProgressRunsOverTheLinesAndIsHiddenOnEveryOutcome) {
 
     CalibrationTable table;
     RecordingProgress good;
-    ASSERT_FALSE(ReadTextTable(dir / "good.txt", 10, {'.', 6}, table, good).error);
+    ASSERT_TRUE(ReadTextTable(dir / "good.txt", 10, {'.', 6}, table, good).outcome);
     EXPECT_EQ(good.caption, rs::Text(rs::Id::ReadingFile));
     EXPECT_EQ(good.maximum, 5);
     EXPECT_EQ(good.positions, (std::vector<int>{0, 1, 2, 5}));
     EXPECT_TRUE(good.hidden);
 
     RecordingProgress bad;
-    ASSERT_TRUE(ReadTextTable(dir / "bad.txt", 10, {'.', 6}, table, bad).error);
+    ASSERT_FALSE(ReadTextTable(dir / "bad.txt", 10, {'.', 6}, table, bad).outcome);
     EXPECT_TRUE(bad.hidden);
 }
 
 TEST(TextTableReader, TheTopIsTheHigherOfTheHeightAndTheLastRow) {
     // A tilted tank's rows run above its diameter, which the header holds.
     const Opened tilted = OpenBytes("40\t2\r\n0\t0\r\n25\t1\r\n50\t2\r\n-\r\n", 10, '.');
-    ASSERT_FALSE(tilted.load.error) << tilted.load.error->message;
+    ASSERT_TRUE(tilted.load.outcome) << tilted.load.outcome.error().message;
     EXPECT_EQ(tilted.table.Rows().back().level, "50");
     EXPECT_EQ(tilted.table.maxLevel, 50.0f);
     EXPECT_EQ(tilted.load.header->heightText, "40"); // the file's header is kept as it is
     // Rows below the height leave the height as the top.
     const Opened level = OpenBytes("45\t2\r\n0\t0\r\n25\t1\r\n40\t2\r\n-\r\n", 10, '.');
-    ASSERT_FALSE(level.load.error) << level.load.error->message;
+    ASSERT_TRUE(level.load.outcome) << level.load.outcome.error().message;
     EXPECT_EQ(level.table.maxLevel, 45.0f);
 }
 
@@ -303,21 +304,21 @@ TEST(TextTableReader, AFileLargerThanAnyTableIsNotRead) {
         huge += "0\t0.000\r\n";
     WriteBytes(dir / "huge.txt", huge);
     const Opened opened = Open(dir / "huge.txt", 10, '.');
-    ASSERT_TRUE(opened.load.error);
+    ASSERT_FALSE(opened.load.outcome);
     EXPECT_EQ(
-        opened.load.error->message,
+        opened.load.outcome.error().message,
         rs::Format(rs::Id::NotATableFile, {(dir / "huge.txt").string(), std::int64_t{25005}}));
     EXPECT_EQ(opened.table.RowCount(), 0);
 #if defined(__unix__)
     // A device without end is read only up to the bound.
     const Opened zero = Open("/dev/zero", 10, '.');
-    ASSERT_TRUE(zero.load.error);
-    EXPECT_EQ(zero.load.error->id, rs::Id::NotATableFile);
+    ASSERT_FALSE(zero.load.outcome);
+    EXPECT_EQ(zero.load.outcome.error().id, rs::Id::NotATableFile);
 #endif
 }
 
 TEST(TextTableReader, AnEmptyFileNameIsAMessage) {
     const Opened opened = Open("", 10, '.');
-    ASSERT_TRUE(opened.load.error);
-    EXPECT_EQ(opened.load.error->id, rs::Id::FileLoadError);
+    ASSERT_FALSE(opened.load.outcome);
+    EXPECT_EQ(opened.load.outcome.error().id, rs::Id::FileLoadError);
 }

@@ -30,8 +30,8 @@ TEST(TextTableWriter, WritesHeaderRowsAndTerminatorWithThreeDecimalsInBothLocale
         }
         ScratchDir dir;
         FileProgress progress;
-        ASSERT_FALSE(WriteTextTable(dir / "t.txt", "2000", WithSeparator("12.5", separator), table,
-                                    separator, progress));
+        ASSERT_TRUE(WriteTextTable(dir / "t.txt", "2000", WithSeparator("12.5", separator), table,
+                                   separator, progress));
         EXPECT_EQ(ReadBytes(dir / "t.txt"),
                   WithSeparator("2000\t12.500\r\n0\t0.000\r\n10\t0.123\r\n20\t0.200\r\n-\r\n",
                                 separator));
@@ -43,7 +43,7 @@ TEST(TextTableWriter, VolumesAreNarrowedToSinglePrecisionFirst) {
     const CalibrationTable table = TableOf({{"0", "20000.0012", "", ""}});
     ScratchDir dir;
     FileProgress progress;
-    ASSERT_FALSE(WriteTextTable(dir / "t.txt", "100", "20000.0012", table, '.', progress));
+    ASSERT_TRUE(WriteTextTable(dir / "t.txt", "100", "20000.0012", table, '.', progress));
     EXPECT_EQ(ReadBytes(dir / "t.txt"), "100\t20000.002\r\n0\t20000.002\r\n-\r\n");
 }
 
@@ -51,7 +51,7 @@ TEST(TextTableWriter, HeightTextIsWrittenUnchangedInTheAnsiCodePage) {
     const CalibrationTable table = TableOf({{"0", "0,5", "", ""}});
     ScratchDir dir;
     FileProgress progress;
-    ASSERT_FALSE(WriteTextTable(dir / "t.txt", "2000,5 мм", "1", table, ',', progress));
+    ASSERT_TRUE(WriteTextTable(dir / "t.txt", "2000,5 мм", "1", table, ',', progress));
     EXPECT_EQ(ReadBytes(dir / "t.txt"), "2000,5 \xEC\xEC\t1,000\r\n0\t0,500\r\n-\r\n");
 }
 
@@ -67,10 +67,12 @@ TEST(TextTableWriter, TextThatIsNotANumberFailsBeforeAnythingIsWritten) {
         ScratchDir dir;
         WriteBytes(dir / "t.txt", "old");
         RecordingProgress progress;
-        const auto reason =
+        const auto written =
             WriteTextTable(dir / "t.txt", "100", c.fullVolume, table, ',', progress);
-        ASSERT_TRUE(reason);
-        EXPECT_EQ(*reason, rs::Format(rs::Id::NotANumber, {std::string(c.rejected)}));
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().id, rs::Id::NotANumber);
+        EXPECT_EQ(written.error().message,
+                  rs::Format(rs::Id::NotANumber, {std::string(c.rejected)}));
         EXPECT_EQ(ReadBytes(dir / "t.txt"), "old");
         EXPECT_TRUE(progress.hidden);
     }
@@ -83,19 +85,19 @@ TEST(TextTableWriter, FailedSaveReturnsTheReasonAndKeepsTheOldFile) {
     std::filesystem::permissions(dir / "t.txt", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove); // read-only
     FileProgress progress;
-    const auto reason = WriteTextTable(dir / "t.txt", "100", "1", table, '.', progress);
-    ASSERT_TRUE(reason);
-    EXPECT_NE(reason->find("t.txt"), std::string::npos) << *reason;
+    const auto written = WriteTextTable(dir / "t.txt", "100", "1", table, '.', progress);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find("t.txt"), std::string::npos) << written.error().message;
     EXPECT_EQ(ReadBytes(dir / "t.txt"), "old");
 
-    EXPECT_TRUE(WriteTextTable(dir / "missing" / "t.txt", "100", "1", table, '.', progress));
+    EXPECT_FALSE(WriteTextTable(dir / "missing" / "t.txt", "100", "1", table, '.', progress));
 }
 
 TEST(TextTableWriter, ProgressRunsOverTheRows) {
     const CalibrationTable table = TableOf({{"0", "0", "", ""}, {"1", "1", "", ""}});
     ScratchDir dir;
     RecordingProgress progress;
-    ASSERT_FALSE(WriteTextTable(dir / "t.txt", "1", "1", table, '.', progress));
+    ASSERT_TRUE(WriteTextTable(dir / "t.txt", "1", "1", table, '.', progress));
     EXPECT_EQ(progress.caption, rs::Text(rs::Id::SavingFile));
     EXPECT_EQ(progress.maximum, 3);
     EXPECT_EQ(progress.positions, (std::vector<int>{0, 1}));

@@ -104,17 +104,17 @@ TEST_F(IniFileTest, FailedWriteReportsAndLeavesTheFileAlone) {
     Put("[General]\r\nKPrecision=6\r\n");
     IniFile ini(path_);
     fs::permissions(path_, fs::perms::owner_write, fs::perm_options::remove);
-    std::string error;
-    EXPECT_FALSE(ini.WriteString("General", "KPrecision", "2", &error));
-    EXPECT_FALSE(error.empty());
+    const auto written = ini.WriteString("General", "KPrecision", "2");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().message.empty());
     EXPECT_EQ(Get(), "[General]\r\nKPrecision=6\r\n");
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderFailsWithAReason) {
     IniFile ini(dir_ / "no-such-folder" / "table.ini");
-    std::string error;
-    EXPECT_FALSE(ini.WriteString("General", "LANGUAGE", "RU", &error));
-    EXPECT_FALSE(error.empty());
+    const auto written = ini.WriteString("General", "LANGUAGE", "RU");
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().message.empty());
 }
 
 TEST_F(IniFileTest, WriteKeepsWhatOthersChangedInTheFileMeanwhile) {
@@ -164,7 +164,8 @@ TEST_F(IniFileTest, SettingsAreWrittenThroughALinkAndNotIntoSomethingElse) {
 
     fs::remove(path_);
     fs::create_directory(path_);
-    std::string error;
-    EXPECT_FALSE(IniFile(path_).WriteString("General", "KPrecision", "4", &error));
-    EXPECT_NE(error.find("table.ini"), std::string::npos) << error;
+    const auto written = IniFile(path_).WriteString("General", "KPrecision", "4");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find("table.ini"), std::string::npos)
+        << written.error().message;
 }

@@ -55,29 +55,32 @@ std::string SystemReason(int error) {
 
 TEST_F(ReplaceFileTest, CreatesAndReplacesLeavingNoTemporaryFile) {
     const auto target = dir_ / "table.txt";
-    ASSERT_FALSE(ReplaceFileContents(target, "first"));
+    ASSERT_TRUE(ReplaceFileContents(target, "first"));
     EXPECT_EQ(Get(target), "first");
-    ASSERT_FALSE(ReplaceFileContents(target, "second, longer"));
+    ASSERT_TRUE(ReplaceFileContents(target, "second, longer"));
     EXPECT_EQ(Get(target), "second, longer");
-    ASSERT_FALSE(ReplaceFileContents(target, ""));
+    ASSERT_TRUE(ReplaceFileContents(target, ""));
     EXPECT_EQ(Get(target), "");
     EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(ReplaceFileTest, MissingFolderGivesTheSystemReason) {
-    const auto reason = ReplaceFileContents(dir_ / "no such folder" / "table.txt", "x");
-    ASSERT_TRUE(reason);
-    EXPECT_NE(reason->find(SystemReason(ENOENT)), std::string::npos) << *reason;
-    EXPECT_NE(reason->find("table.txt"), std::string::npos) << *reason;
+    const auto written = ReplaceFileContents(dir_ / "no such folder" / "table.txt", "x");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find(SystemReason(ENOENT)), std::string::npos)
+        << written.error().message;
+    EXPECT_NE(written.error().message.find("table.txt"), std::string::npos)
+        << written.error().message;
 }
 
 TEST_F(ReplaceFileTest, ReadOnlyFileIsNotReplaced) {
     const auto target = dir_ / "table.txt";
     Put(target, "old");
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::remove);
-    const auto reason = ReplaceFileContents(target, "new");
-    ASSERT_TRUE(reason);
-    EXPECT_NE(reason->find(SystemReason(EACCES)), std::string::npos) << *reason;
+    const auto written = ReplaceFileContents(target, "new");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find(SystemReason(EACCES)), std::string::npos)
+        << written.error().message;
     EXPECT_EQ(Get(target), "old");
     EXPECT_EQ(Entries(), 1u);
 }
@@ -86,7 +89,7 @@ TEST_F(ReplaceFileTest, KeepsThePermissionsOfTheFileItReplaces) {
     const auto target = dir_ / "table.txt";
     Put(target, "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_FALSE(ReplaceFileContents(target, "new"));
+    ASSERT_TRUE(ReplaceFileContents(target, "new"));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -97,7 +100,7 @@ TEST_F(ReplaceFileTest, WritesThroughALinkAndKeepsTheLink) {
     Put(target, "old");
     const auto link = dir_ / "link.txt";
     fs::create_symlink(target, link);
-    ASSERT_FALSE(ReplaceFileContents(link, "new"));
+    ASSERT_TRUE(ReplaceFileContents(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Get(target), "new");
 }
@@ -110,9 +113,10 @@ TEST_F(ReplaceFileTest, RefusesWhatIsNotARegularFileNamingIt) {
     const auto linkToFifo = dir_ / "to-pipe.txt";
     fs::create_symlink(fifo, linkToFifo);
     for (const fs::path& target : {fifo, folder, linkToFifo, fs::path("/dev/null")}) {
-        const auto reason = ReplaceFileContents(target, "new");
-        ASSERT_TRUE(reason) << target;
-        EXPECT_EQ(*reason, rs::Format(rs::Id::NotARegularFile, {target.string()}));
+        const auto written = ReplaceFileContents(target, "new");
+        ASSERT_FALSE(written) << target;
+        EXPECT_EQ(written.error().id, rs::Id::NotARegularFile);
+        EXPECT_EQ(written.error().message, rs::Format(rs::Id::NotARegularFile, {target.string()}));
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));
@@ -125,12 +129,12 @@ TEST_F(ReplaceFileTest, TemporaryNamesNeitherCollideNorFollowPlantedLinks) {
     // not followed into another file.
     const auto target = dir_ / "out.txt";
     Put(dir_ / "out.txt.tmp", "mine");
-    ASSERT_FALSE(ReplaceFileContents(target, "table"));
+    ASSERT_TRUE(ReplaceFileContents(target, "table"));
     EXPECT_EQ(Get(dir_ / "out.txt.tmp"), "mine");
     fs::remove(dir_ / "out.txt.tmp");
     Put(dir_ / "victim.txt", "victim");
     fs::create_symlink(dir_ / "victim.txt", dir_ / "out.txt.tmp");
-    ASSERT_FALSE(ReplaceFileContents(target, "table again"));
+    ASSERT_TRUE(ReplaceFileContents(target, "table again"));
     EXPECT_EQ(Get(dir_ / "victim.txt"), "victim");
     EXPECT_EQ(Get(target), "table again");
     EXPECT_EQ(Entries(), 3u); // out.txt, the link, victim.txt
@@ -148,12 +152,13 @@ TEST_F(ReplaceFileTest, FullDiskMidwayLeavesTheOldFileAndNoTemporary) {
     rlimit small = saved;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto reason = ReplaceFileContents(target, std::string(100000, 'x'));
+    const auto written = ReplaceFileContents(target, std::string(100000, 'x'));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
-    ASSERT_TRUE(reason);
-    EXPECT_NE(reason->find(SystemReason(EFBIG)), std::string::npos) << *reason;
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().message.find(SystemReason(EFBIG)), std::string::npos)
+        << written.error().message;
     EXPECT_EQ(Get(target), old);
     EXPECT_EQ(Entries(), 1u);
 }

@@ -102,8 +102,8 @@ TEST(Settings, AChangeRewritesOnlyItsOwnKeyAndHoldsForTheRunWhenTheFileCannotBeW
 
     // A folder that is not there cannot take the file: the reason comes back, the value holds.
     Settings nowhere(dir.path() / "missing" / "table.ini");
-    std::string reason;
-    EXPECT_FALSE(nowhere.SetExchangePeriodMs(2500, &reason));
-    EXPECT_FALSE(reason.empty());
+    const auto refused = nowhere.SetExchangePeriodMs(2500);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().message.empty());
     EXPECT_EQ(nowhere.ExchangePeriodMs(), 2500);
 }

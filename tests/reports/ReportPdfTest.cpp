@@ -79,7 +79,7 @@ TEST_F(ReportPdfTest, TitlePageAndNumberedTablePagesReadBack) {
         const CalibrationTable table = Table(300);
         const QString file = dir_.filePath(QStringLiteral("report%1.pdf").arg(separator));
         std::vector<std::pair<int, int>> progress;
-        ASSERT_FALSE(PrintReportToPdf(Inputs(table, separator), file, [&](int done, int total) {
+        ASSERT_TRUE(PrintReportToPdf(Inputs(table, separator), file, [&](int done, int total) {
             progress.emplace_back(done, total);
         }));
         const std::optional<QStringList> pages = PdfPages(file);
@@ -134,7 +134,7 @@ TEST_F(ReportPdfTest, TitlePageAndNumberedTablePagesReadBack) {
 TEST_F(ReportPdfTest, LastPageEndsInEmptyHalvesBelowTheTopLevel) {
     const CalibrationTable table = Table(7);
     const QString file = dir_.filePath(QStringLiteral("short.pdf"));
-    ASSERT_FALSE(PrintReportToPdf(Inputs(table, '.'), file));
+    ASSERT_TRUE(PrintReportToPdf(Inputs(table, '.'), file));
     const std::optional<QStringList> pages = PdfPages(file);
     if (!pages)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
@@ -155,12 +155,12 @@ TEST_F(ReportPdfTest, LastPageEndsInEmptyHalvesBelowTheTopLevel) {
 
 TEST_F(ReportPdfTest, AFailedPrintKeepsTheFileThatWasThere) {
     const CalibrationTable table = Table(3);
-    EXPECT_TRUE(PrintReportToPdf(Inputs(table, '.'),
-                                 dir_.filePath(QStringLiteral("missing/folder/report.pdf"))));
+    EXPECT_FALSE(PrintReportToPdf(Inputs(table, '.'),
+                                  dir_.filePath(QStringLiteral("missing/folder/report.pdf"))));
 
     // A full disk: a file-size limit makes the write fail part of the way.
     const QString file = dir_.filePath(QStringLiteral("old.pdf"));
-    ASSERT_FALSE(PrintReportToPdf(Inputs(Table(300), '.'), file));
+    ASSERT_TRUE(PrintReportToPdf(Inputs(Table(300), '.'), file));
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     const QByteArray before = old.readAll();
@@ -171,11 +171,13 @@ TEST_F(ReportPdfTest, AFailedPrintKeepsTheFileThatWasThere) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto failure = PrintReportToPdf(Inputs(table, '.'), file);
+    const auto printed = PrintReportToPdf(Inputs(table, '.'), file);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find("old.pdf"), std::string::npos) << *failure;
+    ASSERT_FALSE(printed);
+    EXPECT_EQ(printed.error().id, rs::Id::ReportFileNotWritten);
+    EXPECT_NE(printed.error().message.find("old.pdf"), std::string::npos)
+        << printed.error().message;
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), before);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
