@@ -6,6 +6,7 @@
 #include "calc/ParallelVolumes.h"
 #include "calc/Tank.h"
 #include "core/CalibrationTable.h"
+#include "core/RowTexts.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ enum class VolumeMethod {
 
 struct GenerationOptions {
     char decimalSeparator = ',';
-    int kPrecision = 6; // decimals of the volume and K columns
+    int kPrecision = TableTextStyle::kDefaultKPrecision; // decimals of the volume and K columns
     VolumeMethod method = VolumeMethod::Specified;
     ProgressCallback progress; // rows done; may cancel
     int threads = 0;           // 0: all cores

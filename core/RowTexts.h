@@ -12,6 +12,11 @@
 // How the number texts of the table are written: the locale's decimal separator and the
 // decimals of the volume and K columns (KPrecision).
 struct TableTextStyle {
+    // KPrecision as the program ships it (the setting's default), and the most decimals a
+    // number text can carry (15 significant digits).
+    static constexpr int kDefaultKPrecision = 6;
+    static constexpr int kMaxKPrecision = 15;
+
     char decimalSeparator;
     int kPrecision;
 };

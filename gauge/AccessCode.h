@@ -5,14 +5,11 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace gauge {
 
-// The default access code is the setting ACCESS_CODE of section General of table.ini; a
-// gauge leaves the factory with this value, which applies when the key is absent.
-inline constexpr std::string_view kAccessCodeSection = "General";
-inline constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
+// The default access code is the setting ACCESS_CODE of table.ini (see Settings); a gauge
+// leaves the factory with this value, which applies when the key is absent.
 inline constexpr float kShippedAccessCode = 8051.0f;
 
 // The default access code from the setting's text ("." or ","); the shipped value when the

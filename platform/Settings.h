@@ -7,6 +7,7 @@
 // The other sections of table.ini are the catalogue of tank types, read from File().
 
 #include "core/Refusal.h"
+#include "core/RowTexts.h"
 #include "platform/IniFile.h"
 
 #include <cstdint>
@@ -21,9 +22,9 @@ public:
     static constexpr std::int64_t kDefaultExchangePeriodMs = 7000;
     static constexpr std::int64_t kShortestExchangePeriodMs = 500;
     static constexpr std::int64_t kLongestExchangePeriodMs = 60000;
-    // KPrecision: decimals of the volume and K columns, at most 15 significant digits.
-    static constexpr std::int32_t kDefaultKPrecision = 6;
-    static constexpr std::int32_t kMaxKPrecision = 15;
+    // KPrecision: decimals of the volume and K columns.
+    static constexpr std::int32_t kDefaultKPrecision = TableTextStyle::kDefaultKPrecision;
+    static constexpr std::int32_t kMaxKPrecision = TableTextStyle::kMaxKPrecision;
 
     explicit Settings(std::filesystem::path file);
 

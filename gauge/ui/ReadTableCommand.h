@@ -5,6 +5,7 @@
 // tank fields and to refresh its list as the blocks arrive.
 
 #include "core/CalibrationTable.h"
+#include "core/RowTexts.h"
 #include "gauge/LinkState.h"
 #include "gauge/ReadTarget.h"
 #include "gauge/link/ExchangeDriver.h"
@@ -57,7 +58,7 @@ private:
     QWidget* messageOwner_;
     SerialGaugePort port_;
     ExchangeDriver driver_;
-    int kPrecision_ = 6;
+    int kPrecision_ = TableTextStyle::kDefaultKPrecision;
     char decimalSeparator_ = ',';
     bool running_ = false;
 };

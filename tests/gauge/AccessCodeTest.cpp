@@ -62,8 +62,6 @@ TEST(DefaultAccessCode, IsTheShippedValueUnlessTheSettingGivesANumber) {
     EXPECT_FLOAT_EQ(DefaultAccessCode(std::string("12,5")), 12.5f);
     EXPECT_FLOAT_EQ(DefaultAccessCode(std::string("12.5")), 12.5f);
     EXPECT_FLOAT_EQ(DefaultAccessCode(std::string("secret")), 8051.0f);
-    EXPECT_EQ(kAccessCodeSection, "General");
-    EXPECT_EQ(kAccessCodeKey, "ACCESS_CODE");
 }
 
 using Verdict = AccessCodeKey::Verdict;
