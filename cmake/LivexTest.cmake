@@ -19,9 +19,15 @@ function(livex_add_test)
         LIVEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         LIVEX_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
         LIVEX_BIN_DIR="${LIVEX_BIN_DIR}")
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(LIVEX_SANITIZE)
+        add_test(NAME ${T_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sanitize/run-test.sh
+                                        $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
+    set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${LIVEX_SANITIZE_TEST_ENVIRONMENT})
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+        ENVIRONMENT "${environment}")
 endfunction()
