@@ -1,10 +1,16 @@
-# livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [QT_MAIN])
+# livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds]
+#                [SANITIZE_TIMEOUT seconds] [QT_MAIN])
 # One test program per module; it links only the module it tests (plus test helpers).
+# SANITIZE_TIMEOUT: the timeout in the sanitized build (LIVEX_SANITIZE), for the programs the
+# sanitizers slow down past TIMEOUT.
 # QT_MAIN: the program runs its tests inside one QApplication (widget tests).
 function(livex_add_test)
-    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT;SANITIZE_TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
+    endif()
+    if(LIVEX_SANITIZE AND T_SANITIZE_TIMEOUT)
+        set(T_TIMEOUT ${T_SANITIZE_TIMEOUT})
     endif()
     if(T_QT_MAIN)
         add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/QtTestMain.cpp)
