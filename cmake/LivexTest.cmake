@@ -1,10 +1,16 @@
-# livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [QT_MAIN])
+# livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds]
+#                [SANITIZE_TIMEOUT seconds] [QT_MAIN])
 # One test program per module; it links only the module it tests (plus test helpers).
+# SANITIZE_TIMEOUT: the timeout in the sanitized build (LIVEX_SANITIZE), for the programs the
+# sanitizers slow down past TIMEOUT.
 # QT_MAIN: the program runs its tests inside one QApplication (widget tests).
 function(livex_add_test)
-    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT;SANITIZE_TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
+    endif()
+    if(LIVEX_SANITIZE AND T_SANITIZE_TIMEOUT)
+        set(T_TIMEOUT ${T_SANITIZE_TIMEOUT})
     endif()
     if(T_QT_MAIN)
         add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/QtTestMain.cpp)
@@ -19,9 +25,15 @@ function(livex_add_test)
         LIVEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         LIVEX_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
         LIVEX_BIN_DIR="${LIVEX_BIN_DIR}")
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(LIVEX_SANITIZE)
+        add_test(NAME ${T_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/sanitize/run-test.sh
+                                        $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
+    set(environment QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${LIVEX_SANITIZE_TEST_ENVIRONMENT})
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+        ENVIRONMENT "${environment}")
 endfunction()
