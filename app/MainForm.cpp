@@ -26,7 +26,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <algorithm>
-#include <exception>
 
 TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

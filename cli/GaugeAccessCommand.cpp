@@ -51,17 +51,14 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
                                         error, {"--port", "--address", "--level"});
     if (!options)
         return GaugeUsageError(error);
-    std::optional<int> periodMs;
-    if (!ReadPeriodOption(*options, periodMs))
-        return GaugeUsageError("--period is 0.5 to 60 seconds");
-    const auto address = OrinAddress(*options);
-    if (!address)
-        return GaugeUsageError("--address is 0 to 254");
+    const auto exchange = ReadOrinExchangeOptions(*options);
+    if (!exchange)
+        return GaugeUsageError(exchange.error().message);
     const std::string level = options->Get("--level");
     if (level != "admin" && level != "user")
         return GaugeUsageError("--level is admin or user");
 
-    GaugeSession session(periodMs);
+    GaugeSession session(exchange->periodMs);
     const float defaultCode = SettingsDefaultCode();
     gauge::AccessMembers access;
     access.accessCode = defaultCode;
@@ -78,8 +75,8 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     GivenCode prompt(code);
     gauge::LinkState link;
     return PrintGaugeRun(
-        session.Run(std::make_unique<gauge::AccessLevelExchange>(access, defaultCode, *address,
-                                                                 link, prompt, session.Timings()),
+        session.Run(std::make_unique<gauge::AccessLevelExchange>(
+                        access, defaultCode, exchange->address, link, prompt, session.Timings()),
                     OrinLine(options->Get("--port"), false)),
         std::cout);
 }

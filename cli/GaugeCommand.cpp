@@ -101,9 +101,9 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         error, {"--port", "--type", "--address"});
     if (!options)
         return GaugeUsageError(error);
-    std::optional<int> periodMs;
-    if (!ReadPeriodOption(*options, periodMs))
-        return GaugeUsageError("--period is 0.5 to 60 seconds");
+    const auto periodMs = PeriodOption(*options);
+    if (!periodMs)
+        return GaugeUsageError(periodMs.error().message);
     const auto type = ParseGaugeType(options->Get("--type"));
     if (!type)
         return GaugeUsageError("--type is ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211 or 0 to 3");
@@ -145,7 +145,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (!prepared.data)
         return ExitRefused(prepared.message);
 
-    GaugeSession session(periodMs);
+    GaugeSession session(*periodMs);
     gauge::LinkState link;
     const GaugeRun written =
         session.Run(std::make_unique<gauge::WriteExchange>(std::move(*prepared.data), *type,

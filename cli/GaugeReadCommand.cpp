@@ -35,20 +35,17 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
                        error, {"--port", "--address"});
     if (!options)
         return GaugeUsageError(error);
-    std::optional<int> periodMs;
-    if (!ReadPeriodOption(*options, periodMs))
-        return GaugeUsageError("--period is 0.5 to 60 seconds");
-    const auto address = OrinAddress(*options);
-    if (!address)
-        return GaugeUsageError("--address is 0 to 254");
+    const auto exchange = ReadOrinExchangeOptions(*options);
+    if (!exchange)
+        return GaugeUsageError(exchange.error().message);
 
-    GaugeSession session(periodMs);
+    GaugeSession session(exchange->periodMs);
     CalibrationTable table;
     HeaderKeeper header;
     gauge::LinkState link;
     const GaugeRun read =
         session.Run(std::make_unique<gauge::ReadExchange>(
-                        *address, link, table, header, Settings::kDefaultKPrecision,
+                        exchange->address, link, table, header, Settings::kDefaultKPrecision,
                         context.decimalSeparator, session.Timings()),
                     OrinLine(options->Get("--port"), true));
     if (!read.completed)

@@ -89,23 +89,27 @@ gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits) {
     return settings;
 }
 
-bool ReadPeriodOption(const Options& options, std::optional<int>& periodMs) {
-    periodMs.reset();
+Result<std::optional<int>> PeriodOption(const Options& options) {
     if (!options.Has(kPeriodOption))
-        return true;
+        return std::nullopt;
     // Seconds with a point or a comma, whatever the locale.
     std::string text = options.Get(kPeriodOption);
     std::replace(text.begin(), text.end(), ',', '.');
     const gauge::PeriodEntry entry = gauge::EnterPeriod(text, 0, '.');
     if (entry.warning)
-        return false;
-    periodMs = static_cast<int>(entry.timeIntervalMs);
-    return true;
+        return Refuse("--period is 0.5 to 60 seconds");
+    return static_cast<int>(entry.timeIntervalMs);
 }
 
-std::optional<std::uint8_t> OrinAddress(const Options& options) {
-    return gauge::ParseAddress(gauge::GaugeType::Orin,
-                               QString::fromStdString(options.Get("--address")));
+Result<OrinExchangeOptions> ReadOrinExchangeOptions(const Options& options) {
+    const auto periodMs = PeriodOption(options);
+    if (!periodMs)
+        return std::unexpected(periodMs.error());
+    const auto address = gauge::ParseAddress(gauge::GaugeType::Orin,
+                                             QString::fromStdString(options.Get("--address")));
+    if (!address)
+        return Refuse("--address is 0 to 254");
+    return OrinExchangeOptions{*periodMs, *address};
 }
 
 int GaugeUsageError(const std::string& message) {

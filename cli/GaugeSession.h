@@ -3,6 +3,7 @@
 // exchange timer that the exchanges need, and the command line's choice of port and period.
 
 #include "cli/Options.h"
+#include "core/Refusal.h"
 #include "gauge/Exchange.h"
 #include "gauge/link/GaugePort.h"
 
@@ -59,11 +60,16 @@ gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits);
 inline constexpr const char* kPeriodOption = "--period";
 
 // The --period in seconds as milliseconds (whole tenths, as the period dialog takes it):
-// nothing when the option is not given; false when its value is not 0.5 to 60 seconds.
-bool ReadPeriodOption(const Options& options, std::optional<int>& periodMs);
+// nothing when the option is not given; refused when its value is not 0.5 to 60 seconds.
+Result<std::optional<int>> PeriodOption(const Options& options);
 
-// The --address of an "ОРИН" gauge, or nothing when it is not one.
-std::optional<std::uint8_t> OrinAddress(const Options& options);
+// What an exchange with an "ОРИН" gauge is given: the period and the gauge's --address.
+struct OrinExchangeOptions {
+    std::optional<int> periodMs;
+    std::uint8_t address = 0;
+};
+// Refused with the usage text of the first option that is wrong.
+Result<OrinExchangeOptions> ReadOrinExchangeOptions(const Options& options);
 
 // The usage error of "livex-cli gauge".
 int GaugeUsageError(const std::string& message);
