@@ -19,7 +19,7 @@
 void TMainForm::CreateGaugeCommands(const QStringList& ports) {
     SensorForm_->SetPorts(ports);
     ReadForm_->SetPorts(ports);
-    const int period = static_cast<int>(app_->settings().ExchangePeriodMs());
+    const int period = static_cast<int>(app_->settings().exchangePeriodMs());
     writeTable_ =
         new gauge::WriteTableCommand(*SensorForm_, *gaugeHost_, app_->link(), period, this);
     readTable_ = new gauge::ReadTableCommand(*ReadForm_, *gaugeHost_, app_->link(), app_->table(),
@@ -56,7 +56,7 @@ void TMainForm::CreateGaugeCommands(const QStringList& ports) {
 void TMainForm::ReadTableExecute() {
     if (busy_)
         return;
-    readTable_->ReadTableExecute(app_->settings().KPrecision(), app_->decimalSeparator());
+    readTable_->ReadTableExecute(app_->settings().kPrecision(), app_->decimalSeparator());
 }
 
 void TMainForm::ShowReadHeader(const QString& heightText, const QString& stepText,
@@ -83,7 +83,7 @@ void TMainForm::SetPeriodExecute() {
     if (change.warning)
         env_.messages->Warning(this, QString::fromStdString(*change.warning));
     // A new period restarts the dialogs' timers, as it always has, also after a refused entry.
-    const int period = static_cast<int>(app_->settings().ExchangePeriodMs());
+    const int period = static_cast<int>(app_->settings().exchangePeriodMs());
     writeTable_->SetExchangePeriod(period);
     readTable_->SetExchangePeriod(period);
     if (!change.saved)

@@ -15,9 +15,9 @@ Application::Application(const ApplicationSetup& setup)
     : programDir_(setup.programDir), decimalSeparator_(setup.decimalSeparator),
       settings_(SettingsFileIn(setup.programDir)),
       languageCode_(settings_.ChooseLanguage(DefaultLanguageCode(setup.userLanguageIsRussian))),
-      tankTypes_(ReadTankTypes(settings_.File(), languageCode_, programDir_)),
+      tankTypes_(ReadTankTypes(settings_.file(), languageCode_, programDir_)),
       tableDir_(programDir_ / "tables"),
-      defaultAccessCode_(gauge::DefaultAccessCode(settings_.AccessCodeText())) {
+      defaultAccessCode_(gauge::DefaultAccessCode(settings_.accessCodeText())) {
     table_.vesselCount = 1;
     access_.accessCode = defaultAccessCode_;
 }
@@ -47,7 +47,7 @@ GenerationOptions Application::BeginGeneration() {
     table_.ClearRows();
     GenerationOptions options;
     options.decimalSeparator = decimalSeparator_;
-    options.kPrecision = settings_.KPrecision();
+    options.kPrecision = settings_.kPrecision();
     return options;
 }
 
@@ -69,7 +69,7 @@ void Application::BeginOpen(const std::filesystem::path& file) {
 
 TextTableLoad Application::OpenTextTable(const std::filesystem::path& file, std::int32_t step,
                                          FileProgress& progress) {
-    return ReadTextTable(file, step, {decimalSeparator_, settings_.KPrecision()}, table_, progress);
+    return ReadTextTable(file, step, {decimalSeparator_, settings_.kPrecision()}, table_, progress);
 }
 
 ReportInputs Application::ReportFor(const ReportDetails& details, const TankFields& fields) const {
@@ -96,16 +96,16 @@ gauge::WriteInputs Application::WriteInputsFor(const TankFields& fields) const {
 }
 
 std::string Application::ExchangePeriodText() const {
-    return gauge::PeriodText(settings_.ExchangePeriodMs(), decimalSeparator_);
+    return gauge::PeriodText(settings_.exchangePeriodMs(), decimalSeparator_);
 }
 
 Application::PeriodChange Application::SetExchangePeriod(std::string_view enteredSeconds) {
     const gauge::PeriodEntry entry =
-        gauge::EnterPeriod(enteredSeconds, settings_.ExchangePeriodMs(), decimalSeparator_);
+        gauge::EnterPeriod(enteredSeconds, settings_.exchangePeriodMs(), decimalSeparator_);
     PeriodChange change{entry.warning, {}};
     if (const auto saved = settings_.SetExchangePeriodMs(entry.timeIntervalMs); !saved)
         change.saved = Refuse(rs::Id::SettingNotSaved,
-                              {settings_.File().Path().string(), saved.error().message});
+                              {settings_.file().Path().string(), saved.error().message});
     return change;
 }
 

@@ -39,7 +39,7 @@ private:
 // The default access code of the settings beside the program.
 float SettingsDefaultCode() {
     const Settings settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
-    return gauge::DefaultAccessCode(settings.AccessCodeText());
+    return gauge::DefaultAccessCode(settings.accessCodeText());
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 // The exchange period of the settings beside the program, read once the application exists.
 int SettingsPeriodMs() {
     const Settings settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
-    return static_cast<int>(settings.ExchangePeriodMs());
+    return static_cast<int>(settings.exchangePeriodMs());
 }
 
 } // namespace

@@ -16,6 +16,11 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
+bool IsExchangePeriodTaken(std::int64_t milliseconds) {
+    return milliseconds >= Settings::kShortestExchangePeriodMs &&
+           milliseconds <= Settings::kLongestExchangePeriodMs;
+}
+
 } // namespace
 
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
@@ -40,10 +45,6 @@ std::string Settings::ChooseLanguage(std::string_view userDefault) {
     if (value == "EN" || value == "RU")
         return value;
     return std::string(userDefault);
-}
-
-bool Settings::IsExchangePeriodTaken(std::int64_t milliseconds) {
-    return milliseconds >= kShortestExchangePeriodMs && milliseconds <= kLongestExchangePeriodMs;
 }
 
 Result<> Settings::SetExchangePeriodMs(std::int64_t milliseconds) {

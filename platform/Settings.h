@@ -4,7 +4,7 @@
 // missing key or a value out of its range (a hand-edited file) gives the default. A change
 // goes through to the file at once and rewrites only its own key there.
 //
-// The other sections of table.ini are the catalogue of tank types, read from File().
+// The other sections of table.ini are the catalogue of tank types, read from file().
 
 #include "core/Refusal.h"
 #include "core/RowTexts.h"
@@ -28,25 +28,24 @@ public:
 
     explicit Settings(std::filesystem::path file);
 
-    IniFile& File() { return file_; }
-    const IniFile& File() const { return file_; }
+    IniFile& file() { return file_; }
+    const IniFile& file() const { return file_; }
 
     // LANGUAGE: "RU" or "EN" in any case. An empty value is replaced in the file by
     // `userDefault` (the user's language); any other value is ignored and kept.
     std::string ChooseLanguage(std::string_view userDefault);
 
-    std::int64_t ExchangePeriodMs() const { return exchangePeriodMs_; }
+    std::int64_t exchangePeriodMs() const { return exchangePeriodMs_; }
     // The value changes for the run even when the file cannot be written.
     Result<> SetExchangePeriodMs(std::int64_t milliseconds);
-    static bool IsExchangePeriodTaken(std::int64_t milliseconds);
 
-    std::int32_t KPrecision() const { return kPrecision_; }
+    std::int32_t kPrecision() const { return kPrecision_; }
     // Writes the precision in use back to the file (it appears there after the first run).
     Result<> SaveKPrecision();
 
     // ACCESS_CODE as written in the file (the gauge's administrator code, a secret that is
     // never logged or shown); none when the key is absent.
-    const std::optional<std::string>& AccessCodeText() const { return accessCodeText_; }
+    const std::optional<std::string>& accessCodeText() const { return accessCodeText_; }
 
 private:
     IniFile file_;

@@ -246,7 +246,7 @@ TEST_P(PeriodTest, TheEntryBecomesTheSettingOrIsRefused) {
     };
     A("SetPeriod")->trigger();
     EXPECT_EQ(shownText, "7,0");
-    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), c.milliseconds);
+    EXPECT_EQ(form.application().settings().exchangePeriodMs(), c.milliseconds);
     EXPECT_EQ(IniFile(dir_.path() / "table.ini").ReadInteger("General", "TIME_INTERVAL", -1),
               c.milliseconds);
     if (c.refused) {
@@ -277,7 +277,7 @@ TEST_F(PeriodTest, CancellingTheDialogChangesNothing) {
         return false;
     };
     A("SetPeriod")->trigger();
-    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), 7000);
+    EXPECT_EQ(form.application().settings().exchangePeriodMs(), 7000);
     EXPECT_FALSE(IniFile(dir_.path() / "table.ini").ValueExists("General", "TIME_INTERVAL"));
 }
 

@@ -98,8 +98,8 @@ TEST_F(MainFormTest, StartsOnTheSecondEntryInEntryMode) {
     EXPECT_FALSE(W<QPushButton>("CalcCL")->isEnabled());
     EXPECT_TRUE(W("CPEdit")->isReadOnly());
     EXPECT_EQ(form.application().table().vesselCount, 1);
-    EXPECT_EQ(form.application().settings().KPrecision(), 6);
-    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), 7000);
+    EXPECT_EQ(form.application().settings().kPrecision(), 6);
+    EXPECT_EQ(form.application().settings().exchangePeriodMs(), 7000);
     EXPECT_EQ(form.application().tableDir(), dir_.path() / "tables");
     EXPECT_TRUE(messages_.boxes.empty());
 }
@@ -162,7 +162,7 @@ TEST_F(MainFormTest, NoSettingsFileStartsEmptyAndWritesLanguageAndPrecision) {
     std::filesystem::remove(dir_.path() / "table.ini");
     TMainForm& form = Form();
     EXPECT_EQ(W<QComboBox>("TypeCombo")->count(), 0);
-    EXPECT_EQ(form.application().settings().KPrecision(), 6);
+    EXPECT_EQ(form.application().settings().kPrecision(), 6);
     form.close();
     const IniFile ini(dir_.path() / "table.ini");
     EXPECT_FALSE(ini.ReadString("General", "LANGUAGE", "").empty());
@@ -682,8 +682,8 @@ TEST_F(MainFormTest, ANumberOutOfRangeInTheSettingsIsNotUsed) {
     ini.insert(ini.find("LANGUAGE"), "KPrecision=-3\r\nTIME_INTERVAL=0\r\n");
     dir_.WriteIni(ini);
     TMainForm& form = Form('.');
-    EXPECT_EQ(form.application().settings().KPrecision(), 6);
-    EXPECT_EQ(form.application().settings().ExchangePeriodMs(), 7000);
+    EXPECT_EQ(form.application().settings().kPrecision(), 6);
+    EXPECT_EQ(form.application().settings().exchangePeriodMs(), 7000);
 }
 
 TEST_F(MainFormTest, PrintingToAFileThatCannotBeWrittenIsReported) {

@@ -133,13 +133,13 @@ TEST_F(ApplicationTest, TheExchangePeriodIsTakenInSecondsAndWrittenToTheSettings
     const auto taken = app.SetExchangePeriod("2,3");
     EXPECT_FALSE(taken.warning);
     EXPECT_TRUE(taken.saved);
-    EXPECT_EQ(app.settings().ExchangePeriodMs(), 2200);
+    EXPECT_EQ(app.settings().exchangePeriodMs(), 2200);
     EXPECT_EQ(IniFile(dir_.path() / "table.ini").ReadInteger("General", "TIME_INTERVAL", 0), 2200);
 
     const auto refused = app.SetExchangePeriod("61");
     ASSERT_TRUE(refused.warning);
     EXPECT_EQ(*refused.warning, rs::Text(rs::Id::NumberInvalid));
-    EXPECT_EQ(app.settings().ExchangePeriodMs(), 2200);
+    EXPECT_EQ(app.settings().exchangePeriodMs(), 2200);
 }
 
 TEST_F(ApplicationTest, ClosingWritesThePrecisionBack) {

@@ -32,14 +32,14 @@ private:
 TEST(Settings, ValuesAndTheirDefaults) {
     ScratchDir dir("catalogue_general");
     const Settings missing(dir.path() / "table.ini");
-    EXPECT_EQ(missing.ExchangePeriodMs(), 7000);
-    EXPECT_EQ(missing.KPrecision(), 6);
-    EXPECT_FALSE(missing.AccessCodeText());
+    EXPECT_EQ(missing.exchangePeriodMs(), 7000);
+    EXPECT_EQ(missing.kPrecision(), 6);
+    EXPECT_FALSE(missing.accessCodeText());
     dir.WriteIni("[general]\ntime_interval=3000\nKPRECISION=3\naccess_code=12,5\n");
     const Settings general(dir.path() / "table.ini");
-    EXPECT_EQ(general.ExchangePeriodMs(), 3000);
-    EXPECT_EQ(general.KPrecision(), 3);
-    EXPECT_EQ(general.AccessCodeText(), "12,5");
+    EXPECT_EQ(general.exchangePeriodMs(), 3000);
+    EXPECT_EQ(general.kPrecision(), 3);
+    EXPECT_EQ(general.accessCodeText(), "12,5");
 }
 
 TEST(Settings, ValuesOutOfRangeGiveTheDefaults) {
@@ -58,8 +58,8 @@ TEST(Settings, ValuesOutOfRangeGiveTheDefaults) {
         dir.WriteIni(std::string("[General]\nTIME_INTERVAL=") + c.timeInterval +
                      "\nKPrecision=" + c.kPrecision + "\n");
         const Settings general(dir.path() / "table.ini");
-        EXPECT_EQ(general.ExchangePeriodMs(), c.expectedInterval) << c.timeInterval;
-        EXPECT_EQ(general.KPrecision(), c.expectedPrecision) << c.kPrecision;
+        EXPECT_EQ(general.exchangePeriodMs(), c.expectedInterval) << c.timeInterval;
+        EXPECT_EQ(general.kPrecision(), c.expectedPrecision) << c.kPrecision;
     }
 }
 
@@ -98,12 +98,12 @@ TEST(Settings, AChangeRewritesOnlyItsOwnKeyAndHoldsForTheRunWhenTheFileCannotBeW
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written, "; comment\r\n[General]\r\nTIME_INTERVAL=12000\r\nOther=x\r\n"
                        "KPrecision=6\r\n[Strings]\r\nTXT1=a\r\n");
-    EXPECT_EQ(Settings(dir.path() / "table.ini").ExchangePeriodMs(), 12000);
+    EXPECT_EQ(Settings(dir.path() / "table.ini").exchangePeriodMs(), 12000);
 
     // A folder that is not there cannot take the file: the reason comes back, the value holds.
     Settings nowhere(dir.path() / "missing" / "table.ini");
     const auto refused = nowhere.SetExchangePeriodMs(2500);
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().message.empty());
-    EXPECT_EQ(nowhere.ExchangePeriodMs(), 2500);
+    EXPECT_EQ(nowhere.exchangePeriodMs(), 2500);
 }
