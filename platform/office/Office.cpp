@@ -1,0 +1,13 @@
+#include "platform/office/Office.h"
+
+namespace office {
+
+std::string CellAddress::Name() const {
+    // Columns after "Z" continue "AA", "AB", … as in every spreadsheet.
+    std::string letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+} // namespace office

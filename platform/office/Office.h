@@ -1,0 +1,79 @@
+#pragma once
+// The office suite as the table files and the certificate use it: documents opened in an
+// office process, read and written through a few operations, saved in a chosen format. The
+// callers see only these interfaces; a backend (LibreOffice through UNO) reaches a real
+// office and implements them, and tests put recording fakes in its place.
+//
+// Every operation returns a refusal with the office's own reason when it fails; a call on a
+// document never throws.
+
+#include "core/Refusal.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace office {
+
+// A cell of the active sheet: column 0 is "A", rows count from 1 as the sheet shows them.
+struct CellAddress {
+    int column = 0;
+    int row = 1;
+
+    std::string Name() const; // "B9"
+    bool operator==(const CellAddress&) const = default;
+};
+
+// A cell's value as the office holds it: empty, a number, or a text.
+using CellValue = std::variant<std::monostate, double, std::string>;
+using CellRows = std::vector<std::vector<CellValue>>;
+
+enum class SpreadsheetFormat {
+    Excel97,      // "Excel 97-2003" (.xls), whatever the file's extension
+    Excel2007,    // Office Open XML (.xlsx)
+    OpenDocument, // .ods
+};
+
+// One spreadsheet document open in the office, worked on through its active sheet. The
+// document is closed when the object goes, unless Close or Release came first.
+class Workbook {
+public:
+    virtual ~Workbook() = default;
+
+    // The values of `rowCount` rows of `columnCount` cells from `first` down and right.
+    virtual Result<CellRows> Values(CellAddress first, int rowCount, int columnCount) = 0;
+    // Numbers into the block whose top-left cell is `first`, one inner vector per row.
+    virtual Result<> SetNumbers(CellAddress first,
+                                const std::vector<std::vector<double>>& rows) = 0;
+    virtual Result<> SetNumber(CellAddress cell, double value) = 0;
+    // The cell becomes the selected cell of the sheet.
+    virtual Result<> Select(CellAddress cell) = 0;
+    // The document's window is shown to the user, who takes the document over from here.
+    virtual Result<> Show() = 0;
+    // Writes the document under `file` in `format`. The document stays open; its own file
+    // (if any) stays what Save writes to.
+    virtual Result<> SaveAs(const std::filesystem::path& file, SpreadsheetFormat format) = 0;
+    // Writes the document back to the file it was opened from, in that file's format.
+    virtual Result<> Save() = 0;
+    virtual Result<> Close() = 0;
+    // Leaves the document open in the office (shown to the user) when the object goes.
+    virtual void Release() = 0;
+};
+
+class Office {
+public:
+    virtual ~Office() = default;
+
+    // Opens a spreadsheet file for reading and writing back.
+    virtual Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file) = 0;
+    // A new untitled workbook made from a template; the template file is never written.
+    virtual Result<std::unique_ptr<Workbook>>
+    NewWorkbookFromTemplate(const std::filesystem::path& templateFile) = 0;
+    // Whether a document can be shown to the user (false where the office runs without a
+    // display).
+    virtual bool CanShowDocuments() const = 0;
+};
+
+} // namespace office

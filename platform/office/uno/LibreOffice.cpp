@@ -1,0 +1,430 @@
+#include "platform/office/uno/LibreOffice.h"
+
+#include "platform/office/uno/UnoText.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <cppuhelper/exc_hlp.hxx>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+namespace office::uno {
+namespace {
+
+namespace css = com::sun::star;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+// The office's reason for the exception being handled: its message, else its type.
+std::string CaughtReason() {
+    const Any caught = cppu::getCaughtException();
+    const auto* exception = static_cast<const css::uno::Exception*>(caught.getValue());
+    if (exception && !exception->Message.isEmpty())
+        return ToUtf8(exception->Message);
+    return ToUtf8(caught.getValueTypeName());
+}
+
+// Runs one office call; an exception of the office becomes a refusal with its reason.
+template <class Call>
+auto Guarded(Call&& call) -> Result<decltype(call())> {
+    try {
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            return {};
+        } else {
+            return call();
+        }
+    } catch (const css::uno::Exception&) {
+        return Refuse(CaughtReason());
+    }
+}
+
+css::beans::PropertyValue Property(const char* name, const Any& value) {
+    css::beans::PropertyValue property;
+    property.Name = OUString::createFromAscii(name);
+    property.Value = value;
+    return property;
+}
+
+Sequence<css::beans::PropertyValue>
+Properties(std::initializer_list<css::beans::PropertyValue> properties) {
+    return {properties.begin(), static_cast<sal_Int32>(properties.size())};
+}
+
+OUString FilterName(SpreadsheetFormat format) {
+    switch (format) {
+    case SpreadsheetFormat::Excel97:
+        return "MS Excel 97";
+    case SpreadsheetFormat::Excel2007:
+        return "Calc MS Excel 2007 XML";
+    case SpreadsheetFormat::OpenDocument:
+        return "calc8";
+    }
+    return "MS Excel 97";
+}
+
+// The UNO runtime of this process, bootstrapped once from the office's own bootstrap file
+// and kept for the life of the process (the bridges hold on to it).
+Result<Reference<css::uno::XComponentContext>>
+LocalContext(const std::filesystem::path& programDir) {
+    static std::mutex mutex;
+    static Reference<css::uno::XComponentContext>* context = nullptr;
+    const std::scoped_lock lock(mutex);
+    if (context)
+        return *context;
+    const std::string bootstrap = (programDir / "fundamentalrc").string();
+    // The runtime finds its services and types through this variable (a value set by the
+    // user is kept).
+    ::setenv("URE_BOOTSTRAP", ("vnd.sun.star.pathname:" + bootstrap).c_str(), 0);
+    return Guarded([&] {
+        context = new Reference<css::uno::XComponentContext>(
+            cppu::defaultBootstrap_InitialComponentContext());
+        return *context;
+    });
+}
+
+class UnoWorkbook final : public Workbook {
+public:
+    UnoWorkbook(Reference<css::lang::XComponent> document,
+                Reference<css::sheet::XSpreadsheet> sheet)
+        : document_(std::move(document)), sheet_(std::move(sheet)) {}
+    ~UnoWorkbook() override { (void)Close(); }
+
+    Result<CellRows> Values(CellAddress first, int rowCount, int columnCount) override {
+        return Guarded([&] {
+            CellRows rows(static_cast<std::size_t>(std::max(rowCount, 0)),
+                          std::vector<CellValue>(static_cast<std::size_t>(columnCount)));
+            // Rows past the sheet's end are empty: a workbook format may hold fewer rows
+            // than asked for.
+            const int available = std::min(rowCount, SheetRowCount() - (first.row - 1));
+            if (available <= 0 || columnCount <= 0)
+                return rows;
+            const Reference<css::sheet::XCellRangeData> range(
+                sheet_->getCellRangeByPosition(first.column, first.row - 1,
+                                               first.column + columnCount - 1,
+                                               first.row - 1 + available - 1),
+                UNO_QUERY_THROW);
+            const Sequence<Sequence<Any>> data = range->getDataArray();
+            for (sal_Int32 r = 0; r < data.getLength(); ++r) {
+                for (sal_Int32 c = 0; c < data[r].getLength(); ++c)
+                    rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                        ToCellValue(data[r][c]);
+            }
+            return rows;
+        });
+    }
+
+    Result<> SetNumbers(CellAddress first, const std::vector<std::vector<double>>& rows) override {
+        if (rows.empty())
+            return {};
+        return Guarded([&] {
+            const auto columns = static_cast<sal_Int32>(rows.front().size());
+            Sequence<Sequence<Any>> data(static_cast<sal_Int32>(rows.size()));
+            auto* out = data.getArray();
+            for (const auto& row : rows) {
+                Sequence<Any> cells(columns);
+                auto* cell = cells.getArray();
+                for (double value : row)
+                    *cell++ <<= value;
+                *out++ = cells;
+            }
+            const Reference<css::sheet::XCellRangeData> range(
+                sheet_->getCellRangeByPosition(
+                    first.column, first.row - 1, first.column + columns - 1,
+                    first.row - 1 + static_cast<sal_Int32>(rows.size()) - 1),
+                UNO_QUERY_THROW);
+            range->setDataArray(data);
+        });
+    }
+
+    Result<> SetNumber(CellAddress cell, double value) override {
+        return Guarded(
+            [&] { sheet_->getCellByPosition(cell.column, cell.row - 1)->setValue(value); });
+    }
+
+    Result<> Select(CellAddress cell) override {
+        return Guarded([&] {
+            const Reference<css::view::XSelectionSupplier> selection(Controller(), UNO_QUERY_THROW);
+            selection->select(Any(sheet_->getCellByPosition(cell.column, cell.row - 1)));
+        });
+    }
+
+    Result<> Show() override {
+        return Guarded([&] {
+            const Reference<css::awt::XWindow> window =
+                Controller()->getFrame()->getContainerWindow();
+            window->setVisible(true);
+            if (const Reference<css::awt::XTopWindow> top(window, UNO_QUERY); top.is())
+                top->toFront();
+        });
+    }
+
+    Result<> SaveAs(const std::filesystem::path& file, SpreadsheetFormat format) override {
+        // Written beside the target and moved over it, so a file of that name stays whole
+        // until the new one is complete.
+        const std::filesystem::path partial =
+            file.parent_path() / ("." + file.filename().string() + ".livex-partial");
+        auto url = FileUrl(std::filesystem::absolute(partial).string());
+        if (!url)
+            return Refuse("not a valid file name: " + file.string());
+        auto stored = Guarded([&] {
+            const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
+            storable->storeToURL(*url, Properties({Property("FilterName", Any(FilterName(format))),
+                                                   Property("Overwrite", Any(true))}));
+        });
+        std::error_code error;
+        if (stored)
+            std::filesystem::rename(partial, file, error);
+        if (!stored || error) {
+            std::filesystem::remove(partial, error);
+            return stored ? Refuse(error.message()) : stored;
+        }
+        return {};
+    }
+
+    Result<> Save() override {
+        return Guarded([&] {
+            const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
+            storable->store();
+        });
+    }
+
+    Result<> Close() override {
+        if (!document_.is())
+            return {};
+        auto closed = Guarded([&] {
+            if (const Reference<css::util::XCloseable> closeable(document_, UNO_QUERY);
+                closeable.is())
+                closeable->close(true);
+            else
+                document_->dispose();
+        });
+        Release();
+        return closed;
+    }
+
+    void Release() override {
+        sheet_.clear();
+        document_.clear();
+    }
+
+private:
+    Reference<css::frame::XController> Controller() const {
+        const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
+        return model->getCurrentController();
+    }
+
+    int SheetRowCount() const {
+        const Reference<css::table::XColumnRowRange> columnsRows(sheet_, UNO_QUERY_THROW);
+        return columnsRows->getRows()->getCount();
+    }
+
+    static CellValue ToCellValue(const Any& value) {
+        if (double number = 0; value >>= number)
+            return number;
+        if (OUString text; (value >>= text) && !text.isEmpty())
+            return ToUtf8(text);
+        return std::monostate{};
+    }
+
+    Reference<css::lang::XComponent> document_;
+    Reference<css::sheet::XSpreadsheet> sheet_;
+};
+
+class UnoOffice final : public LibreOffice {
+public:
+    UnoOffice(Reference<css::frame::XDesktop2> desktop, bool headless, bool startedHere)
+        : desktop_(std::move(desktop)), headless_(headless), startedHere_(startedHere) {}
+
+    Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file) override {
+        return Load(file, false);
+    }
+
+    Result<std::unique_ptr<Workbook>>
+    NewWorkbookFromTemplate(const std::filesystem::path& templateFile) override {
+        return Load(templateFile, true);
+    }
+
+    bool CanShowDocuments() const override { return !headless_; }
+    bool StartedHere() const override { return startedHere_; }
+
+    Result<> Quit() override {
+        return Guarded([&] { desktop_->terminate(); });
+    }
+
+private:
+    Result<std::unique_ptr<Workbook>> Load(const std::filesystem::path& file, bool asTemplate) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error))
+            return Refuse("no such file: " + file.string());
+        const auto url = FileUrl(std::filesystem::absolute(file).string());
+        if (!url)
+            return Refuse("not a valid file name: " + file.string());
+        const Sequence<css::beans::PropertyValue> arguments = Properties({
+            Property("Hidden", Any(true)),
+            Property("AsTemplate", Any(asTemplate)),
+            Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+            Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
+        });
+        auto loaded = Guarded([&]() -> Result<std::unique_ptr<Workbook>> {
+            const Reference<css::lang::XComponent> document =
+                desktop_->loadComponentFromURL(*url, "_blank", 0, arguments);
+            if (!document.is())
+                return Refuse("the office could not open " + file.string());
+            const Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document, UNO_QUERY);
+            if (!spreadsheet.is()) {
+                CloseQuietly(document);
+                return Refuse(file.string() + " is not a spreadsheet");
+            }
+            return std::make_unique<UnoWorkbook>(document, ActiveSheet(document, spreadsheet));
+        });
+        if (!loaded)
+            return std::unexpected(loaded.error());
+        return std::move(*loaded);
+    }
+
+    static Reference<css::sheet::XSpreadsheet>
+    ActiveSheet(const Reference<css::lang::XComponent>& document,
+                const Reference<css::sheet::XSpreadsheetDocument>& spreadsheet) {
+        const Reference<css::frame::XModel> model(document, UNO_QUERY_THROW);
+        if (const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(),
+                                                               UNO_QUERY);
+            view.is())
+            return view->getActiveSheet();
+        const Reference<css::container::XIndexAccess> sheets(spreadsheet->getSheets(),
+                                                             UNO_QUERY_THROW);
+        return Reference<css::sheet::XSpreadsheet>(sheets->getByIndex(0), UNO_QUERY_THROW);
+    }
+
+    static void CloseQuietly(const Reference<css::lang::XComponent>& document) {
+        (void)Guarded([&] { document->dispose(); });
+    }
+
+    Reference<css::frame::XDesktop2> desktop_;
+    bool headless_;
+    bool startedHere_;
+};
+
+// One attempt to reach an office on the pipe: nothing when none listens there.
+Result<std::optional<Reference<css::frame::XDesktop2>>>
+Attach(const Reference<css::uno::XComponentContext>& local, const std::string& pipeName) {
+    try {
+        const Reference<css::bridge::XUnoUrlResolver> resolver =
+            css::bridge::UnoUrlResolver::create(local);
+        const Reference<css::uno::XComponentContext> remote(
+            resolver->resolve(
+                FromUtf8("uno:pipe,name=" + pipeName + ";urp;StarOffice.ComponentContext")),
+            UNO_QUERY_THROW);
+        return css::frame::Desktop::create(remote);
+    } catch (const css::connection::NoConnectException&) {
+        return std::nullopt;
+    } catch (const css::uno::Exception&) {
+        return Refuse(CaughtReason());
+    }
+}
+
+bool ProcessAlive(qint64 pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Starts the office in the background; it stays when this program ends.
+Result<qint64> StartOffice(const OfficeSetup& setup) {
+    std::error_code error;
+    std::filesystem::create_directories(setup.profileDir, error);
+    const auto profileUrl = FileUrl(std::filesystem::absolute(setup.profileDir).string());
+    if (error || !profileUrl)
+        return Refuse("the office profile folder " + setup.profileDir.string() +
+                      " cannot be made: " + error.message());
+    QStringList arguments{setup.headless ? "--headless" : "--invisible",
+                          "--norestore",
+                          "--nologo",
+                          "--nodefault",
+                          "--nolockcheck",
+                          QString::fromStdString("-env:UserInstallation=" + ToUtf8(*profileUrl)),
+                          QString::fromStdString("--accept=pipe,name=" + setup.pipeName +
+                                                 ";urp;StarOffice.ComponentContext")};
+    QProcess process;
+    process.setProgram(QString::fromStdString(setup.soffice.string()));
+    process.setArguments(arguments);
+    // The office outlives this program and must not hold its output open (a caller waiting
+    // for the end of that output would wait for the office).
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        return Refuse("the office program " + setup.soffice.string() + " could not be started");
+    return pid;
+}
+
+} // namespace
+
+Result<std::unique_ptr<LibreOffice>> ReachOffice(const OfficeSetup& setup) {
+    if (auto found = FindOffice(setup); !found)
+        return std::unexpected(found.error());
+    const auto programDir = std::filesystem::canonical(setup.soffice).parent_path();
+    const auto local = LocalContext(programDir);
+    if (!local)
+        return std::unexpected(local.error());
+
+    auto attached = Attach(*local, setup.pipeName);
+    if (!attached)
+        return std::unexpected(attached.error());
+    if (*attached)
+        return std::make_unique<UnoOffice>(**attached, setup.headless, false);
+
+    const auto pid = StartOffice(setup);
+    if (!pid)
+        return std::unexpected(pid.error());
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + setup.startWait;
+    // An office already running on this profile takes the request over and the started
+    // process ends at once; it gets a short while to start listening.
+    std::optional<Clock::time_point> endedAt;
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        attached = Attach(*local, setup.pipeName);
+        if (!attached)
+            return std::unexpected(attached.error());
+        if (*attached)
+            return std::make_unique<UnoOffice>(**attached, setup.headless, true);
+        if (!endedAt && !ProcessAlive(*pid))
+            endedAt = Clock::now();
+        if (endedAt && Clock::now() - *endedAt > std::chrono::seconds(5))
+            return Refuse("the office program " + setup.soffice.string() +
+                          " ended without answering");
+    }
+    return Refuse("the office did not answer within " +
+                  std::to_string(setup.startWait.count() / 1000) + " s");
+}
+
+} // namespace office::uno

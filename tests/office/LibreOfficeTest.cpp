@@ -1,0 +1,185 @@
+#include "platform/office/uno/LibreOffice.h"
+
+#include "platform/office/Office.h"
+#include "tests/common/OfficeFixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using office::CellAddress;
+using office::CellValue;
+using office::SpreadsheetFormat;
+
+const std::filesystem::path kTemplate =
+    std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks" / "sheet-head.fods";
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(CellAddressTest, NamesAsTheSheetShowsThem) {
+    const struct {
+        CellAddress cell;
+        const char* name;
+    } cases[] = {{{0, 1}, "A1"},   {{1, 9}, "B9"},   {{2, 25013}, "C25013"}, {{25, 1}, "Z1"},
+                 {{26, 2}, "AA2"}, {{51, 3}, "AZ3"}, {{52, 4}, "BA4"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.cell.Name(), c.name);
+}
+
+class LibreOfficeTest : public ::testing::Test {
+protected:
+    office::uno::LibreOffice& office_ = officetest::Office();
+};
+
+// Numbers written from a template come back from the saved file in every format, the
+// template's head is kept and the template itself is not written.
+TEST_F(LibreOfficeTest, WorkbookFromTemplateSavedInEachFormatOpensWithTheSameCells) {
+    const auto dir = officetest::ScratchDir("formats");
+    const std::string templateBefore = Bytes(kTemplate);
+    const auto templateTime = std::filesystem::last_write_time(kTemplate);
+    const std::vector<std::vector<double>> rows{
+        {0, 0.0}, {10, double(0.1f)}, {20, 12345.678}, {25004, 1e-7}};
+    const struct {
+        SpreadsheetFormat format;
+        const char* name;
+    } cases[] = {{SpreadsheetFormat::Excel97, "t.xls"},
+                 {SpreadsheetFormat::Excel2007, "t.xlsx"},
+                 {SpreadsheetFormat::OpenDocument, "t.ods"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = office_.NewWorkbookFromTemplate(kTemplate);
+        ASSERT_TRUE(book) << book.error().message;
+        ASSERT_TRUE((*book)->SetNumbers({1, 9}, rows));
+        ASSERT_TRUE((*book)->SaveAs(dir / c.name, c.format));
+        ASSERT_TRUE((*book)->Close());
+
+        auto opened = office_.OpenWorkbook(dir / c.name);
+        ASSERT_TRUE(opened) << opened.error().message;
+        const auto values = (*opened)->Values({1, 9}, 5, 2);
+        ASSERT_TRUE(values);
+        // .xls holds the binary value; the XML formats hold 15 significant digits, which is
+        // what a reader takes from a cell's text anyway.
+        const double tolerance = c.format == SpreadsheetFormat::Excel97 ? 0.0 : 1e-14;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t column = 0; column < 2; ++column) {
+                const double* value = std::get_if<double>(&(*values)[r][column]);
+                ASSERT_NE(value, nullptr);
+                EXPECT_NEAR(*value, rows[r][column], std::abs(rows[r][column]) * tolerance);
+            }
+        }
+        EXPECT_EQ((*values)[4][0], CellValue());
+        const auto head = (*opened)->Values({0, 1}, 8, 3);
+        ASSERT_TRUE(head);
+        EXPECT_EQ((*head)[0][0], CellValue(std::string("Шапка")));
+        EXPECT_EQ((*head)[7][2], CellValue(std::string("Объем, куб.м")));
+    }
+    // The format is the one asked for, whatever the name says.
+    auto book = office_.NewWorkbookFromTemplate(kTemplate);
+    ASSERT_TRUE(book);
+    ASSERT_TRUE((*book)->SaveAs(dir / "t.txt", SpreadsheetFormat::Excel97));
+    EXPECT_EQ(Bytes(dir / "t.txt").substr(0, 4), std::string("\xD0\xCF\x11\xE0", 4));
+
+    EXPECT_EQ(Bytes(kTemplate), templateBefore);
+    EXPECT_EQ(std::filesystem::last_write_time(kTemplate), templateTime);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".livex-partial"), std::string::npos);
+}
+
+TEST_F(LibreOfficeTest, SaveWritesChangedCellsBackInTheFilesFormat) {
+    const auto dir = officetest::ScratchDir("save");
+    {
+        auto book = office_.NewWorkbookFromTemplate(kTemplate);
+        ASSERT_TRUE(book);
+        ASSERT_TRUE((*book)->SetNumbers({1, 9}, {{0, 1}}));
+        ASSERT_TRUE((*book)->SaveAs(dir / "a.xls", SpreadsheetFormat::Excel97));
+    }
+    {
+        auto book = office_.OpenWorkbook(dir / "a.xls");
+        ASSERT_TRUE(book);
+        ASSERT_TRUE((*book)->SetNumber({2, 9}, 12.5));
+        ASSERT_TRUE((*book)->Save());
+        ASSERT_TRUE((*book)->Close());
+    }
+    auto again = office_.OpenWorkbook(dir / "a.xls");
+    ASSERT_TRUE(again);
+    const auto values = (*again)->Values({1, 9}, 1, 2);
+    ASSERT_TRUE(values);
+    EXPECT_EQ((*values)[0][1], CellValue(12.5));
+    EXPECT_EQ(Bytes(dir / "a.xls").substr(0, 4), std::string("\xD0\xCF\x11\xE0", 4));
+}
+
+TEST_F(LibreOfficeTest, RowsBeyondTheSheetReadAsEmpty) {
+    auto book = office_.OpenWorkbook(kTemplate);
+    ASSERT_TRUE(book);
+    const auto values = (*book)->Values({1, 1048570}, 20, 2);
+    ASSERT_TRUE(values) << values.error().message;
+    ASSERT_EQ(values->size(), 20u);
+    EXPECT_EQ((*values)[19][1], CellValue());
+}
+
+TEST_F(LibreOfficeTest, FilesItCannotUseAreRefusedWithTheReason) {
+    const auto dir = officetest::ScratchDir("refused");
+    std::ofstream(dir / "letter.txt") << "not a table\n";
+    const auto missing = office_.OpenWorkbook(dir / "missing.xls");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find("missing.xls"), std::string::npos);
+    const auto text = office_.OpenWorkbook(dir / "letter.txt");
+    ASSERT_FALSE(text);
+    EXPECT_NE(text.error().message.find("not a spreadsheet"), std::string::npos);
+
+    auto book = office_.NewWorkbookFromTemplate(kTemplate);
+    ASSERT_TRUE(book);
+    // A folder that cannot exist: its parent is a file.
+    const auto saved = (*book)->SaveAs(dir / "letter.txt" / "t.xls", SpreadsheetFormat::Excel97);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Bytes(dir / "letter.txt"), "not a table\n");
+}
+
+TEST_F(LibreOfficeTest, ASecondReachAttachesToTheRunningOffice) {
+    ASSERT_TRUE(office_.StartedHere());
+    const auto started = std::chrono::steady_clock::now();
+    auto again = office::uno::ReachOffice(officetest::Setup());
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_FALSE((*again)->StartedHere());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(OfficeMissingTest, IsRefusedAtOnceWithTheReason) {
+    auto setup = officetest::Setup();
+    setup.soffice = "/nonexistent/soffice";
+    EXPECT_FALSE(office::uno::FindOffice(setup));
+    const auto reached = office::uno::ReachOffice(setup);
+    ASSERT_FALSE(reached);
+    EXPECT_NE(reached.error().message.find("/nonexistent/soffice"), std::string::npos);
+}
+
+TEST(OfficeMissingTest, AnOfficeThatNeverAnswersIsGivenUpAfterTheBound) {
+    officetest::Office(); // the UNO runtime of this process is up
+    const auto dir = officetest::ScratchDir("silent");
+    for (const char* file : {"fundamentalrc", "types.rdb"})
+        std::ofstream(dir / file) << "";
+    std::ofstream(dir / "soffice") << "#!/bin/sh\nexec sleep 20\n";
+    std::filesystem::permissions(dir / "soffice", std::filesystem::perms::owner_all);
+    auto setup = officetest::Setup();
+    setup.soffice = dir / "soffice";
+    setup.pipeName += "-silent";
+    setup.startWait = std::chrono::milliseconds(1500);
+    ASSERT_TRUE(office::uno::FindOffice(setup));
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto reached = office::uno::ReachOffice(setup);
+    ASSERT_FALSE(reached);
+    EXPECT_NE(reached.error().message.find("did not answer"), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+}
+
+} // namespace
