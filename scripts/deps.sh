@@ -9,6 +9,7 @@ packages=(
     libgl-dev qt6-qpa-plugins
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation socat poppler-utils xvfb xauth locales
+    libreoffice-calc
 )
 
 as_root=()
