@@ -15,6 +15,7 @@
 struct Refusal {
     std::string message;
     std::optional<rs::Id> id; // empty when the text is not one resource string (an OS reason)
+    std::string reason = {};  // what lies behind the text, for the log (an office's own words)
 };
 
 template <class T = void>
@@ -23,6 +24,12 @@ using Result = std::expected<T, Refusal>;
 // A refusal with the text of `id`, its placeholders filled with `args`.
 inline std::unexpected<Refusal> Refuse(rs::Id id, const std::vector<rs::FormatArg>& args = {}) {
     return std::unexpected(Refusal{rs::Format(id, args), id});
+}
+
+// The same, with the cause behind it for the log.
+inline std::unexpected<Refusal> Refuse(rs::Id id, const std::vector<rs::FormatArg>& args,
+                                       std::string reason) {
+    return std::unexpected(Refusal{rs::Format(id, args), id, std::move(reason)});
 }
 
 // A refusal with a text made elsewhere (an operating-system reason, a message passed on).

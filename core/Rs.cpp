@@ -191,6 +191,17 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Шаг между первыми точками файла %d мм больше наибольшего шага таблицы (%d мм)."},
     {Id::GaugeHoldsNoTable, "_EXT_GAUGE_HOLDS_NO_TABLE",
      "В датчике нет таблицы: он сообщил 0 точек."},
+    {Id::WorkbookNotSaved, "_EXT_WORKBOOK_NOT_SAVED",
+     "Книга Microsoft Office Excel не сохранена в файл %s. %s"},
+    {Id::FaultyCell, "_EXT_FAULTY_CELL", "Ошибка в ячейке %s."},
+    {Id::RepairedCellsNotSaved, "_EXT_REPAIRED_CELLS_NOT_SAVED",
+     "Исправленные ячейки не сохранены в книгу %s. %s"},
+    {Id::OfficeOpenFilter, "_EXT_OPEN_FILTER_WORKBOOKS",
+     "Все известные типы|*.txt;*.xls;*.xlsx;*.ods|Текстовые файлы|*.txt|Файлы Microsoft Office "
+     "Excel 97-2003|*.xls|Книга Excel 2007–365|*.xlsx|Таблица OpenDocument|*.ods"},
+    {Id::OfficeSaveFilter, "_EXT_SAVE_FILTER_WORKBOOKS",
+     "Текстовые файлы|*.txt|Файлы Microsoft Office Excel 97-2003|*.xls|Книга Excel "
+     "2007–365|*.xlsx|Таблица OpenDocument|*.ods"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -140,6 +140,11 @@ enum class Id {
     GaugeScaledVolumeOutOfRange,
     GaugeFileStepTooLarge,
     GaugeHoldsNoTable,
+    WorkbookNotSaved,
+    FaultyCell,
+    RepairedCellsNotSaved,
+    OfficeOpenFilter,
+    OfficeSaveFilter,
     Count
 };
 

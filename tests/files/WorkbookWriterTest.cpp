@@ -1,0 +1,103 @@
+#include "files/WorkbookWriter.h"
+
+#include "tests/files/FakeOffice.h"
+#include "tests/files/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using office::CellValue;
+using office::SpreadsheetFormat;
+
+const std::string kTemplate = "/program/tables/RU_template.xlt";
+
+CalibrationTable ThreeRows(char separator) {
+    CalibrationTable table;
+    table.AppendRow({"0", WithSeparator("0.000000", separator), "0", "0.0"});
+    table.AppendRow({"10", WithSeparator("0.100000", separator), "0", "50.0"});
+    table.AppendRow({"20", WithSeparator("12345.678901", separator), "0", "100.0"});
+    return table;
+}
+
+FakeOffice WithTemplate() {
+    FakeOffice office;
+    office.files[kTemplate].Set("B8", std::string("Уровень, мм"));
+    return office;
+}
+
+} // namespace
+
+// One row per table row from B9 down, level and volume as single-precision numbers, and
+// nothing else: the template's head stays, the template itself is not written.
+TEST(WorkbookWriter, WritesLevelsAndSinglePrecisionVolumesFromB9) {
+    for (const char separator : {'.', ','}) {
+        FakeOffice office = WithTemplate();
+        RecordingProgress progress;
+        const auto written =
+            WriteWorkbook(office, kTemplate, "/out/t.xlsx", SpreadsheetFormat::Excel2007,
+                          ThreeRows(separator), separator, progress);
+        ASSERT_TRUE(written) << written.error().message;
+        const FakeSheet& sheet = office.files.at("/out/t.xlsx");
+        EXPECT_EQ(sheet.cells.size(), 7u);
+        EXPECT_EQ(sheet.Get("B8"), CellValue(std::string("Уровень, мм")));
+        EXPECT_EQ(sheet.Get("B9"), CellValue(0.0));
+        EXPECT_EQ(sheet.Get("B11"), CellValue(20.0));
+        EXPECT_EQ(sheet.Get("C10"), CellValue(double(0.1f)));
+        EXPECT_EQ(sheet.Get("C11"), CellValue(double(12345.678901f)));
+        EXPECT_EQ(office.files.at(kTemplate).cells.size(), 1u);
+        const FakeBook& book = office.opened.at(0);
+        EXPECT_EQ(book.calls, (std::vector<std::string>{"SetNumbers B9", "SaveAs /out/t.xlsx 1"}));
+        EXPECT_TRUE(book.closed);
+        EXPECT_EQ(progress.caption, "Идет сохранение в Excel...");
+        EXPECT_EQ(progress.maximum, 4);
+        EXPECT_TRUE(progress.hidden);
+    }
+}
+
+TEST(WorkbookWriter, LargeTablesGoOverInBlocksOfRows) {
+    CalibrationTable table;
+    for (int i = 0; i < CalibrationTable::kMaxPoints; ++i)
+        table.AppendRow({std::to_string(i), "1.5", "0", "0"});
+    FakeOffice office = WithTemplate();
+    FileProgress progress;
+    ASSERT_TRUE(WriteWorkbook(office, kTemplate, "/out/t.xls", SpreadsheetFormat::Excel97, table,
+                              '.', progress));
+    const FakeSheet& sheet = office.files.at("/out/t.xls");
+    EXPECT_EQ(sheet.cells.size(), 2u * CalibrationTable::kMaxPoints + 1);
+    EXPECT_EQ(sheet.Get("B25013"), CellValue(25004.0));
+    EXPECT_EQ(sheet.Get("B25014"), CellValue());
+    EXPECT_LT(office.opened.at(0).calls.size(), 20u);
+}
+
+TEST(WorkbookWriter, FailuresAreReportedWithTheOfficesReason) {
+    const struct {
+        const char* name;
+        const char* failing;
+        std::string templateFile;
+        std::string message;
+    } cases[] = {
+        {"TemplateMissing", "", "/program/tables/XX_template.xlt",
+         "Ошибка открытия книги Microsoft Office Excel."},
+        {"CellsRefused", "SetNumbers", kTemplate,
+         "Книга Microsoft Office Excel не сохранена в файл /out/t.xls. office refused SetNumbers"},
+        {"SaveRefused", "SaveAs", kTemplate,
+         "Книга Microsoft Office Excel не сохранена в файл /out/t.xls. office refused SaveAs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeOffice office = WithTemplate();
+        if (*c.failing)
+            office.failing.insert(c.failing);
+        RecordingProgress progress;
+        const auto written =
+            WriteWorkbook(office, c.templateFile, "/out/t.xls", SpreadsheetFormat::Excel97,
+                          ThreeRows('.'), '.', progress);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().message, c.message);
+        EXPECT_FALSE(office.files.contains("/out/t.xls"));
+        for (const FakeBook& book : office.opened)
+            EXPECT_TRUE(book.closed);
+        EXPECT_EQ(progress.hidden, progress.maximum >= 0);
+    }
+}
