@@ -19,7 +19,6 @@ struct AppEnvironment {
     MessageService* messages = nullptr;
     Dialogs* dialogs = nullptr; // file names and the step; the desktop's when none
     std::function<QStringList()> listSerialPorts; // names or device paths
-    bool officeAvailable = false;                 // a usable office suite was found
     // Shows a gauge dialog modally, true for "ОК"; the dialog's own exec() when empty.
     std::function<bool(QDialog&)> showGaugeDialog;
 };

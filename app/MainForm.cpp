@@ -127,7 +127,7 @@ void TMainForm::FormCreate() {
     ui_->NumEdit->setEnabled(false);
     SetFaceColour(ui_->NumEdit);
 
-    ui_->ToWord->setEnabled(env_.officeAvailable);
+    ui_->ToWord->setEnabled(app_->officeFound());
     const QStringList ports = env_.listSerialPorts ? env_.listSerialPorts() : QStringList();
     serialPortsFound_ = !ports.isEmpty();
     ui_->WriteTable->setEnabled(serialPortsFound_);
@@ -152,6 +152,13 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // The office transfer that runs cannot be stopped half-way: the window closes when it
+    // ends.
+    if (officeTransferRunning_) {
+        closeWhenIdle_ = true;
+        event->ignore();
+        return;
+    }
     generation_->Cancel();
     app_->Close();
     QMainWindow::closeEvent(event);

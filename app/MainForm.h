@@ -102,6 +102,13 @@ private:
     void SelectControlledInput(QLineEdit* entered);
     void ClampControlledField(QLineEdit* field, ControlledInput input);
     void ShowPicture(const std::string& path);
+    // The readers behind FileOpen, once the window is in loaded-table mode.
+    void OpenTextFile(const std::filesystem::path& file, int step);
+    void OpenWorkbook(const std::filesystem::path& file, int step);
+    void ShowLoadedHeader(const TextTableHeader& header, int step);
+    // Runs a transfer to or from the office on a worker, the window busy meanwhile.
+    template <class Work>
+    auto RunOfficeTransfer(Work&& work) -> decltype(work());
 
     // The tank fields as typed, and the same fields filled with texts.
     std::array<std::pair<QLineEdit*, std::string TankInputTexts::*>, 7> TankTextFields() const;
@@ -114,6 +121,8 @@ private:
     std::unique_ptr<Application> app_;
     bool shown_ = false;
     bool busy_ = false;
+    bool officeTransferRunning_ = false;
+    bool closeWhenIdle_ = false;      // a close request came during an office transfer
     QPointer<QWidget> focusWhenIdle_; // where the focus returns after long work
     bool serialPortsFound_ = false;
     std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSerialPortInfo>
-#include <QStandardPaths>
 #include <exception>
 
 namespace {
@@ -19,11 +18,6 @@ QStringList ListSerialPorts() {
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         names << port.systemLocation();
     return names;
-}
-
-bool OfficeAvailable() {
-    return !QStandardPaths::findExecutable("soffice").isEmpty() ||
-           !QStandardPaths::findExecutable("libreoffice").isEmpty();
 }
 
 } // namespace
@@ -42,7 +36,6 @@ int main(int argc, char* argv[]) {
         environment.locale = locale;
         environment.messages = &messages;
         environment.listSerialPorts = ListSerialPorts;
-        environment.officeAvailable = OfficeAvailable();
         TMainForm mainForm(environment);
         mainForm.move(mainForm.screen()->availableGeometry().center() - mainForm.rect().center());
         mainForm.show();

@@ -1,5 +1,6 @@
 // The file commands of the main window: saving the table on show and opening a table file.
 
+#include "app/BackgroundWork.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/MessageService.h"
@@ -42,7 +43,33 @@ std::filesystem::path PathOf(const QString& file) {
     return file.toStdString();
 }
 
+// The save dialog's filters after the text files, with the office: the workbook formats.
+constexpr office::SpreadsheetFormat kSaveFormats[] = {office::SpreadsheetFormat::Excel97,
+                                                      office::SpreadsheetFormat::Excel2007,
+                                                      office::SpreadsheetFormat::OpenDocument};
+
+// The open dialog's filters: 1 all known types (the name decides), 2 text files, then
+// workbooks (.xls, .xlsx, .ods), which need the office.
+bool IsWorkbookChoice(const Dialogs::FileChoice& choice) {
+    if (choice.filterIndex == 1) {
+        // As written, in small letters: "T.XLS" is read as a text file.
+        return choice.path.endsWith(".xls") || choice.path.endsWith(".xlsx") ||
+               choice.path.endsWith(".ods");
+    }
+    return choice.filterIndex >= 3 && choice.filterIndex <= 5;
+}
+
 } // namespace
+
+template <class Work>
+auto TMainForm::RunOfficeTransfer(Work&& work) -> decltype(work()) {
+    SetBusy(true);
+    officeTransferRunning_ = true;
+    auto result = RunInBackground(std::forward<Work>(work));
+    officeTransferRunning_ = false;
+    SetBusy(false);
+    return result;
+}
 
 void TMainForm::FileSaveExecute() {
     if (busy_)
@@ -51,20 +78,26 @@ void TMainForm::FileSaveExecute() {
         env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
-    const auto choice = env_.dialogs->SaveFile(this, tr("Сохранить таблицу"),
-                                               QString::fromStdString(app_->tableDir()),
-                                               RsQ(rs::Id::SaveFilter), "txt");
+    const bool office = app_->officeFound();
+    const auto choice = env_.dialogs->SaveFile(
+        this, tr("Сохранить таблицу"), QString::fromStdString(app_->tableDir()),
+        RsQ(office ? rs::Id::OfficeSaveFilter : rs::Id::SaveFilter), "txt");
     if (!choice)
         return;
     app_->RememberFolderOf(PathOf(choice->path));
-    if (choice->filterIndex != 1)
-        return;
     Result<> saved;
-    {
+    if (choice->filterIndex == 1) {
         ProgressWindow progress(*ProgressForm_);
         saved = app_->SaveTextTable(PathOf(choice->path), Fields(), progress);
+    } else if (office && choice->filterIndex >= 2 && choice->filterIndex <= 4) {
+        const auto format = kSaveFormats[choice->filterIndex - 2];
+        CrossThreadProgress progress(*ProgressForm_);
+        saved = RunOfficeTransfer(
+            [&] { return app_->SaveWorkbook(PathOf(choice->path), format, progress); });
     }
-    if (!saved)
+    if (closeWhenIdle_)
+        close();
+    else if (!saved)
         ShowRefusal(saved.error());
 }
 
@@ -73,7 +106,8 @@ void TMainForm::FileOpenExecute() {
         return;
     const auto choice = env_.dialogs->OpenFile(
         this, tr("Открыть таблицу"), QString::fromStdString(app_->tableDir()),
-        QString::fromStdString(app_->lastOpenName()), RsQ(rs::Id::OpenFilter));
+        QString::fromStdString(app_->lastOpenName()),
+        RsQ(app_->officeFound() ? rs::Id::OfficeOpenFilter : rs::Id::OpenFilter));
     if (!choice)
         return;
     app_->RememberOpenedName(QFileInfo(choice->path).fileName().toStdString());
@@ -92,24 +126,47 @@ void TMainForm::FileOpenExecute() {
     app_->BeginOpen(PathOf(choice->path));
     TableRowsChanged();
 
-    const bool workbook =
-        choice->filterIndex == 3 || (choice->filterIndex == 1 && choice->path.endsWith(".xls"));
-    if (workbook) {
-        // Workbooks need the office suite, which this build does not drive yet.
-        env_.messages->Error(this, RsQ(rs::Id::ExcelNotAvailable));
-    } else if (choice->filterIndex == 1 || choice->filterIndex == 2) {
-        TextTableLoad load;
-        {
-            ProgressWindow progress(*ProgressForm_);
-            load = app_->OpenTextTable(PathOf(choice->path), *step, progress);
-        }
-        if (load.header) {
-            ui_->DimEdit1->setText(QString::fromStdString(load.header->heightText));
-            ui_->DimEdit5->setText(QString::fromStdString(load.header->fullVolumeText));
-            ui_->DimEdit4->setText(QString::number(*step));
-        }
-        TableRowsChanged();
-        if (!load.outcome)
-            ShowRefusal(load.outcome.error());
+    if (IsWorkbookChoice(*choice))
+        OpenWorkbook(PathOf(choice->path), *step);
+    else if (choice->filterIndex == 1 || choice->filterIndex == 2)
+        OpenTextFile(PathOf(choice->path), *step);
+}
+
+void TMainForm::OpenTextFile(const std::filesystem::path& file, int step) {
+    TextTableLoad load;
+    {
+        ProgressWindow progress(*ProgressForm_);
+        load = app_->OpenTextTable(file, step, progress);
     }
+    if (load.header)
+        ShowLoadedHeader(*load.header, step);
+    TableRowsChanged();
+    if (!load.outcome)
+        ShowRefusal(load.outcome.error());
+}
+
+void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
+    WorkbookLoad load;
+    {
+        CrossThreadProgress progress(*ProgressForm_);
+        load = RunOfficeTransfer(
+            [&] { return app_->OpenWorkbook(file, step, /*showFaultyCell=*/true, progress); });
+    }
+    if (load.header)
+        ShowLoadedHeader(*load.header, step);
+    TableRowsChanged();
+    if (closeWhenIdle_) {
+        close();
+        return;
+    }
+    if (!load.outcome)
+        ShowRefusal(load.outcome.error());
+    if (load.repairNotSaved)
+        ShowRefusal(*load.repairNotSaved);
+}
+
+void TMainForm::ShowLoadedHeader(const TextTableHeader& header, int step) {
+    ui_->DimEdit1->setText(QString::fromStdString(header.heightText));
+    ui_->DimEdit5->setText(QString::fromStdString(header.fullVolumeText));
+    ui_->DimEdit4->setText(QString::number(step));
 }

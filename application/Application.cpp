@@ -1,12 +1,34 @@
 #include "application/Application.h"
 
 #include "files/TextTableWriter.h"
+#include "files/WorkbookWriter.h"
 #include "gauge/AccessCode.h"
+#include "platform/office/uno/LibreOffice.h"
+
+#include <QLoggingCategory>
 
 namespace {
 
+Q_LOGGING_CATEGORY(officeLog, "livex.office")
+
 std::filesystem::path SettingsFileIn(const std::filesystem::path& programDir) {
     return programDir / "table.ini";
+}
+
+// The reason behind a refusal of the office goes to the log; the user sees the message.
+void LogOfficeReason(const Refusal& refusal) {
+    if (!refusal.reason.empty())
+        qCWarning(officeLog, "%s", refusal.reason.c_str());
+}
+
+// Attach to the program's office or start it; refused with the workbook message.
+Result<std::unique_ptr<office::Office>> ReachForWorkbooks(const office::uno::OfficeSetup& setup) {
+    auto reached = office::uno::ReachOffice(setup);
+    if (!reached) {
+        qCWarning(officeLog, "the office cannot be reached: %s", reached.error().message.c_str());
+        return Refuse(rs::Id::ExcelNotAvailable, {}, reached.error().message);
+    }
+    return std::unique_ptr<office::Office>(std::move(*reached));
 }
 
 } // namespace
@@ -16,6 +38,8 @@ Application::Application(const ApplicationSetup& setup)
       settings_(SettingsFileIn(setup.programDir)),
       languageCode_(settings_.ChooseLanguage(DefaultLanguageCode(setup.userLanguageIsRussian))),
       tankTypes_(ReadTankTypes(settings_.file(), languageCode_, programDir_)),
+      officeSetup_(office::uno::DefaultOfficeSetup(settings_.officeProgram())),
+      officeFound_(office::uno::FindOffice(officeSetup_).has_value()),
       tableDir_(programDir_ / "tables"),
       defaultAccessCode_(gauge::DefaultAccessCode(settings_.accessCodeText())) {
     table_.vesselCount = 1;
@@ -70,6 +94,38 @@ void Application::BeginOpen(const std::filesystem::path& file) {
 TextTableLoad Application::OpenTextTable(const std::filesystem::path& file, std::int32_t step,
                                          FileProgress& progress) {
     return ReadTextTable(file, step, {decimalSeparator_, settings_.kPrecision()}, table_, progress);
+}
+
+std::filesystem::path Application::WorkbookTemplate() const {
+    return programDir_ / "tables" / (languageCode_ + "_template.xlt");
+}
+
+Result<> Application::SaveWorkbook(const std::filesystem::path& file,
+                                   office::SpreadsheetFormat format, FileProgress& progress) const {
+    auto office = ReachForWorkbooks(officeSetup_);
+    if (!office)
+        return std::unexpected(office.error());
+    auto saved = WriteWorkbook(**office, WorkbookTemplate(), file, format, table_,
+                               decimalSeparator_, progress);
+    if (!saved)
+        LogOfficeReason(saved.error());
+    return saved;
+}
+
+WorkbookLoad Application::OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
+                                       bool showFaultyCell, FileProgress& progress) {
+    table_.ClearRows();
+    auto office = ReachForWorkbooks(officeSetup_);
+    if (!office)
+        return {{}, std::unexpected(office.error()), {}, {}};
+    WorkbookLoad load = ReadWorkbook(
+        **office, file, {step, {decimalSeparator_, settings_.kPrecision()}, showFaultyCell}, table_,
+        progress);
+    if (!load.outcome)
+        LogOfficeReason(load.outcome.error());
+    if (load.repairNotSaved)
+        LogOfficeReason(*load.repairNotSaved);
+    return load;
 }
 
 ReportInputs Application::ReportFor(const ReportDetails& details, const TankFields& fields) const {

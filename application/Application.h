@@ -14,11 +14,14 @@
 #include "core/Refusal.h"
 #include "files/FileProgress.h"
 #include "files/TextTableReader.h"
+#include "files/WorkbookReader.h"
 #include "gauge/AccessMembers.h"
 #include "gauge/ExchangePeriod.h"
 #include "gauge/LinkState.h"
 #include "gauge/WritePreparation.h"
 #include "platform/Settings.h"
+#include "platform/office/Office.h"
+#include "platform/office/uno/OfficeSetup.h"
 #include "reports/ReportInputs.h"
 
 #include <filesystem>
@@ -96,6 +99,20 @@ public:
     TextTableLoad OpenTextTable(const std::filesystem::path& file, std::int32_t step,
                                 FileProgress& progress);
 
+    // --- Workbooks, through the office suite. These may run on a worker thread; the table
+    // must not change meanwhile.
+    // Whether a usable office was found at start (without starting it): the dialogs offer
+    // the workbook formats only then.
+    bool officeFound() const { return officeFound_; }
+    // The template the workbook is made from: "tables/<language>_template.xlt".
+    std::filesystem::path WorkbookTemplate() const;
+    Result<> SaveWorkbook(const std::filesystem::path& file, office::SpreadsheetFormat format,
+                          FileProgress& progress) const;
+    // `showFaultyCell`: a workbook that fails to load stays open in the office, shown with
+    // the faulty cell selected (where the office has a display).
+    WorkbookLoad OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
+                              bool showFaultyCell, FileProgress& progress);
+
     // --- The printed report: the details asked for, the fields and the table on show.
     ReportInputs ReportFor(const ReportDetails& details, const TankFields& fields) const;
 
@@ -126,6 +143,8 @@ private:
     std::vector<TankType> tankTypes_;
     int shownTypeIndex_ = -1;
     CalibrationTable table_;
+    office::uno::OfficeSetup officeSetup_;
+    bool officeFound_ = false;
     std::filesystem::path tableDir_;
     std::string lastOpenName_;
     gauge::LinkState link_;

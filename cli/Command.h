@@ -46,7 +46,7 @@ int ExitRefused(const std::string& message);
 // Reports a wrong command line of `command` and returns kExitUsage.
 int UsageError(const std::string& command, const std::string& message);
 
-// The command line of a command that reads a text table file: the file first, then
+// The command line of a command that reads a table file: the file first, then
 // --step S and the command's other options.
 struct TableFileArgs {
     std::string file;

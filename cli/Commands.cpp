@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/Workbooks.h"
 #include "core/NumberText.h"
 
 #include <algorithm>
@@ -57,9 +58,19 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
 
 std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
                                              int precision, CalibrationTable& table) {
+    const TableTextStyle style{context.decimalSeparator, precision};
+    if (WorkbookFormatOf(args.file)) {
+        WorkbookLoad load = OpenWorkbookFile(args.file, args.step, style, table);
+        if (load.repairNotSaved)
+            std::cerr << load.repairNotSaved->message << "\n";
+        if (!load.outcome) {
+            ExitOfficeRefused(load.outcome.error());
+            return std::nullopt;
+        }
+        return load.header;
+    }
     FileProgress quiet;
-    const TextTableLoad load =
-        ReadTextTable(args.file, args.step, {context.decimalSeparator, precision}, table, quiet);
+    const TextTableLoad load = ReadTextTable(args.file, args.step, style, table, quiet);
     if (!load.outcome) {
         std::cerr << load.outcome.error().message << "\n";
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "calc/TankInput.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
+#include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
 #include "files/TextTableWriter.h"
@@ -32,7 +33,9 @@ void Help(std::ostream& out) {
            "  --precision P      decimals of the volume and K columns (default 6)\n"
            "  --method M         specified: Simpson integrals as the tables always had (default);\n"
            "                     exact: closed forms and Gauss-Legendre quadrature\n"
-           "  -o FILE            write the text table file instead of printing the rows\n"
+           "  -o FILE            write the table to FILE instead of printing the rows: a\n"
+           "                     workbook when the name ends in .xls, .xlsx or .ods (through\n"
+           "                     LibreOffice), else a text table file\n"
            "\n"
            "Without -o the rows are printed tab-separated: index, level (mm), volume (m3),\n"
            "K (m3/mm), percent. Numbers use the locale's decimal separator; \".\" is accepted\n"
@@ -99,9 +102,14 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         PrintRows(table, std::cout);
         return kExitOk;
     }
+    const std::string file = options->Get("-o");
+    if (const auto format = WorkbookFormatOf(file)) {
+        const auto saved = SaveWorkbookFile(file, *format, table, sep);
+        return saved ? kExitOk : ExitOfficeRefused(saved.error());
+    }
     FileProgress quiet;
-    const auto written = WriteTextTable(options->Get("-o"), prepared.texts.height,
-                                        prepared.texts.fullVolume, table, sep, quiet);
+    const auto written =
+        WriteTextTable(file, prepared.texts.height, prepared.texts.fullVolume, table, sep, quiet);
     return written ? kExitOk : ExitRefused(written.error().message);
 }
 

@@ -1,5 +1,5 @@
-// livex-cli open: a text table file resampled at a step, as the main window's "Открыть"
-// shows it.
+// livex-cli open: a text table file or a workbook resampled at a step, as the main window's
+// "Открыть" shows it.
 
 #include "cli/Command.h"
 #include "core/NumberText.h"
@@ -12,7 +12,9 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli open FILE --step S [--precision P]\n"
            "\n"
-           "  FILE               a text table file (header, level TAB volume lines, \"-\")\n"
+           "  FILE               a text table file (header, level TAB volume lines, \"-\"), or\n"
+           "                     a workbook (.xls, .xlsx, .ods: points from B9/C9 down, read\n"
+           "                     through LibreOffice)\n"
            "  --step S           step of the rows, whole mm, at least 1\n"
            "  --precision P      decimals of the volume and K columns (default 6)\n"
            "\n"
@@ -42,7 +44,6 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
 } // namespace
 
 const Command& OpenCommand() {
-    static const Command command = {"open", "print a text table file resampled at a step", Help,
-                                    Run};
+    static const Command command = {"open", "print a table file resampled at a step", Help, Run};
     return command;
 }

@@ -7,6 +7,7 @@ constexpr std::string_view kLanguageKey = "LANGUAGE";
 constexpr std::string_view kExchangePeriodKey = "TIME_INTERVAL";
 constexpr std::string_view kKPrecisionKey = "KPrecision";
 constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
+constexpr std::string_view kOfficeProgramKey = "OFFICE_PROGRAM";
 
 std::string UpperAscii(std::string text) {
     for (auto& c : text) {
@@ -33,6 +34,7 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
         kPrecision_ = precision;
     if (file_.ValueExists(kGeneral, kAccessCodeKey))
         accessCodeText_ = file_.ReadString(kGeneral, kAccessCodeKey, "");
+    officeProgram_ = file_.ReadString(kGeneral, kOfficeProgramKey, "");
 }
 
 std::string Settings::ChooseLanguage(std::string_view userDefault) {

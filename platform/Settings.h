@@ -47,9 +47,14 @@ public:
     // never logged or shown); none when the key is absent.
     const std::optional<std::string>& accessCodeText() const { return accessCodeText_; }
 
+    // OFFICE_PROGRAM: the office program (LibreOffice's soffice) that workbooks and documents
+    // go through; empty for the one on the search path.
+    const std::string& officeProgram() const { return officeProgram_; }
+
 private:
     IniFile file_;
     std::int64_t exchangePeriodMs_ = kDefaultExchangePeriodMs;
     std::int32_t kPrecision_ = kDefaultKPrecision;
     std::optional<std::string> accessCodeText_;
+    std::string officeProgram_;
 };

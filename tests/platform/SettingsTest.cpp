@@ -35,11 +35,14 @@ TEST(Settings, ValuesAndTheirDefaults) {
     EXPECT_EQ(missing.exchangePeriodMs(), 7000);
     EXPECT_EQ(missing.kPrecision(), 6);
     EXPECT_FALSE(missing.accessCodeText());
-    dir.WriteIni("[general]\ntime_interval=3000\nKPRECISION=3\naccess_code=12,5\n");
+    EXPECT_EQ(missing.officeProgram(), "");
+    dir.WriteIni("[general]\ntime_interval=3000\nKPRECISION=3\naccess_code=12,5\n"
+                 "office_program=/opt/libreoffice/program/soffice\n");
     const Settings general(dir.path() / "table.ini");
     EXPECT_EQ(general.exchangePeriodMs(), 3000);
     EXPECT_EQ(general.kPrecision(), 3);
     EXPECT_EQ(general.accessCodeText(), "12,5");
+    EXPECT_EQ(general.officeProgram(), "/opt/libreoffice/program/soffice");
 }
 
 TEST(Settings, ValuesOutOfRangeGiveTheDefaults) {
