@@ -23,6 +23,13 @@ public:
     void WriteIni(const std::string& text) const {
         std::ofstream(path_ / "table.ini", std::ios::binary) << text;
     }
+    // The workbook templates the build made, in the folder "tables".
+    void AddWorkbookTemplates() const {
+        for (const char* name : {"RU_template.xlt", "EN_template.xlt"})
+            std::filesystem::copy_file(std::filesystem::path(LIVEX_BIN_DIR) / "tables" / name,
+                                       path_ / "tables" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     void AddPicture(const std::string& name) const {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::white);

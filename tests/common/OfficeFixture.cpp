@@ -44,11 +44,14 @@ public:
 
 const office::uno::OfficeSetup& Setup() {
     static const office::uno::OfficeSetup setup = [] {
-        auto made = office::uno::DefaultOfficeSetup("");
-        made.profileDir = RunDir() / "profile";
-        made.pipeName = "livex-test-" + std::to_string(::getpid());
-        made.headless = true;
-        return made;
+        // Everything in this process and the programs it starts finds the same office: the
+        // profile (and so the pipe) follows the cache folder, and without a display the
+        // office runs headless.
+        ::setenv("XDG_CACHE_HOME", (RunDir() / "cache").c_str(), 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("LIVEX_SOFFICE");
+        return office::uno::DefaultOfficeSetup("");
     }();
     return setup;
 }

@@ -9,7 +9,9 @@
 
 namespace officetest {
 
-// The setup every test of this program reaches its office with.
+// The setup every test of this program reaches its office with: the program's own default
+// under a cache folder of the test run, so that the code under test (and livex-cli started
+// by a test) reaches the same office.
 const office::uno::OfficeSetup& Setup();
 // The office, started on first use.
 office::uno::LibreOffice& Office();

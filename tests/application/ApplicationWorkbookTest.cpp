@@ -1,0 +1,145 @@
+#include "application/Application.h"
+#include "calc/TableGeneration.h"
+#include "tests/app/TestProgramDir.h"
+#include "tests/common/OfficeFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using office::CellValue;
+using office::SpreadsheetFormat;
+
+const std::filesystem::path kWorkbookData =
+    std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks";
+
+// A program folder with the built templates and a cylinder in its catalogue; the office is
+// the test program's own.
+class ApplicationWorkbookTest : public ::testing::Test {
+protected:
+    ApplicationWorkbookTest() : dir_("workbooks") {
+        officetest::Office();
+        dir_.WriteIni(
+            "[General]\r\nLANGUAGE=RU\r\n[Strings]\r\nTXT1=Цилиндр\r\n[Index]\r\nIDX1=0\r\n");
+        dir_.AddWorkbookTemplates();
+    }
+
+    Application Open(char separator = ',') const {
+        return Application({dir_.path(), true, separator});
+    }
+
+    static void Create(Application& app) {
+        TankFields fields;
+        fields.typeIndex = 0;
+        fields.texts = {"2000", "6000", "", "10", "", "", "1"};
+        app.SelectType(0);
+        const auto check = app.CheckTank(fields);
+        ASSERT_TRUE(check.tank) << check.tank.error().message;
+        CalibrationTable table = app.table();
+        ASSERT_TRUE(GenerateTable(*check.tank, app.BeginGeneration(), table));
+        app.AcceptGeneratedTable(std::move(table));
+    }
+
+    TestProgramDir dir_;
+};
+
+double Number(const std::string& text) {
+    std::string point = text;
+    std::replace(point.begin(), point.end(), ',', '.');
+    return std::stod(point);
+}
+
+TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryFormat) {
+    Application app = Open();
+    ASSERT_TRUE(app.officeFound());
+    Create(app);
+    const std::vector<TableRow> created = app.table().Rows();
+    ASSERT_EQ(created.size(), 201u);
+    for (const auto& [format, name] : {std::pair{SpreadsheetFormat::Excel97, "t.xls"},
+                                       std::pair{SpreadsheetFormat::Excel2007, "t.xlsx"},
+                                       std::pair{SpreadsheetFormat::OpenDocument, "t.ods"}}) {
+        SCOPED_TRACE(name);
+        const auto file = dir_.path() / name;
+        FileProgress quiet;
+        const auto saved = app.SaveWorkbook(file, format, quiet);
+        ASSERT_TRUE(saved) << saved.error().message;
+
+        Application reopened = Open();
+        reopened.BeginOpen(file);
+        const WorkbookLoad load = reopened.OpenWorkbook(file, 10, false, quiet);
+        ASSERT_TRUE(load.outcome) << load.outcome.error().message;
+        const auto& rows = reopened.table().Rows();
+        ASSERT_EQ(rows.size(), created.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].level, created[i].level);
+            // Volumes went over as single-precision numbers.
+            EXPECT_NEAR(Number(rows[i].volume), Number(created[i].volume), 2e-6);
+        }
+        EXPECT_EQ(load.header->heightText, "2000");
+        EXPECT_EQ(rows.back().percent, "100,0");
+        EXPECT_FLOAT_EQ(reopened.table().fullVolume, float(Number(created.back().volume)));
+    }
+    // The saved workbook carries the template's head.
+    auto book = officetest::Office().OpenWorkbook(dir_.path() / "t.xls");
+    ASSERT_TRUE(book);
+    const auto head = (*book)->Values({1, 8}, 1, 2);
+    ASSERT_TRUE(head);
+    EXPECT_EQ((*head)[0][0], CellValue(std::string("Уровень, мм")));
+}
+
+// Volumes written as texts with a decimal point open under a locale with the decimal comma;
+// the workbook then holds numbers, also when a later row makes the load fail.
+TEST_F(ApplicationWorkbookTest, TextVolumesWithTheOtherSeparatorAreRepairedInTheFile) {
+    for (const auto& [fixture, loads] :
+         {std::pair{"text-volumes.fods", true}, std::pair{"text-volumes-bad-row.fods", false}}) {
+        SCOPED_TRACE(fixture);
+        const auto file = dir_.path() / fixture;
+        std::filesystem::copy_file(kWorkbookData / fixture, file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Application app = Open(',');
+        FileProgress quiet;
+        app.BeginOpen(file);
+        const WorkbookLoad load = app.OpenWorkbook(file, 10, true, quiet);
+        EXPECT_EQ(load.outcome.has_value(), loads);
+        EXPECT_FALSE(load.repairNotSaved);
+        if (loads) {
+            ASSERT_EQ(app.table().RowCount(), 4);
+            EXPECT_EQ(app.table().Rows()[1].volume, "12,500000");
+        } else {
+            EXPECT_EQ(app.table().RowCount(), 0);
+            // Headless: the workbook was closed and the cell is named.
+            EXPECT_TRUE(load.outcome.error().message.ends_with("Ошибка в ячейке C12."));
+        }
+        auto book = officetest::Office().OpenWorkbook(file);
+        ASSERT_TRUE(book);
+        const auto volumes = (*book)->Values({2, 9}, 3, 1);
+        ASSERT_TRUE(volumes);
+        EXPECT_EQ((*volumes)[0][0], CellValue(std::string("0"))); // no separator: kept
+        EXPECT_EQ((*volumes)[1][0], CellValue(12.5));
+        EXPECT_EQ((*volumes)[2][0], CellValue(25.5));
+    }
+}
+
+TEST_F(ApplicationWorkbookTest, WithoutTheOfficeWorkbooksAreRefusedWithTheMessage) {
+    dir_.WriteIni("[General]\r\nLANGUAGE=RU\r\nOFFICE_PROGRAM=/nonexistent/soffice\r\n"
+                  "[Strings]\r\nTXT1=Цилиндр\r\n[Index]\r\nIDX1=0\r\n");
+    Application app = Open();
+    EXPECT_FALSE(app.officeFound());
+    Create(app);
+    FileProgress quiet;
+    const auto saved = app.SaveWorkbook(dir_.path() / "t.xls", SpreadsheetFormat::Excel97, quiet);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().message, "Невозможно открыть Microsoft Office Excel.");
+    EXPECT_NE(saved.error().reason.find("/nonexistent/soffice"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "t.xls"));
+
+    app.BeginOpen(kWorkbookData / "text-volumes.fods");
+    const WorkbookLoad load =
+        app.OpenWorkbook(kWorkbookData / "text-volumes.fods", 10, true, quiet);
+    ASSERT_FALSE(load.outcome);
+    EXPECT_EQ(load.outcome.error().message, "Невозможно открыть Microsoft Office Excel.");
+    EXPECT_EQ(app.table().RowCount(), 0);
+}
+
+} // namespace
