@@ -28,9 +28,10 @@
 
 namespace {
 
-// A catalogue of four types: codes 0, 5, 9 and 4, with pictures.
+// A catalogue of four types: codes 0, 5, 9 and 4, with pictures; no office suite (the
+// workbooks have tests of their own).
 const char* const kCatalogue =
-    "[General]\r\nLANGUAGE=RU\r\n"
+    "[General]\r\nLANGUAGE=RU\r\nOFFICE_PROGRAM=/nonexistent/soffice\r\n"
     "[Strings]\r\nTXT1=Плоские\r\nTXT2=Эллипс\r\nTXT3=Конус\r\nTXT4=Шар\r\n"
     "[Index]\r\nIDX1=0\r\nIDX2=5\r\nIDX3=9\r\nIDX4=4\r\n"
     "[Bitmap]\r\nBMP1=a.png\r\nBMP2=b.png\r\nBMP3=c.png\r\nBMP4=d.png\r\n"

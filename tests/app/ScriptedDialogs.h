@@ -45,7 +45,8 @@ private:
     static T Next(std::deque<T>& answers) {
         if (answers.empty())
             return T{};
-        T answer = answers.front();
+        T answer{};
+        std::swap(answer, answers.front());
         answers.pop_front();
         return answer;
     }

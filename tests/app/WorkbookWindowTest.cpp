@@ -1,0 +1,142 @@
+// "Сохранить" and "Открыть" with workbooks from the window, through the test program's own
+// office: the transfers run on a worker while the window stays alive.
+
+#include "app/MainForm.h"
+#include "app/ProgressForm.h"
+#include "tests/app/RecordingMessageService.h"
+#include "tests/app/ScriptedDialogs.h"
+#include "tests/app/TestProgramDir.h"
+#include "tests/common/OfficeFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorkbookWindowTest : public ::testing::Test {
+protected:
+    WorkbookWindowTest() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+        officetest::Office();
+        dir_.WriteIni(
+            "[General]\r\nLANGUAGE=RU\r\n[Strings]\r\nTXT1=Цилиндр\r\n[Index]\r\nIDX1=0\r\n"
+            "[Bitmap]\r\nBMP1=a.png\r\n");
+        dir_.AddPicture("a.png");
+        dir_.AddPicture("white.bmp");
+        dir_.AddWorkbookTemplates();
+        AppEnvironment env;
+        env.programDir = dir_.path();
+        env.decimalSeparator = ',';
+        env.messages = &messages_;
+        env.dialogs = &dialogs_;
+        env.listSerialPorts = [] {
+            return QStringList{};
+        };
+        form_ = std::make_unique<TMainForm>(env);
+        form_->show();
+    }
+
+    template <typename T = QLineEdit>
+    T* W(const char* name) {
+        return form_->findChild<T*>(name);
+    }
+    QAction* A(const char* name) { return W<QAction>(name); }
+
+    void CreateCylinder() {
+        auto* combo = W<QComboBox>("TypeCombo");
+        combo->setCurrentIndex(0);
+        emit combo->activated(0);
+        W("DimEdit1")->setText("2000");
+        W("DimEdit2")->setText("6000");
+        W("DimEdit4")->setText("10");
+        A("Create")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form_->IsBusy(); }, 20000));
+        ASSERT_EQ(form_->application().table().RowCount(), 201);
+    }
+
+    void Choose(const std::filesystem::path& file, int filterIndex) {
+        dialogs_.files.push_back(
+            Dialogs::FileChoice{QString::fromStdString(file.string()), filterIndex});
+    }
+
+    TestProgramDir dir_;
+    RecordingMessageService messages_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+TEST_F(WorkbookWindowTest, ASavedWorkbookOpensAgainWithTheSameRows) {
+    EXPECT_TRUE(A("ToWord")->isEnabled());
+    CreateCylinder();
+    const std::vector<TableRow> created = form_->application().table().Rows();
+    const auto file = dir_.path() / "tank.xls";
+    Choose(file, 2);
+    A("FileSave")->trigger();
+    EXPECT_TRUE(messages_.boxes.empty()) << messages_.boxes[0].text.toStdString();
+    EXPECT_TRUE(dialogs_.lastFilters.contains("Файлы Microsoft Office Excel 97-2003|*.xls"))
+        << dialogs_.lastFilters.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(form_->IsBusy());
+    EXPECT_FALSE(form_->progressWindow()->isVisible());
+
+    Choose(file, 1); // "Все известные типы": the name ends in .xls
+    dialogs_.steps.push_back(10);
+    A("FileOpen")->trigger();
+    ASSERT_TRUE(messages_.boxes.empty()) << messages_.boxes[0].text.toStdString();
+    EXPECT_TRUE(dialogs_.lastFilters.startsWith("Все известные типы|*.txt;*.xls;*.xlsx;*.ods|"));
+    EXPECT_TRUE(form_->isEnabled());
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_EQ(W("DimEdit1")->text(), "2000");
+    EXPECT_EQ(W("DimEdit5")->text().toStdString(),
+              form_->application().table().Rows().back().volume);
+    EXPECT_EQ(W("DimEdit4")->text(), "10");
+    ASSERT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
+    for (int i : {0, 1, 100, 200})
+        EXPECT_EQ(form_->application().table().Rows()[i].level, created[i].level);
+    EXPECT_EQ(form_->application().table().Rows()[200].percent, "100,0");
+}
+
+TEST_F(WorkbookWindowTest, AFaultyWorkbookLeavesLoadedTableModeWithoutRows) {
+    const auto file = dir_.path() / "bad.xls";
+    {
+        auto book = officetest::Office().OpenWorkbook(std::filesystem::path(LIVEX_TEST_DATA_DIR) /
+                                                      "workbooks" / "text-volumes-bad-row.fods");
+        ASSERT_TRUE(book);
+        ASSERT_TRUE((*book)->SaveAs(file, office::SpreadsheetFormat::Excel97));
+    }
+    Choose(file, 3);
+    dialogs_.steps.push_back(10);
+    A("FileOpen")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №12"));
+    EXPECT_EQ(form_->application().table().RowCount(), 0);
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
+    EXPECT_TRUE(form_->isEnabled());
+    EXPECT_FALSE(form_->IsBusy());
+}
+
+// A close request during a transfer is kept until the transfer has ended; then the window
+// closes with the file complete.
+TEST_F(WorkbookWindowTest, ClosingDuringATransferWaitsForItsEnd) {
+    CreateCylinder();
+    const auto file = dir_.path() / "closing.ods";
+    Choose(file, 4);
+    QTimer::singleShot(0, form_.get(), [&] { form_->close(); });
+    A("FileSave")->trigger();
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_TRUE(messages_.boxes.empty());
+    auto book = officetest::Office().OpenWorkbook(file);
+    ASSERT_TRUE(book) << book.error().message;
+    const auto last = (*book)->Values({1, 209}, 2, 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ((*last)[0][0], office::CellValue(2000.0));
+    EXPECT_EQ((*last)[1][0], office::CellValue());
+}
+
+} // namespace
