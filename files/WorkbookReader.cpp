@@ -245,8 +245,9 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
     table.ClearRows();
     load.outcome = std::unexpected(header.error());
     load.faultyCell = reader.Position();
-    if (reading.showFaultyCell && office.CanShowDocuments() &&
-        (*workbook)->Select(*load.faultyCell) && (*workbook)->Show()) {
+    // The window is shown first: a hidden document's view does not keep a selection.
+    if (reading.showFaultyCell && office.CanShowDocuments() && (*workbook)->Show() &&
+        (*workbook)->Select(*load.faultyCell)) {
         (*workbook)->Release();
     } else {
         (void)(*workbook)->Close();

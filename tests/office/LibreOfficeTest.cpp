@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -33,6 +35,51 @@ TEST(CellAddressTest, NamesAsTheSheetShowsThem) {
                  {{26, 2}, "AA2"}, {{51, 3}, "AZ3"}, {{52, 4}, "BA4"}};
     for (const auto& c : cases)
         EXPECT_EQ(c.cell.Name(), c.name);
+}
+
+// Sets an environment variable for one scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(OfficeSetupTest, TheProgramAndTheOfficeFollowTheSettingsAndTheDisplay) {
+    officetest::Setup(); // the cache folder of this run
+    {
+        const ScopedVariable display("DISPLAY", nullptr);
+        const ScopedVariable variable("LIVEX_SOFFICE", nullptr);
+        const auto headless = office::uno::DefaultOfficeSetup("/opt/office/soffice");
+        EXPECT_EQ(headless.soffice, "/opt/office/soffice");
+        EXPECT_TRUE(headless.headless);
+
+        const ScopedVariable withDisplay("DISPLAY", ":5");
+        const auto shown = office::uno::DefaultOfficeSetup("");
+        EXPECT_FALSE(shown.headless);
+        EXPECT_EQ(shown.soffice.filename(), "soffice");
+        // Never the same office: one of them could not show a document.
+        EXPECT_NE(shown.profileDir, headless.profileDir);
+        EXPECT_NE(shown.pipeName, headless.pipeName);
+        EXPECT_EQ(shown.profileDir.parent_path(), headless.profileDir.parent_path());
+    }
+    const ScopedVariable variable("LIVEX_SOFFICE", "/elsewhere/soffice");
+    EXPECT_EQ(office::uno::DefaultOfficeSetup("/opt/office/soffice").soffice, "/elsewhere/soffice");
 }
 
 class LibreOfficeTest : public ::testing::Test {

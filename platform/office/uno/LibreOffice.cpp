@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
@@ -112,11 +113,22 @@ LocalContext(const std::filesystem::path& programDir) {
     });
 }
 
+// Why the office gave no document: most often another office holds the file (its lock file
+// lies beside it, also one left behind by an office that ended abnormally).
+std::string NotOpenedReason(const std::filesystem::path& file) {
+    const auto lock = file.parent_path() / (".~lock." + file.filename().string() + "#");
+    std::error_code error;
+    if (std::filesystem::exists(lock, error))
+        return "the office could not open " + file.string() +
+               ": it is locked by another office (lock file " + lock.string() + ")";
+    return "the office could not open " + file.string();
+}
+
 class UnoWorkbook final : public Workbook {
 public:
     UnoWorkbook(Reference<css::lang::XComponent> document,
                 Reference<css::sheet::XSpreadsheet> sheet)
-        : document_(std::move(document)), sheet_(std::move(sheet)) {}
+        : document_(std::move(document)), sheet_(std::move(sheet)), openBefore_(WindowVisible()) {}
     ~UnoWorkbook() override { (void)Close(); }
 
     Result<CellRows> Values(CellAddress first, int rowCount, int columnCount) override {
@@ -218,9 +230,15 @@ public:
         });
     }
 
+    // A document the user already had open in the office (a workbook left open after a
+    // failed load, perhaps with corrections not yet saved) stays open: it is the user's.
     Result<> Close() override {
         if (!document_.is())
             return {};
+        if (openBefore_) {
+            Release();
+            return {};
+        }
         auto closed = Guarded([&] {
             if (const Reference<css::util::XCloseable> closeable(document_, UNO_QUERY);
                 closeable.is())
@@ -243,6 +261,17 @@ private:
         return model->getCurrentController();
     }
 
+    // Documents are loaded hidden: a visible one was open in the office before.
+    bool WindowVisible() const {
+        try {
+            const Reference<css::awt::XWindow2> window(
+                Controller()->getFrame()->getContainerWindow(), UNO_QUERY);
+            return window.is() && window->isVisible();
+        } catch (const css::uno::Exception&) {
+            return false;
+        }
+    }
+
     int SheetRowCount() const {
         const Reference<css::table::XColumnRowRange> columnsRows(sheet_, UNO_QUERY_THROW);
         return columnsRows->getRows()->getCount();
@@ -258,6 +287,7 @@ private:
 
     Reference<css::lang::XComponent> document_;
     Reference<css::sheet::XSpreadsheet> sheet_;
+    bool openBefore_;
 };
 
 class UnoOffice final : public LibreOffice {
@@ -299,7 +329,7 @@ private:
             const Reference<css::lang::XComponent> document =
                 desktop_->loadComponentFromURL(*url, "_blank", 0, arguments);
             if (!document.is())
-                return Refuse("the office could not open " + file.string());
+                return Refuse(NotOpenedReason(file));
             const Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document, UNO_QUERY);
             if (!spreadsheet.is()) {
                 CloseQuietly(document);

@@ -47,13 +47,16 @@ OfficeSetup DefaultOfficeSetup(const std::string& sofficeSetting) {
     else
         setup.soffice = "/usr/lib/libreoffice/program/soffice";
 
-    setup.profileDir = CacheDir() / "livex" / "office-profile";
+    setup.headless = Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty();
+    // An office started without a display can never show a document: one started with a
+    // display has a profile (and so a pipe) of its own, so that it never attaches to a
+    // headless one. Two offices cannot share a profile.
+    setup.profileDir = CacheDir() / "livex" / (setup.headless ? "office-headless" : "office");
     // A test or a second user on the machine has a profile of its own and so a pipe of its
     // own; one user's program always finds the office it started before.
     const auto profileHash = std::hash<std::string>{}(setup.profileDir.string());
     setup.pipeName =
         "livex-" + std::to_string(::getuid()) + "-" + std::to_string(profileHash % 1000000007);
-    setup.headless = Environment("DISPLAY").empty() && Environment("WAYLAND_DISPLAY").empty();
     return setup;
 }
 

@@ -20,8 +20,9 @@ struct OfficeSetup {
 
 // The program's office: `sofficeSetting` (the settings' path, may be empty) or the
 // environment variable LIVEX_SOFFICE, else "soffice" on the search path or LibreOffice's
-// usual folder; the profile in the user's cache folder ($XDG_CACHE_HOME or ~/.cache); the
-// pipe named after the user and the profile; headless where there is no display.
+// usual folder; headless where there is no display; the profile in the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache), one for a headless office and one for an office with a
+// display; the pipe named after the user and the profile.
 OfficeSetup DefaultOfficeSetup(const std::string& sofficeSetting);
 
 // Whether a usable LibreOffice is installed where the setup points (its program and the
