@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStringList>
 
 QString ToQtFilter(const QString& filters) {
@@ -79,7 +80,21 @@ std::optional<Dialogs::FileChoice> QtDialogs::SaveFile(QWidget* owner, const QSt
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed without an extension gets the one of the chosen format.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
+                             dialog.setDefaultSuffix(suffix);
+                     });
     return Run(dialog);
+}
+
+QString FilterSuffix(const QString& qtFilter) {
+    const qsizetype star = qtFilter.indexOf("*.");
+    if (star < 0)
+        return {};
+    const qsizetype end = qtFilter.indexOf(QRegularExpression("[ ;)]"), star);
+    return qtFilter.mid(star + 2, end < 0 ? -1 : end - star - 2);
 }
 
 std::optional<int> QtDialogs::AskStep(QWidget* owner) {

@@ -58,3 +58,6 @@ private:
 
 // "Name|*.a;*.b|Other|*.c" → the Qt form "Name (*.a *.b);;Other (*.c)".
 QString ToQtFilter(const QString& filters);
+
+// The extension of a filter's first pattern: "Книга Excel 2007–365 (*.xlsx)" → "xlsx".
+QString FilterSuffix(const QString& qtFilter);

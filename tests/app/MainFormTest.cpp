@@ -2,6 +2,7 @@
 
 #include "app/FieldLook.h"
 #include "app/ProgressForm.h"
+#include "app/RsQt.h"
 #include "application/GenerationJob.h"
 #include "platform/IniFile.h"
 #include "reports/graph_form.h"
@@ -705,4 +706,17 @@ TEST_F(MainFormTest, PrintingToAFileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(messages_.boxes[0].text.contains("report.pdf"))
         << messages_.boxes[0].text.toStdString();
     EXPECT_EQ(ReadAll(pdf), "an older report");
+}
+
+TEST(DialogFilters, WorkbookFiltersBecomeQtFiltersAndTheirSuffixes) {
+    const QString qt = ToQtFilter(RsQ(rs::Id::OfficeSaveFilter));
+    const QStringList filters = qt.split(";;");
+    ASSERT_EQ(filters.size(), 4);
+    EXPECT_EQ(filters[0], "Текстовые файлы (*.txt)");
+    EXPECT_EQ(filters[3], "Таблица OpenDocument (*.ods)");
+    const QString expected[] = {"txt", "xls", "xlsx", "ods"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(FilterSuffix(filters[i]), expected[i]);
+    EXPECT_EQ(ToQtFilter("Все известные типы|*.txt;*.xls"), "Все известные типы (*.txt *.xls)");
+    EXPECT_EQ(FilterSuffix("Все файлы (*)"), "");
 }
