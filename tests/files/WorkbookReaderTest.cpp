@@ -83,10 +83,10 @@ TEST(WorkbookReader, PointsGiveTheWorkbookProfileRowsAndPublishTheLastRow) {
 
 TEST(WorkbookReader, VolumeTextsWithTheOtherSeparatorAreRepairedAndSaved) {
     Loaded loaded;
-    Load(loaded,
-         Points(
-             {{0.0, std::string("0")}, {10.0, std::string("12.5")}, {20.0, std::string("25,5")}}),
-         ',');
+    Load(
+        loaded,
+        Points({{0.0, std::string("0")}, {10.0, std::string("12.5")}, {20.0, std::string("25,5")}}),
+        ',');
     ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
     EXPECT_EQ(loaded.table.Rows()[1].volume, "12,500000");
     const FakeSheet& saved = loaded.office.files[kFile];
@@ -214,4 +214,31 @@ TEST(WorkbookReader, RepairsThatCannotBeSavedAreReportedWithoutLosingTheTable) {
     EXPECT_EQ(loaded.table.RowCount(), 2);
     ASSERT_TRUE(loaded.load.repairNotSaved);
     EXPECT_NE(loaded.load.repairNotSaved->message.find("office refused Save"), std::string::npos);
+}
+
+// The cells come from the office in blocks of rows: a long workbook reads across them, and
+// the row limit of the workbook profile holds: grid rows up to index 25003 and the final row
+// at 25004; one point more (its grid row would be 25004) is refused at its volume cell.
+TEST(WorkbookReader, LongWorkbooksReadAcrossBlocksUpToTheRowLimit) {
+    const auto points = [](int count) {
+        std::vector<std::pair<CellValue, CellValue>> rows;
+        for (int level = 0; level < count; ++level)
+            rows.push_back({double(level), level * 0.001});
+        return rows;
+    };
+    Loaded largest;
+    Load(largest, Points(points(CalibrationTable::kMaxPoints)), '.', false, 1);
+    ASSERT_TRUE(largest.load.outcome) << largest.load.outcome.error().message;
+    ASSERT_EQ(largest.table.RowCount(), CalibrationTable::kMaxPoints);
+    EXPECT_EQ(largest.table.Rows().back().level, "25004");
+    EXPECT_EQ(largest.table.Rows().back().volume, "25.004000");
+    EXPECT_EQ(largest.table.Rows()[8191].level, "8191");
+    EXPECT_EQ(largest.table.Rows()[8192].volume, "8.192000");
+
+    Loaded tooMany;
+    Load(tooMany, Points(points(CalibrationTable::kMaxPoints + 1)), '.', false, 1);
+    ASSERT_FALSE(tooMany.load.outcome);
+    EXPECT_EQ(tooMany.load.outcome.error().id, rs::Id::FileTooManyPoints);
+    EXPECT_EQ(tooMany.load.faultyCell->Name(), "C25014"); // the point at 25005 mm
+    EXPECT_EQ(tooMany.table.RowCount(), 0);
 }
