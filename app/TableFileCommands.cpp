@@ -53,8 +53,7 @@ constexpr office::SpreadsheetFormat kSaveFormats[] = {office::SpreadsheetFormat:
 bool IsWorkbookChoice(const Dialogs::FileChoice& choice) {
     if (choice.filterIndex == 1) {
         // As written, in small letters: "T.XLS" is read as a text file.
-        return choice.path.endsWith(".xls") || choice.path.endsWith(".xlsx") ||
-               choice.path.endsWith(".ods");
+        return office::SpreadsheetFormatOfName(PathOf(choice.path)).has_value();
     }
     return choice.filterIndex >= 3 && choice.filterIndex <= 5;
 }

@@ -59,7 +59,7 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
 std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
                                              int precision, CalibrationTable& table) {
     const TableTextStyle style{context.decimalSeparator, precision};
-    if (WorkbookFormatOf(args.file)) {
+    if (office::SpreadsheetFormatOfName(args.file)) {
         WorkbookLoad load = OpenWorkbookFile(args.file, args.step, style, table);
         if (load.repairNotSaved)
             std::cerr << load.repairNotSaved->message << "\n";

@@ -103,7 +103,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         return kExitOk;
     }
     const std::string file = options->Get("-o");
-    if (const auto format = WorkbookFormatOf(file)) {
+    if (const auto format = office::SpreadsheetFormatOfName(file)) {
         const auto saved = SaveWorkbookFile(file, *format, table, sep);
         return saved ? kExitOk : ExitOfficeRefused(saved.error());
     }

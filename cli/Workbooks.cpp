@@ -31,16 +31,6 @@ Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings
 
 } // namespace
 
-std::optional<office::SpreadsheetFormat> WorkbookFormatOf(const std::string& file) {
-    if (file.ends_with(".xls"))
-        return office::SpreadsheetFormat::Excel97;
-    if (file.ends_with(".xlsx"))
-        return office::SpreadsheetFormat::Excel2007;
-    if (file.ends_with(".ods"))
-        return office::SpreadsheetFormat::OpenDocument;
-    return std::nullopt;
-}
-
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
                           const CalibrationTable& table, char decimalSeparator) {
     Settings settings = ProgramSettings();

@@ -11,9 +11,6 @@
 #include <optional>
 #include <string>
 
-// The format a file of this name is written in; nothing for a text table file.
-std::optional<office::SpreadsheetFormat> WorkbookFormatOf(const std::string& file);
-
 // From the template of the language in table.ini beside the program.
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
                           const CalibrationTable& table, char decimalSeparator);

@@ -10,4 +10,15 @@ std::string CellAddress::Name() const {
     return letters + std::to_string(row);
 }
 
+std::optional<SpreadsheetFormat> SpreadsheetFormatOfName(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension == ".xls")
+        return SpreadsheetFormat::Excel97;
+    if (extension == ".xlsx")
+        return SpreadsheetFormat::Excel2007;
+    if (extension == ".ods")
+        return SpreadsheetFormat::OpenDocument;
+    return std::nullopt;
+}
+
 } // namespace office

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,6 +36,10 @@ enum class SpreadsheetFormat {
     Excel2007,    // Office Open XML (.xlsx)
     OpenDocument, // .ods
 };
+
+// The format a file name's extension stands for, as written in small letters (".xls",
+// ".xlsx", ".ods"); nothing for any other name.
+std::optional<SpreadsheetFormat> SpreadsheetFormatOfName(const std::filesystem::path& file);
 
 // One spreadsheet document open in the office, worked on through its active sheet. The
 // document is closed when the object goes, unless Close or Release came first.

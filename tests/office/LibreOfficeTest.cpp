@@ -82,6 +82,14 @@ TEST(OfficeSetupTest, TheProgramAndTheOfficeFollowTheSettingsAndTheDisplay) {
     EXPECT_EQ(office::uno::DefaultOfficeSetup("/opt/office/soffice").soffice, "/elsewhere/soffice");
 }
 
+TEST(SpreadsheetFormatTest, NamesStandForTheirFormatsAsWrittenInSmallLetters) {
+    EXPECT_EQ(office::SpreadsheetFormatOfName("/t/a.xls"), SpreadsheetFormat::Excel97);
+    EXPECT_EQ(office::SpreadsheetFormatOfName("a.b.xlsx"), SpreadsheetFormat::Excel2007);
+    EXPECT_EQ(office::SpreadsheetFormatOfName("a.ods"), SpreadsheetFormat::OpenDocument);
+    for (const char* other : {"a.XLS", "a.txt", "xls", "a.xls.txt", "a.odt"})
+        EXPECT_FALSE(office::SpreadsheetFormatOfName(other)) << other;
+}
+
 class LibreOfficeTest : public ::testing::Test {
 protected:
     office::uno::LibreOffice& office_ = officetest::Office();
