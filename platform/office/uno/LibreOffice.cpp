@@ -102,6 +102,10 @@ LocalContext(const std::filesystem::path& programDir) {
     const std::scoped_lock lock(mutex);
     if (context)
         return *context;
+    // The bridge writes to the office's pipe from its own threads, also while a connection
+    // that is no longer used is being taken down; a write to a pipe the office has already
+    // closed must fail with an error the bridge handles, not end this process with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string bootstrap = (programDir / "fundamentalrc").string();
     // The runtime finds its services and types through this variable (a value set by the
     // user is kept).
