@@ -1,40 +1,16 @@
 #include "core/Rs.h"
+#include "tests/cli/ShellCli.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs livex-cli with the arguments (shell words) and collects its output.
-RunResult RunCli(const std::string& arguments) {
-    const auto errPath = std::filesystem::temp_directory_path() / "livex-cli-test.err";
-    const std::string command =
-        std::string(LIVEX_CLI_PATH) + " " + arguments + " 2>" + errPath.string();
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    return result;
-}
+using shellcli::RunCli;
+using shellcli::RunResult;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

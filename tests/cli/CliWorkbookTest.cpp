@@ -2,39 +2,17 @@
 // (livex-cli attaches to it: it inherits the cache folder the office's profile is in).
 
 #include "platform/office/Office.h"
+#include "tests/cli/ShellCli.h"
 #include "tests/common/OfficeFixture.h"
 
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunCli(const std::string& arguments, const std::string& environment = {}) {
-    const auto errPath = officetest::ScratchDir("stderr") / "err.txt";
-    const std::string command =
-        environment + " " + LIVEX_CLI_PATH + " " + arguments + " 2>" + errPath.string();
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    return result;
-}
+using shellcli::RunCli;
+using shellcli::RunResult;
 
 std::vector<std::vector<std::string>> Rows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
