@@ -31,13 +31,6 @@ std::string ReadBytes(const std::filesystem::path& file) {
     return bytes.str();
 }
 
-std::vector<std::string> RowTexts(const CalibrationTable& table) {
-    std::vector<std::string> texts;
-    for (const TableRow& row : table.Rows())
-        texts.push_back(row.level + "|" + row.volume + "|" + row.k + "|" + row.percent);
-    return texts;
-}
-
 std::string WithSeparator(std::string_view text, char decimalSeparator) {
     std::string out(text);
     for (char& c : out) {

@@ -2,7 +2,6 @@
 // Helpers shared by the table-file tests: a scratch folder, whole-file bytes, number texts in
 // either locale, and a progress window that records what it was told.
 
-#include "core/CalibrationTable.h"
 #include "files/FileProgress.h"
 
 #include <filesystem>
@@ -27,9 +26,6 @@ private:
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);
-
-// Each row as "level|volume|K|percent", the texts the list view shows.
-std::vector<std::string> RowTexts(const CalibrationTable& table);
 
 // The text with every "." replaced by `decimalSeparator`.
 std::string WithSeparator(std::string_view text, char decimalSeparator);

@@ -34,6 +34,13 @@ std::string Join(const std::vector<std::string>& lines, std::string_view lineEnd
     return text;
 }
 
+std::vector<std::string> RowTexts(const CalibrationTable& table) {
+    std::vector<std::string> texts;
+    for (const TableRow& row : table.Rows())
+        texts.push_back(row.level + "|" + row.volume + "|" + row.k + "|" + row.percent);
+    return texts;
+}
+
 // Three points at 0, 25 and 40 mm with 0, 1 and 1.6 m³, full volume 1.6.
 const std::vector<std::string> kExampleLines = {"40\t1.6", "0\t0", "25\t1", "40\t1.6", "-"};
 

@@ -40,6 +40,13 @@ void Load(Loaded& loaded, const FakeSheet& sheet, char separator, bool showFault
                                loaded.table, loaded.progress);
 }
 
+std::vector<std::string> RowTexts(const CalibrationTable& table) {
+    std::vector<std::string> texts;
+    for (const TableRow& row : table.Rows())
+        texts.push_back(row.level + "|" + row.volume + "|" + row.k + "|" + row.percent);
+    return texts;
+}
+
 } // namespace
 
 // Three points at 0, 25 and 40 mm with 0, 1 and 1.6 m³ at step 10: the final row always
@@ -216,7 +223,7 @@ TEST(WorkbookReader, LongWorkbooksReadAcrossBlocksUpToTheRowLimit) {
     const auto points = [](int count) {
         std::vector<std::pair<CellValue, CellValue>> rows;
         for (int level = 0; level < count; ++level)
-            rows.emplace_back(CellValue(double(level)), CellValue(level * 0.001));
+            rows.push_back({double(level), level * 0.001});
         return rows;
     };
     Loaded largest;
