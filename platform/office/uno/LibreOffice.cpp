@@ -32,7 +32,6 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <cppuhelper/exc_hlp.hxx>
 #include <csignal>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -370,44 +369,8 @@ private:
 };
 
 // One attempt to reach an office on the pipe: nothing when none listens there.
-// The connections of this process, by pipe. Every command uses the same connection while the
-// office answers on it: a connection taken down after each command would race its last
-// messages against the office closing the pipe. Kept for the life of the process, like the
-// runtime they belong to.
-class Connections {
-public:
-    std::optional<Reference<css::frame::XDesktop2>> Live(const std::string& pipeName) {
-        const std::scoped_lock lock(mutex_);
-        const auto found = desktops_.find(pipeName);
-        if (found == desktops_.end())
-            return std::nullopt;
-        try {
-            found->second->getCurrentFrame(); // any call fails once the office has gone
-            return found->second;
-        } catch (const css::uno::Exception&) {
-            desktops_.erase(found);
-            return std::nullopt;
-        }
-    }
-    void Keep(const std::string& pipeName, const Reference<css::frame::XDesktop2>& desktop) {
-        const std::scoped_lock lock(mutex_);
-        desktops_[pipeName] = desktop;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, Reference<css::frame::XDesktop2>> desktops_;
-};
-
-Connections& ProcessConnections() {
-    static auto* connections = new Connections;
-    return *connections;
-}
-
 Result<std::optional<Reference<css::frame::XDesktop2>>>
 Attach(const Reference<css::uno::XComponentContext>& local, const std::string& pipeName) {
-    if (auto live = ProcessConnections().Live(pipeName))
-        return live;
     try {
         const Reference<css::bridge::XUnoUrlResolver> resolver =
             css::bridge::UnoUrlResolver::create(local);
@@ -415,9 +378,7 @@ Attach(const Reference<css::uno::XComponentContext>& local, const std::string& p
             resolver->resolve(
                 FromUtf8("uno:pipe,name=" + pipeName + ";urp;StarOffice.ComponentContext")),
             UNO_QUERY_THROW);
-        const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(remote);
-        ProcessConnections().Keep(pipeName, desktop);
-        return desktop;
+        return css::frame::Desktop::create(remote);
     } catch (const css::connection::NoConnectException&) {
         return std::nullopt;
     } catch (const css::uno::Exception&) {
