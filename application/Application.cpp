@@ -128,6 +128,32 @@ WorkbookLoad Application::OpenWorkbook(const std::filesystem::path& file, std::i
     return load;
 }
 
+std::filesystem::path Application::CertificateTemplate() const {
+    return programDir_ / "tables" / (languageCode_ + "_template.dot");
+}
+
+Result<std::unique_ptr<CertificateExport>> Application::BeginCertificate() const {
+    return CertificateExport::Begin(officeSetup_, CertificateTemplate());
+}
+
+CertificateFields Application::CertificateFieldsFor(const TankFields& fields,
+                                                    bool providedByCustomer) const {
+    CertificateFields certificate;
+    if (fields.typeName != rs::Text(rs::Id::UnknownTypeShown) && fields.typeIndex >= 0 &&
+        fields.typeIndex < static_cast<int>(tankTypes_.size())) {
+        const TankType& type = tankTypes_[static_cast<std::size_t>(fields.typeIndex)];
+        certificate.shapeText = type.shapeText;
+        certificate.bottomText = type.bottomText;
+    }
+    certificate.height = fields.texts.height;
+    certificate.shellLength = fields.texts.shellLength;
+    certificate.headLength = fields.texts.headLength;
+    certificate.step = fields.texts.step;
+    certificate.fullVolume = fields.texts.fullVolume;
+    certificate.providedByCustomer = providedByCustomer;
+    return certificate;
+}
+
 ReportInputs Application::ReportFor(const ReportDetails& details, const TankFields& fields) const {
     ReportInputs inputs;
     inputs.details = details;

@@ -5,6 +5,7 @@
 // move the texts of their fields in, call a command and show what comes back; a refused
 // command leaves what the program holds as it was.
 
+#include "application/CertificateExport.h"
 #include "application/ControlledLevelTexts.h"
 #include "application/InputSetup.h"
 #include "application/TankCatalogue.h"
@@ -25,6 +26,7 @@
 #include "reports/ReportInputs.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +114,16 @@ public:
     // the faulty cell selected (where the office has a display).
     WorkbookLoad OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
                               bool showFaultyCell, FileProgress& progress);
+
+    // --- The certificate (through the office suite, as the workbooks).
+    // The template: "tables/<language>_template.dot".
+    std::filesystem::path CertificateTemplate() const;
+    // Reaches the office and makes the certificate's document from the template.
+    Result<std::unique_ptr<CertificateExport>> BeginCertificate() const;
+    // The fields of the certificate: the type's form and ends only while the type list
+    // names a type (not for "Неизвестно").
+    CertificateFields CertificateFieldsFor(const TankFields& fields,
+                                           bool providedByCustomer) const;
 
     // --- The printed report: the details asked for, the fields and the table on show.
     ReportInputs ReportFor(const ReportDetails& details, const TankFields& fields) const;

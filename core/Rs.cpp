@@ -202,6 +202,14 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::OfficeSaveFilter, "_EXT_SAVE_FILTER_WORKBOOKS",
      "Текстовые файлы|*.txt|Файлы Microsoft Office Excel 97-2003|*.xls|Книга Excel "
      "2007–365|*.xlsx|Таблица OpenDocument|*.ods"},
+    {Id::CertificateNotSaved, "_EXT_CERTIFICATE_NOT_SAVED",
+     "Документ Microsoft Office Word не сохранен в файл %s. %s"},
+    {Id::CertificateLevelHeading, "_EXT_CERTIFICATE_LEVEL", "Уровень, мм"},
+    {Id::CertificateVolumeHeading, "_EXT_CERTIFICATE_VOLUME", "Объем, куб.м"},
+    {Id::CertificateKHeading, "_EXT_CERTIFICATE_K", "К, куб.м/мм"},
+    {Id::CertificatePercentHeading, "_EXT_CERTIFICATE_PERCENT", "%"},
+    {Id::CertificateSaveFilter, "_EXT_SAVE_FILTER_CERTIFICATE",
+     "Документы Microsoft Office Word 97-2003|*.doc|Документ Word 2007–365|*.docx|PDF|*.pdf"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -145,6 +145,12 @@ enum class Id {
     RepairedCellsNotSaved,
     OfficeOpenFilter,
     OfficeSaveFilter,
+    CertificateNotSaved,
+    CertificateLevelHeading,
+    CertificateVolumeHeading,
+    CertificateKHeading,
+    CertificatePercentHeading,
+    CertificateSaveFilter,
     Count
 };
 

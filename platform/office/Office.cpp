@@ -21,4 +21,15 @@ std::optional<SpreadsheetFormat> SpreadsheetFormatOfName(const std::filesystem::
     return std::nullopt;
 }
 
+std::optional<DocumentFormat> DocumentFormatOfName(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    if (extension == ".doc")
+        return DocumentFormat::Word97;
+    if (extension == ".docx")
+        return DocumentFormat::Word2007;
+    if (extension == ".pdf")
+        return DocumentFormat::Pdf;
+    return std::nullopt;
+}
+
 } // namespace office

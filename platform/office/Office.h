@@ -41,6 +41,23 @@ enum class SpreadsheetFormat {
 // ".xlsx", ".ods"); nothing for any other name.
 std::optional<SpreadsheetFormat> SpreadsheetFormatOfName(const std::filesystem::path& file);
 
+enum class DocumentFormat {
+    Word97,   // "Word 97-2003" (.doc)
+    Word2007, // Office Open XML (.docx)
+    Pdf,
+};
+
+// The format a file name's extension stands for (".doc", ".docx", ".pdf" in small letters);
+// nothing for any other name.
+std::optional<DocumentFormat> DocumentFormatOfName(const std::filesystem::path& file);
+
+// A table of texts for a text document: a heading row that is repeated at the top of every
+// page the table runs onto, then the rows, all with the same number of cells.
+struct TextTable {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+};
+
 // One spreadsheet document open in the office, worked on through its active sheet. The
 // document is closed when the object goes, unless Close or Release came first.
 class Workbook {
@@ -67,6 +84,28 @@ public:
     virtual void Release() = 0;
 };
 
+// One text document open in the office, filled at the bookmarks its template holds. A
+// missing bookmark is refused with its name. The document is closed when the object goes,
+// unless Close came first.
+class TextDocument {
+public:
+    virtual ~TextDocument() = default;
+
+    // `text` goes in after whatever the bookmark holds.
+    virtual Result<> InsertAtBookmark(const std::string& bookmark, const std::string& text) = 0;
+    // The table goes in at the bookmark in one piece, every cell centred.
+    virtual Result<> InsertTableAtBookmark(const std::string& bookmark,
+                                           const TextTable& table) = 0;
+    // The number of pages as the office lays the document out now.
+    virtual Result<int> PageCount() = 0;
+    // A page break at the bookmark: what follows it starts a new page.
+    virtual Result<> InsertPageBreakAtBookmark(const std::string& bookmark) = 0;
+    // Writes the document under `file` in `format`; a file of that name stays whole until
+    // the new one is complete.
+    virtual Result<> SaveAs(const std::filesystem::path& file, DocumentFormat format) = 0;
+    virtual Result<> Close() = 0;
+};
+
 class Office {
 public:
     virtual ~Office() = default;
@@ -76,6 +115,11 @@ public:
     // A new untitled workbook made from a template; the template file is never written.
     virtual Result<std::unique_ptr<Workbook>>
     NewWorkbookFromTemplate(const std::filesystem::path& templateFile) = 0;
+    // A new untitled text document made from a template; the template file is never written.
+    virtual Result<std::unique_ptr<TextDocument>>
+    NewDocumentFromTemplate(const std::filesystem::path& templateFile) = 0;
+    // Opens a saved document in a window of the office for the user, who takes it over.
+    virtual Result<> ShowFile(const std::filesystem::path& file) = 0;
     // Whether a document can be shown to the user (false where the office runs without a
     // display).
     virtual bool CanShowDocuments() const = 0;

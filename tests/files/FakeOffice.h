@@ -40,6 +40,14 @@ public:
     OpenWorkbook(const std::filesystem::path& file) override;
     Result<std::unique_ptr<office::Workbook>>
     NewWorkbookFromTemplate(const std::filesystem::path& templateFile) override;
+    // Text documents are not what the table files use.
+    Result<std::unique_ptr<office::TextDocument>>
+    NewDocumentFromTemplate(const std::filesystem::path&) override {
+        return Refuse("no text documents here");
+    }
+    Result<> ShowFile(const std::filesystem::path&) override {
+        return Refuse("no text documents here");
+    }
     bool CanShowDocuments() const override { return canShow; }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/office/uno/LibreOffice.h"
 
-#include "platform/office/uno/UnoText.h"
+#include "platform/office/uno/UnoCalls.h"
+#include "platform/office/uno/UnoTextDocument.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -30,7 +31,6 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
-#include <cppuhelper/exc_hlp.hxx>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -38,48 +38,11 @@
 namespace office::uno {
 namespace {
 
-namespace css = com::sun::star;
 using css::uno::Any;
 using css::uno::Reference;
 using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-
-// The office's reason for the exception being handled: its message, else its type.
-std::string CaughtReason() {
-    const Any caught = cppu::getCaughtException();
-    const auto* exception = static_cast<const css::uno::Exception*>(caught.getValue());
-    if (exception && !exception->Message.isEmpty())
-        return ToUtf8(exception->Message);
-    return ToUtf8(caught.getValueTypeName());
-}
-
-// Runs one office call; an exception of the office becomes a refusal with its reason.
-template <class Call>
-auto Guarded(Call&& call) -> Result<decltype(call())> {
-    try {
-        if constexpr (std::is_void_v<decltype(call())>) {
-            call();
-            return {};
-        } else {
-            return call();
-        }
-    } catch (const css::uno::Exception&) {
-        return Refuse(CaughtReason());
-    }
-}
-
-css::beans::PropertyValue Property(const char* name, const Any& value) {
-    css::beans::PropertyValue property;
-    property.Name = OUString::createFromAscii(name);
-    property.Value = value;
-    return property;
-}
-
-Sequence<css::beans::PropertyValue>
-Properties(std::initializer_list<css::beans::PropertyValue> properties) {
-    return {properties.begin(), static_cast<sal_Int32>(properties.size())};
-}
 
 OUString FilterName(SpreadsheetFormat format) {
     switch (format) {
@@ -205,26 +168,7 @@ public:
     }
 
     Result<> SaveAs(const std::filesystem::path& file, SpreadsheetFormat format) override {
-        // Written beside the target and moved over it, so a file of that name stays whole
-        // until the new one is complete.
-        const std::filesystem::path partial =
-            file.parent_path() / ("." + file.filename().string() + ".livex-partial");
-        auto url = FileUrl(std::filesystem::absolute(partial).string());
-        if (!url)
-            return Refuse("not a valid file name: " + file.string());
-        auto stored = Guarded([&] {
-            const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
-            storable->storeToURL(*url, Properties({Property("FilterName", Any(FilterName(format))),
-                                                   Property("Overwrite", Any(true))}));
-        });
-        std::error_code error;
-        if (stored)
-            std::filesystem::rename(partial, file, error);
-        if (!stored || error) {
-            std::filesystem::remove(partial, error);
-            return stored ? Refuse(error.message()) : stored;
-        }
-        return {};
+        return StoreReplacing(document_, file, FilterName(format));
     }
 
     Result<> Save() override {
@@ -300,23 +244,67 @@ public:
         : desktop_(std::move(desktop)), headless_(headless), startedHere_(startedHere) {}
 
     Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file) override {
-        return Load(file, false);
+        return LoadWorkbook(file, false);
     }
 
     Result<std::unique_ptr<Workbook>>
     NewWorkbookFromTemplate(const std::filesystem::path& templateFile) override {
-        return Load(templateFile, true);
+        return LoadWorkbook(templateFile, true);
+    }
+
+    Result<std::unique_ptr<TextDocument>>
+    NewDocumentFromTemplate(const std::filesystem::path& templateFile) override {
+        auto loaded = Load(templateFile, {.hidden = true, .asTemplate = true});
+        if (!loaded)
+            return std::unexpected(loaded.error());
+        auto document = MakeTextDocument(*loaded);
+        if (!document) {
+            CloseQuietly(*loaded);
+            return Refuse(templateFile.string() + " is not a text document");
+        }
+        return document;
+    }
+
+    Result<> ShowFile(const std::filesystem::path& file) override {
+        if (headless_)
+            return Refuse("the office runs without a display");
+        auto loaded = Load(file, {.hidden = false, .asTemplate = false});
+        if (!loaded)
+            return std::unexpected(loaded.error());
+        return Guarded([&] {
+            const Reference<css::frame::XModel> model(*loaded, UNO_QUERY_THROW);
+            const Reference<css::awt::XWindow> window =
+                model->getCurrentController()->getFrame()->getContainerWindow();
+            if (const Reference<css::awt::XTopWindow> top(window, UNO_QUERY); top.is())
+                top->toFront();
+        });
     }
 
     bool CanShowDocuments() const override { return !headless_; }
     bool StartedHere() const override { return startedHere_; }
+
+    bool HoldsDocuments() override {
+        auto any = Guarded([&] {
+            return desktop_->getComponents()->createEnumeration()->hasMoreElements() == sal_True;
+        });
+        // An office that does not answer the question is treated as holding documents: it
+        // is not ended on a guess.
+        return !any || *any;
+    }
 
     Result<> Quit() override {
         return Guarded([&] { desktop_->terminate(); });
     }
 
 private:
-    Result<std::unique_ptr<Workbook>> Load(const std::filesystem::path& file, bool asTemplate) {
+    struct Loading {
+        bool hidden = true;
+        bool asTemplate = false;
+    };
+
+    // Any document the office can open. Macros never run, links are never updated.
+    Result<Reference<css::lang::XComponent>> Load(const std::filesystem::path& file,
+                                                   Loading loading) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error))
             return Refuse("no such file: " + file.string());
@@ -324,26 +312,40 @@ private:
         if (!url)
             return Refuse("not a valid file name: " + file.string());
         const Sequence<css::beans::PropertyValue> arguments = Properties({
-            Property("Hidden", Any(true)),
-            Property("AsTemplate", Any(asTemplate)),
+            Property("Hidden", Any(loading.hidden)),
+            Property("AsTemplate", Any(loading.asTemplate)),
             Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
             Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
         });
-        auto loaded = Guarded([&]() -> Result<std::unique_ptr<Workbook>> {
+        auto loaded = Guarded([&]() -> Result<Reference<css::lang::XComponent>> {
             const Reference<css::lang::XComponent> document =
                 desktop_->loadComponentFromURL(*url, "_blank", 0, arguments);
             if (!document.is())
                 return Refuse(NotOpenedReason(file));
-            const Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document, UNO_QUERY);
-            if (!spreadsheet.is()) {
-                CloseQuietly(document);
-                return Refuse(file.string() + " is not a spreadsheet");
-            }
-            return std::make_unique<UnoWorkbook>(document, ActiveSheet(document, spreadsheet));
+            return document;
         });
         if (!loaded)
             return std::unexpected(loaded.error());
-        return std::move(*loaded);
+        return *loaded;
+    }
+
+    Result<std::unique_ptr<Workbook>> LoadWorkbook(const std::filesystem::path& file,
+                                                   bool asTemplate) {
+        auto loaded = Load(file, {.hidden = true, .asTemplate = asTemplate});
+        if (!loaded)
+            return std::unexpected(loaded.error());
+        const Reference<css::lang::XComponent>& document = *loaded;
+        const Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document, UNO_QUERY);
+        if (!spreadsheet.is()) {
+            CloseQuietly(document);
+            return Refuse(file.string() + " is not a spreadsheet");
+        }
+        auto sheet = Guarded([&] { return ActiveSheet(document, spreadsheet); });
+        if (!sheet) {
+            CloseQuietly(document);
+            return std::unexpected(sheet.error());
+        }
+        return std::make_unique<UnoWorkbook>(document, *sheet);
     }
 
     static Reference<css::sheet::XSpreadsheet>
@@ -359,9 +361,6 @@ private:
         return Reference<css::sheet::XSpreadsheet>(sheets->getByIndex(0), UNO_QUERY_THROW);
     }
 
-    static void CloseQuietly(const Reference<css::lang::XComponent>& document) {
-        (void)Guarded([&] { document->dispose(); });
-    }
 
     Reference<css::frame::XDesktop2> desktop_;
     bool headless_;

@@ -17,6 +17,8 @@ class LibreOffice : public Office {
 public:
     // Asks the office to end (documents still open in it are closed without saving).
     virtual Result<> Quit() = 0;
+    // Whether the office has any document open (the user's, or one this program left open).
+    virtual bool HoldsDocuments() = 0;
     // Whether ReachOffice started this office rather than attaching to a running one.
     virtual bool StartedHere() const = 0;
 };
