@@ -19,6 +19,8 @@ struct AppEnvironment {
     MessageService* messages = nullptr;
     Dialogs* dialogs = nullptr; // file names and the step; the desktop's when none
     std::function<QStringList()> listSerialPorts; // names or device paths
+    // Opens a file with the desktop's application for its type; QDesktopServices when empty.
+    std::function<bool(const QString&)> openWithDesktop;
     // Shows a gauge dialog modally, true for "ОК"; the dialog's own exec() when empty.
     std::function<bool(QDialog&)> showGaugeDialog;
 };

@@ -108,11 +108,12 @@ void TMainForm::ConnectActions() {
         {ui_->ActionSetUserMode, &TMainForm::ActionSetUserModeExecute},
         {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
         {ui_->Print, &TMainForm::PrintExecute},
+        {ui_->ToWord, &TMainForm::ToWordExecute},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);
     for (QAction* action :
-         {ui_->ToWord, ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
+         {ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 

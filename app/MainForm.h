@@ -71,6 +71,7 @@ public slots:
     void ActionSetUserModeExecute();
     void ShowGraphExecute();
     void PrintExecute();
+    void ToWordExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();

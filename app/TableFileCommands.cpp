@@ -1,6 +1,6 @@
 // The file commands of the main window: saving the table on show and opening a table file.
 
-#include "app/BackgroundWork.h"
+#include "app/OfficeTransfer.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/MessageService.h"
@@ -59,16 +59,6 @@ bool IsWorkbookChoice(const Dialogs::FileChoice& choice) {
 }
 
 } // namespace
-
-template <class Work>
-auto TMainForm::RunOfficeTransfer(Work&& work) -> decltype(work()) {
-    SetBusy(true);
-    officeTransferRunning_ = true;
-    auto result = RunInBackground(std::forward<Work>(work));
-    officeTransferRunning_ = false;
-    SetBusy(false);
-    return result;
-}
 
 void TMainForm::FileSaveExecute() {
     if (busy_)

@@ -41,8 +41,8 @@ CertificateExport::~CertificateExport() {
 }
 
 Result<> CertificateExport::Write(const CertificateFields& fields, const CalibrationTable& table,
-                                  const std::filesystem::path& file,
-                                  office::DocumentFormat format, FileProgress& progress) {
+                                  const std::filesystem::path& file, office::DocumentFormat format,
+                                  FileProgress& progress) {
     auto written = WriteCertificate(*document_, fields, table, file, format, progress);
     if (!written) {
         LogReason("the certificate is not saved", written.error().reason);

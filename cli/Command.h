@@ -35,6 +35,7 @@ constexpr int kExitUsage = 2;   // the command line itself is wrong
 const Command& GenerateCommand();
 const Command& OpenCommand();
 const Command& ReportCommand();
+const Command& CertificateCommand();
 const Command& GaugeCommand();
 
 // True when the arguments ask for the command's help.

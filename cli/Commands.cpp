@@ -7,8 +7,8 @@
 #include <iostream>
 
 std::span<const Command> Commands() {
-    static const std::array<Command, 4> commands = {GenerateCommand(), OpenCommand(),
-                                                    GaugeCommand(), ReportCommand()};
+    static const std::array<Command, 5> commands = {
+        GenerateCommand(), OpenCommand(), GaugeCommand(), ReportCommand(), CertificateCommand()};
     return commands;
 }
 

@@ -4,6 +4,7 @@
 #include "calc/TableGeneration.h"
 #include "calc/TankInput.h"
 #include "cli/Command.h"
+#include "cli/Generation.h"
 #include "cli/Options.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
@@ -42,74 +43,32 @@ void Help(std::ostream& out) {
            "on input as well.\n";
 }
 
-int UsageError(const std::string& message) {
-    std::cerr << "livex-cli generate: " << message << "\n"
-              << "Try 'livex-cli generate --help'.\n";
-    return kExitUsage;
-}
-
-std::string LocalNumber(std::string text, char sep) {
-    std::replace(text.begin(), text.end(), '.', sep);
-    return text;
-}
-
 int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         Help(std::cout);
         return kExitOk;
     }
     std::string error;
-    const auto options =
-        Options::Parse(args,
-                       {"--type", "--height", "--length", "--end", "--volume", "--tilt",
-                        "--vessels", "--step", "--precision", "--method", "-o"},
-                       error);
+    auto options = Options::Parse(args, GenerateOptionNames({"-o"}), error);
     if (!options)
-        return UsageError(error);
-    const char sep = context.decimalSeparator;
-
-    if (!options->Has("--type"))
-        return ExitRefused(rs::Text(rs::Id::NoTankType));
-    const auto code = numtext::ParseInt(options->Get("--type"));
-    if (!code)
-        return ExitRefused(rs::Format(rs::Id::NotANumber, {options->Get("--type")}));
-    GenerationOptions generation;
-    generation.decimalSeparator = sep;
-    const auto precision = numtext::ParseInt(
-        options->Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
-    if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)
-        return UsageError("--precision takes a whole number from 0 to 15");
-    generation.kPrecision = *precision;
-    const std::string method = options->Get("--method", "specified");
-    if (method != "specified" && method != "exact")
-        return UsageError("--method is specified or exact");
-    generation.method = method == "exact" ? VolumeMethod::Exact : VolumeMethod::Specified;
-
-    const TankInputTexts texts = {LocalNumber(options->Get("--height"), sep),
-                                  LocalNumber(options->Get("--length"), sep),
-                                  LocalNumber(options->Get("--end"), sep),
-                                  LocalNumber(options->Get("--step"), sep),
-                                  LocalNumber(options->Get("--volume"), sep),
-                                  LocalNumber(options->Get("--tilt"), sep),
-                                  options->Get("--vessels", "1")};
-    const PreparedTank prepared = PrepareTank(*code, texts, sep);
-    if (!prepared.tank)
-        return ExitRefused(prepared.tank.error().message);
-
-    CalibrationTable table;
-    GenerateTable(*prepared.tank, generation, table);
+        return UsageError("generate", error);
+    const auto generated = GenerateFromOptions("generate", *options, context);
+    if (!generated)
+        return generated.error();
+    const CalibrationTable& table = generated->table;
     if (!options->Has("-o")) {
         PrintRows(table, std::cout);
         return kExitOk;
     }
+    const char sep = context.decimalSeparator;
     const std::string file = options->Get("-o");
     if (const auto format = office::SpreadsheetFormatOfName(file)) {
         const auto saved = SaveWorkbookFile(file, *format, table, sep);
         return saved ? kExitOk : ExitOfficeRefused(saved.error());
     }
     FileProgress quiet;
-    const auto written =
-        WriteTextTable(file, prepared.texts.height, prepared.texts.fullVolume, table, sep, quiet);
+    const auto written = WriteTextTable(file, generated->texts.height, generated->texts.fullVolume,
+                                        table, sep, quiet);
     return written ? kExitOk : ExitRefused(written.error().message);
 }
 

@@ -1,8 +1,8 @@
 #include "cli/Workbooks.h"
 
 #include "cli/Command.h"
+#include "cli/ProgramFiles.h"
 #include "files/WorkbookWriter.h"
-#include "platform/Settings.h"
 #include "platform/office/uno/LibreOffice.h"
 
 #include <cstdlib>
@@ -10,16 +10,6 @@
 #include <iostream>
 
 namespace {
-
-std::filesystem::path ProgramDir() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : program.parent_path();
-}
-
-Settings ProgramSettings() {
-    return Settings(ProgramDir() / "table.ini");
-}
 
 Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings) {
     auto office =
@@ -33,21 +23,18 @@ Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings
 
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
                           const CalibrationTable& table, char decimalSeparator) {
-    Settings settings = ProgramSettings();
-    const char* language = std::getenv("LANG");
-    const std::string code = settings.ChooseLanguage(
-        language && std::string_view(language).starts_with("ru") ? "RU" : "EN");
-    auto office = Reach(settings);
+    auto office = Reach(CliSettings());
     if (!office)
         return std::unexpected(office.error());
     FileProgress quiet;
-    return WriteWorkbook(**office, ProgramDir() / "tables" / (code + "_template.xlt"), file, format,
-                         table, decimalSeparator, quiet);
+    return WriteWorkbook(**office,
+                         CliProgramDir() / "tables" / (CliLanguageCode() + "_template.xlt"), file,
+                         format, table, decimalSeparator, quiet);
 }
 
 WorkbookLoad OpenWorkbookFile(const std::string& file, std::int32_t step, TableTextStyle style,
                               CalibrationTable& table) {
-    auto office = Reach(ProgramSettings());
+    auto office = Reach(CliSettings());
     if (!office)
         return {{}, std::unexpected(office.error()), {}, {}};
     FileProgress quiet;

@@ -36,8 +36,7 @@ Result<> Fill(office::TextDocument& document, const CertificateFields& fields,
               const CalibrationTable& table, FileProgress& progress) {
     int position = 0;
     for (const BookmarkText& bookmark : CertificateBookmarks(fields)) {
-        if (auto inserted = document.InsertAtBookmark(bookmark.bookmark, bookmark.text);
-            !inserted)
+        if (auto inserted = document.InsertAtBookmark(bookmark.bookmark, bookmark.text); !inserted)
             return inserted;
         progress.SetPosition(++position);
     }
@@ -69,10 +68,9 @@ std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields) 
 
 office::TextTable CertificateTable(const CalibrationTable& table) {
     office::TextTable text;
-    text.headings = {rs::Text(rs::Id::CertificateLevelHeading),
-                     rs::Text(rs::Id::CertificateVolumeHeading),
-                     rs::Text(rs::Id::CertificateKHeading),
-                     rs::Text(rs::Id::CertificatePercentHeading)};
+    text.headings = {
+        rs::Text(rs::Id::CertificateLevelHeading), rs::Text(rs::Id::CertificateVolumeHeading),
+        rs::Text(rs::Id::CertificateKHeading), rs::Text(rs::Id::CertificatePercentHeading)};
     text.rows.reserve(table.Rows().size());
     for (const TableRow& row : table.Rows())
         text.rows.push_back({row.level, row.volume, row.k, row.percent});

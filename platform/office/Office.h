@@ -94,8 +94,7 @@ public:
     // `text` goes in after whatever the bookmark holds.
     virtual Result<> InsertAtBookmark(const std::string& bookmark, const std::string& text) = 0;
     // The table goes in at the bookmark in one piece, every cell centred.
-    virtual Result<> InsertTableAtBookmark(const std::string& bookmark,
-                                           const TextTable& table) = 0;
+    virtual Result<> InsertTableAtBookmark(const std::string& bookmark, const TextTable& table) = 0;
     // The number of pages as the office lays the document out now.
     virtual Result<int> PageCount() = 0;
     // A page break at the bookmark: what follows it starts a new page.

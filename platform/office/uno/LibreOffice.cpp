@@ -304,7 +304,7 @@ private:
 
     // Any document the office can open. Macros never run, links are never updated.
     Result<Reference<css::lang::XComponent>> Load(const std::filesystem::path& file,
-                                                   Loading loading) {
+                                                  Loading loading) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error))
             return Refuse("no such file: " + file.string());
@@ -360,7 +360,6 @@ private:
                                                              UNO_QUERY_THROW);
         return Reference<css::sheet::XSpreadsheet>(sheets->getByIndex(0), UNO_QUERY_THROW);
     }
-
 
     Reference<css::frame::XDesktop2> desktop_;
     bool headless_;

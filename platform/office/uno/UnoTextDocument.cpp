@@ -2,6 +2,7 @@
 
 #include "platform/office/uno/UnoCalls.h"
 
+#include <algorithm>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XDocumentInsertable.hpp>
@@ -15,7 +16,6 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
-#include <algorithm>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -81,7 +81,7 @@ void AppendTableHtml(std::string& html, const std::vector<std::string>& headings
 std::string TableHtml(const TextTable& table) {
     std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>\n";
     html.reserve(html.size() + 80 * (table.rows.size() + 1));
-        std::size_t first = 0;
+    std::size_t first = 0;
     do {
         const std::size_t end = std::min(first + kRowsPerTable, table.rows.size());
         AppendTableHtml(html, table.headings, table.rows, first, end);

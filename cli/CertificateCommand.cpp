@@ -1,0 +1,100 @@
+// livex-cli certificate: the calibration certificate of a table file or of a computed table,
+// made from the certificate template through LibreOffice, as "Передать в Word" makes it.
+
+#include "application/CertificateExport.h"
+#include "application/TankCatalogue.h"
+#include "cli/Command.h"
+#include "cli/Generation.h"
+#include "cli/ProgramFiles.h"
+#include "cli/Workbooks.h"
+#include "core/Rs.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+void Help(std::ostream& out) {
+    out << "livex-cli certificate FILE --step S -o OUT [--provided]\n"
+           "livex-cli certificate --type CODE --height H ... --step S -o OUT [--provided]\n"
+           "\n"
+           "  FILE               a table file (text, or a workbook .xls/.xlsx/.ods), read as\n"
+           "                     \"open\" reads it; the certificate names no tank type then\n"
+           "  --type CODE ...    instead of FILE: the tank, as \"generate\" takes it; the type's\n"
+           "                     words come from the first entry of table.ini with that code\n"
+           "  -o OUT             the certificate: .doc (Word 97-2003), .docx or .pdf\n"
+           "  --provided         the table was provided by the customer (default: computed)\n";
+}
+
+// The words of the first catalogue entry with the geometry code; none when no entry has it.
+void TakeTypeWords(int code, CertificateFields& fields) {
+    const Settings settings = CliSettings();
+    const auto types = ReadTankTypes(settings.file(), CliLanguageCode(), CliProgramDir());
+    const auto type =
+        std::find_if(types.begin(), types.end(), [&](const TankType& t) { return t.code == code; });
+    if (type != types.end()) {
+        fields.shapeText = type->shapeText;
+        fields.bottomText = type->bottomText;
+    }
+}
+
+int Run(const std::vector<std::string>& args, const CliContext& context) {
+    if (WantsHelp(args)) {
+        Help(std::cout);
+        return kExitOk;
+    }
+    std::vector<std::string> rest = args;
+    CertificateFields fields;
+    fields.providedByCustomer = std::erase(rest, "--provided") > 0;
+    CalibrationTable table;
+    std::string out;
+    if (!rest.empty() && !rest.front().starts_with("-")) {
+        const auto parsed = ParseTableFileArgs("certificate", rest, {"-o"});
+        if (!parsed)
+            return kExitUsage;
+        const auto header = LoadTableFile(*parsed, context, 6, table);
+        if (!header)
+            return kExitFailure;
+        fields.height = header->heightText;
+        fields.fullVolume = header->fullVolumeText;
+        fields.step = std::to_string(parsed->step);
+        out = parsed->options.Get("-o");
+    } else {
+        std::string error;
+        const auto options = Options::Parse(rest, GenerateOptionNames({"-o"}), error);
+        if (!options)
+            return UsageError("certificate", error);
+        auto generated = GenerateFromOptions("certificate", *options, context);
+        if (!generated)
+            return generated.error();
+        table = std::move(generated->table);
+        TakeTypeWords(generated->typeCode, fields);
+        fields.height = generated->texts.height;
+        fields.shellLength = generated->texts.shellLength;
+        fields.headLength = generated->texts.headLength;
+        fields.step = generated->texts.step;
+        fields.fullVolume = generated->texts.fullVolume;
+        out = options->Get("-o");
+    }
+    const auto format = office::DocumentFormatOfName(out);
+    if (!format)
+        return UsageError("certificate", "-o names a .doc, .docx or .pdf file");
+
+    auto certificate = CertificateExport::Begin(
+        office::uno::DefaultOfficeSetup(CliSettings().officeProgram()),
+        CliProgramDir() / "tables" / (CliLanguageCode() + "_template.dot"));
+    if (!certificate)
+        return ExitOfficeRefused(certificate.error());
+    FileProgress quiet;
+    const auto written = (*certificate)->Write(fields, table, out, *format, quiet);
+    (void)(*certificate)->Finish(false);
+    return written ? kExitOk : ExitOfficeRefused(written.error());
+}
+
+} // namespace
+
+const Command& CertificateCommand() {
+    static const Command command = {
+        "certificate", "make the calibration certificate (.doc, .docx, .pdf)", Help, Run};
+    return command;
+}

@@ -1,0 +1,63 @@
+#include "cli/Generation.h"
+
+#include "calc/TableGeneration.h"
+#include "core/NumberText.h"
+#include "core/Rs.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string LocalNumber(std::string text, char sep) {
+    std::replace(text.begin(), text.end(), '.', sep);
+    return text;
+}
+
+} // namespace
+
+std::set<std::string> GenerateOptionNames(std::set<std::string> others) {
+    others.insert({"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
+                   "--step", "--precision", "--method"});
+    return others;
+}
+
+std::expected<GeneratedTable, int>
+GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context) {
+    const char sep = context.decimalSeparator;
+    if (!options.Has("--type"))
+        return std::unexpected(ExitRefused(rs::Text(rs::Id::NoTankType)));
+    const auto code = numtext::ParseInt(options.Get("--type"));
+    if (!code)
+        return std::unexpected(
+            ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get("--type")})));
+    GenerationOptions generation;
+    generation.decimalSeparator = sep;
+    const auto precision =
+        numtext::ParseInt(options.Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
+    if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)
+        return std::unexpected(
+            UsageError(command, "--precision takes a whole number from 0 to 15"));
+    generation.kPrecision = *precision;
+    const std::string method = options.Get("--method", "specified");
+    if (method != "specified" && method != "exact")
+        return std::unexpected(UsageError(command, "--method is specified or exact"));
+    generation.method = method == "exact" ? VolumeMethod::Exact : VolumeMethod::Specified;
+
+    const TankInputTexts texts = {LocalNumber(options.Get("--height"), sep),
+                                  LocalNumber(options.Get("--length"), sep),
+                                  LocalNumber(options.Get("--end"), sep),
+                                  LocalNumber(options.Get("--step"), sep),
+                                  LocalNumber(options.Get("--volume"), sep),
+                                  LocalNumber(options.Get("--tilt"), sep),
+                                  options.Get("--vessels", "1")};
+    const PreparedTank prepared = PrepareTank(*code, texts, sep);
+    if (!prepared.tank)
+        return std::unexpected(ExitRefused(prepared.tank.error().message));
+
+    GeneratedTable generated;
+    generated.typeCode = *code;
+    generated.texts = prepared.texts;
+    GenerateTable(*prepared.tank, generation, generated.table);
+    return generated;
+}

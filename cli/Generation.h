@@ -1,0 +1,25 @@
+#pragma once
+// The options of livex-cli that describe a tank and its table (generate, certificate), and
+// the table computed from them as the main window's "Рассчитать" computes it.
+
+#include "calc/TankInput.h"
+#include "cli/Command.h"
+#include "cli/Options.h"
+#include "core/CalibrationTable.h"
+
+#include <expected>
+#include <set>
+#include <string>
+
+// The generation options with `others` added.
+std::set<std::string> GenerateOptionNames(std::set<std::string> others);
+
+struct GeneratedTable {
+    int typeCode = 0;
+    TankInputTexts texts; // as the main window's fields would show them afterwards
+    CalibrationTable table;
+};
+
+// The table; else the exit status, the refusal or the usage error printed already.
+std::expected<GeneratedTable, int>
+GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context);
