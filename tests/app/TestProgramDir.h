@@ -24,8 +24,9 @@ public:
         std::ofstream(path_ / "table.ini", std::ios::binary) << text;
     }
     // The workbook templates the build made, in the folder "tables".
-    void AddWorkbookTemplates() const {
-        for (const char* name : {"RU_template.xlt", "EN_template.xlt"})
+    void AddOfficeTemplates() const {
+        for (const char* name :
+             {"RU_template.xlt", "EN_template.xlt", "RU_template.dot", "EN_template.dot"})
             std::filesystem::copy_file(std::filesystem::path(LIVEX_BIN_DIR) / "tables" / name,
                                        path_ / "tables" / name,
                                        std::filesystem::copy_options::overwrite_existing);

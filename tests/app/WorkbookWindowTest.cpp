@@ -28,7 +28,7 @@ protected:
             "[Bitmap]\r\nBMP1=a.png\r\n");
         dir_.AddPicture("a.png");
         dir_.AddPicture("white.bmp");
-        dir_.AddWorkbookTemplates();
+        dir_.AddOfficeTemplates();
         AppEnvironment env;
         env.programDir = dir_.path();
         env.decimalSeparator = ',';
@@ -36,6 +36,10 @@ protected:
         env.dialogs = &dialogs_;
         env.listSerialPorts = [] {
             return QStringList{};
+        };
+        env.openWithDesktop = [this](const QString& file) {
+            openedWithDesktop_.push_back(file);
+            return true;
         };
         form_ = std::make_unique<TMainForm>(env);
         form_->show();
@@ -67,6 +71,7 @@ protected:
     TestProgramDir dir_;
     RecordingMessageService messages_;
     ScriptedDialogs dialogs_;
+    std::vector<QString> openedWithDesktop_;
     std::unique_ptr<TMainForm> form_;
 };
 
@@ -137,6 +142,44 @@ TEST_F(WorkbookWindowTest, ClosingDuringATransferWaitsForItsEnd) {
     ASSERT_TRUE(last);
     EXPECT_EQ((*last)[0][0], office::CellValue(2000.0));
     EXPECT_EQ((*last)[1][0], office::CellValue());
+}
+
+TEST_F(WorkbookWindowTest, ToWordMakesTheCertificateAndOpensItWithTheDesktopWhereHeadless) {
+    A("ToWord")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, "Сформируйте таблицу.");
+    messages_.boxes.clear();
+
+    CreateCylinder();
+    const auto file = dir_.path() / "certificate.pdf";
+    Choose(file, 3);
+    messages_.answers = {true, true}; // provided by the customer; show it
+    A("ToWord")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 2u) << messages_.boxes.back().text.toStdString();
+    EXPECT_EQ(messages_.boxes[0].text.left(35), "Таблица предоставлена заказчиком? Е");
+    EXPECT_EQ(messages_.boxes[1].text, "Показать созданный документ?");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(form_->progressWindow()->isVisible());
+    ASSERT_EQ(openedWithDesktop_.size(), 1u);
+    EXPECT_EQ(openedWithDesktop_[0].toStdString(), file.string());
+    EXPECT_EQ(form_->application().tableDir(), dir_.path());
+}
+
+TEST_F(WorkbookWindowTest, ACertificateThatCannotBeWrittenIsReportedAndLeavesNoProgressWindow) {
+    CreateCylinder();
+    // A folder of that name: the document is written beside it and cannot take its place.
+    std::filesystem::create_directory(dir_.path() / "folder.doc");
+    Choose(dir_.path() / "folder.doc", 1);
+    messages_.answers = {false};
+    A("ToWord")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 2u);
+    EXPECT_EQ(messages_.boxes[1].kind, MessageService::Kind::Error);
+    EXPECT_TRUE(messages_.boxes[1].text.startsWith("Документ Microsoft Office Word не сохранен"))
+        << messages_.boxes[1].text.toStdString();
+    EXPECT_FALSE(form_->progressWindow()->isVisible());
+    EXPECT_TRUE(A("ToWord")->isEnabled());
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "folder.doc"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / ".folder.doc.livex-partial"));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
         officetest::Office();
         dir_.WriteIni(
             "[General]\r\nLANGUAGE=RU\r\n[Strings]\r\nTXT1=Цилиндр\r\n[Index]\r\nIDX1=0\r\n");
-        dir_.AddWorkbookTemplates();
+        dir_.AddOfficeTemplates();
     }
 
     Application Open(char separator = ',') const {

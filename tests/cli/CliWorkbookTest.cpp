@@ -5,8 +5,10 @@
 #include "tests/cli/ShellCli.h"
 #include "tests/common/OfficeFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -91,6 +93,42 @@ TEST_F(CliWorkbookTest, WithoutTheOfficeWorkbooksAreRefused) {
         RunCli("open " + file + " --step 10", "LIVEX_SOFFICE=/nonexistent/soffice");
     EXPECT_EQ(opened.status, 1);
     EXPECT_NE(opened.err.find("Невозможно открыть Microsoft Office Excel."), std::string::npos);
+}
+
+TEST_F(CliWorkbookTest, ACertificateOfAComputedOrAFileTableInEachFormat) {
+    const auto dir = officetest::ScratchDir("certificate");
+    const std::string tank = "generate --type 0 --height 2000 --length 6000 --step 10";
+    ASSERT_EQ(RunCli(tank + " -o " + (dir / "t.txt").string()).status, 0);
+    const std::string pdf = (dir / "from-file.pdf").string();
+    const RunResult fromFile =
+        RunCli("certificate " + (dir / "t.txt").string() + " --step 10 -o " + pdf + " --provided");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const std::string text = (dir / "from-file.txt").string();
+    ASSERT_EQ(std::system(("pdftotext " + pdf + " " + text).c_str()), 0);
+    std::ifstream in(text);
+    const std::string content{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(content.find("предоставлена заказчиком оборудования."), std::string::npos);
+    EXPECT_NE(content.find("2000"), std::string::npos);
+    for (const char* name : {"c.doc", "c.docx"}) {
+        const RunResult computed = RunCli("certificate --type 0 --height 2000 --length 6000 "
+                                          "--step 10 -o " +
+                                          (dir / name).string());
+        ASSERT_EQ(computed.status, 0) << computed.err;
+        EXPECT_TRUE(officetest::Office().NewDocumentFromTemplate(dir / name)) << name;
+    }
+
+    const RunResult wrongName = RunCli("certificate --type 0 --height 2000 --length 6000 "
+                                       "--step 10 -o " +
+                                       (dir / "c.txt").string());
+    EXPECT_EQ(wrongName.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "c.txt"));
+    const RunResult noOffice =
+        RunCli("certificate --type 0 --height 2000 --length 6000 --step 10 -o " +
+                   (dir / "none.doc").string(),
+               "LIVEX_SOFFICE=/nonexistent/soffice");
+    EXPECT_EQ(noOffice.status, 1);
+    EXPECT_NE(noOffice.err.find("Невозможно открыть Microsoft Office Word."), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.doc"));
 }
 
 } // namespace
