@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -38,6 +39,13 @@ void TakeTypeWords(int code, CertificateFields& fields) {
     }
 }
 
+std::optional<office::DocumentFormat> OutputFormat(const Options& options) {
+    const auto format = office::DocumentFormatOfName(options.Get("-o"));
+    if (!format)
+        UsageError("certificate", "-o names a .doc, .docx or .pdf file");
+    return format;
+}
+
 int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (WantsHelp(args)) {
         Help(std::cout);
@@ -48,10 +56,15 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     fields.providedByCustomer = std::erase(rest, "--provided") > 0;
     CalibrationTable table;
     std::string out;
+    office::DocumentFormat format{};
     if (!rest.empty() && !rest.front().starts_with("-")) {
         const auto parsed = ParseTableFileArgs("certificate", rest, {"-o"});
         if (!parsed)
             return kExitUsage;
+        const auto chosen = OutputFormat(parsed->options);
+        if (!chosen)
+            return kExitUsage;
+        format = *chosen;
         const auto header = LoadTableFile(*parsed, context, 6, table);
         if (!header)
             return kExitFailure;
@@ -64,6 +77,10 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         const auto options = Options::Parse(rest, GenerateOptionNames({"-o"}), error);
         if (!options)
             return UsageError("certificate", error);
+        const auto chosen = OutputFormat(*options);
+        if (!chosen)
+            return kExitUsage;
+        format = *chosen;
         auto generated = GenerateFromOptions("certificate", *options, context);
         if (!generated)
             return generated.error();
@@ -76,17 +93,13 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         fields.fullVolume = generated->texts.fullVolume;
         out = options->Get("-o");
     }
-    const auto format = office::DocumentFormatOfName(out);
-    if (!format)
-        return UsageError("certificate", "-o names a .doc, .docx or .pdf file");
-
     auto certificate = CertificateExport::Begin(
         office::uno::DefaultOfficeSetup(CliSettings().officeProgram()),
         CliProgramDir() / "tables" / (CliLanguageCode() + "_template.dot"));
     if (!certificate)
         return ExitOfficeRefused(certificate.error());
     FileProgress quiet;
-    const auto written = (*certificate)->Write(fields, table, out, *format, quiet);
+    const auto written = (*certificate)->Write(fields, table, out, format, quiet);
     (void)(*certificate)->Finish(false);
     return written ? kExitOk : ExitOfficeRefused(written.error());
 }

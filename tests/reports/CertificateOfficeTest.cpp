@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -85,15 +84,16 @@ TEST(CertificateOfficeTest, A2001RowCertificateHoldsEveryTextEveryRowAndWholeShe
           "Градуировочная таблица рассчитана по геометрическим размерам"})
         EXPECT_NE(saved.text.find(line), std::string::npos) << line;
     // Every row once, in order, and the headings on every page the table runs onto.
-    const std::regex row(R"(^\s*(\d+)\s+(\d+\.\d{6})\s+0\.001235\s+(\d+\.\d)\s*$)");
     std::istringstream lines(saved.text);
     int rows = 0;
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, row)) {
-            EXPECT_EQ(match[1].str(), std::to_string(rows));
-            ++rows;
-        }
+        std::istringstream cells(line);
+        std::string level, volume, k, percent, more;
+        if (!(cells >> level >> volume >> k >> percent) || (cells >> more) || k != "0.001235")
+            continue;
+        EXPECT_EQ(level, std::to_string(rows));
+        EXPECT_EQ(volume.size() - volume.find('.'), 7u) << line; // six decimals
+        ++rows;
     }
     EXPECT_EQ(rows, 2001);
     EXPECT_GE(Count(saved.text, "Уровень, мм"), saved.pages - 4);
