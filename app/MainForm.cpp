@@ -112,8 +112,7 @@ void TMainForm::ConnectActions() {
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);
-    for (QAction* action :
-         {ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
+    for (QAction* action : {ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
         connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 

@@ -1,9 +1,9 @@
 // The file commands of the main window: saving the table on show and opening a table file.
 
-#include "app/OfficeTransfer.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/MessageService.h"
+#include "app/OfficeTransfer.h"
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "ui_main.h"

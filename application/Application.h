@@ -122,8 +122,7 @@ public:
     Result<std::unique_ptr<CertificateExport>> BeginCertificate() const;
     // The fields of the certificate: the type's form and ends only while the type list
     // names a type (not for "Неизвестно").
-    CertificateFields CertificateFieldsFor(const TankFields& fields,
-                                           bool providedByCustomer) const;
+    CertificateFields CertificateFieldsFor(const TankFields& fields, bool providedByCustomer) const;
 
     // --- The printed report: the details asked for, the fields and the table on show.
     ReportInputs ReportFor(const ReportDetails& details, const TankFields& fields) const;
