@@ -21,6 +21,9 @@ struct AppEnvironment {
     std::function<QStringList()> listSerialPorts; // names or device paths
     // Opens a file with the desktop's application for its type; QDesktopServices when empty.
     std::function<bool(const QString&)> openWithDesktop;
-    // Shows a gauge dialog modally, true for "ОК"; the dialog's own exec() when empty.
-    std::function<bool(QDialog&)> showGaugeDialog;
+    // Opens a web or mailto address as written; QDesktopServices when empty.
+    std::function<bool(const QString&)> openAddress;
+    // Shows a dialog (a gauge dialog, the About box) modally, true for "ОК"; the dialog's own
+    // exec() when empty.
+    std::function<bool(QDialog&)> showDialog;
 };

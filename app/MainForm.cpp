@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "ancillary/AboutBox.h"
 #include "ancillary/VersionInfo.h"
 #include "app/CalibrationTableModel.h"
 #include "app/Dialogs.h"
@@ -37,13 +38,13 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
     SensorForm_ = new TSensorForm(this);
-    gaugeHost_ =
-        std::make_unique<MainGaugeHost>(*env_.messages, *ProgressForm_, env_.showGaugeDialog);
+    gaugeHost_ = std::make_unique<MainGaugeHost>(*env_.messages, *ProgressForm_, env_.showDialog);
     GraphForm_ = new TGraphForm(env_.locale, this);
     PrnInfoForm_ = new TPrnInfoForm(this);
     ReadForm_ = new TReadForm(this);
     PeriodForm_ = new TPeriodForm(this);
     PwdForm_ = new TPwdForm(this);
+    AboutBox_ = new TAboutBox(this);
     if (env_.dialogs == nullptr) {
         ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *PrnInfoForm_, *env_.messages);
         env_.dialogs = ownDialogs_.get();
@@ -109,11 +110,13 @@ void TMainForm::ConnectActions() {
         {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
         {ui_->Print, &TMainForm::PrintExecute},
         {ui_->ToWord, &TMainForm::ToWordExecute},
+        {ui_->ActionHelp, &TMainForm::ActionHelpExecute},
+        {ui_->About, &TMainForm::AboutExecute},
+        {ui_->ActionHomepage, &TMainForm::ActionHomepageExecute},
+        {ui_->ActionEmail, &TMainForm::ActionEmailExecute},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);
-    for (QAction* action : {ui_->ActionHelp, ui_->About, ui_->ActionHomepage, ui_->ActionEmail})
-        connect(action, &QAction::triggered, this, &TMainForm::NotYetAvailable);
 }
 
 void TMainForm::FormCreate() {
@@ -166,10 +169,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::ExitExecute() {
     close();
-}
-
-void TMainForm::NotYetAvailable() {
-    env_.messages->Information(this, RsQ(rs::Id::NotYetAvailable));
 }
 
 void TMainForm::ShowRefusal(const Refusal& refusal) {

@@ -22,6 +22,7 @@ class Dialogs;
 class GenerationJob;
 class NumberEntryFilter;
 class QLineEdit;
+class TAboutBox;
 class TDivForm;
 class TGraphForm;
 class TPeriodForm;
@@ -72,6 +73,10 @@ public slots:
     void ShowGraphExecute();
     void PrintExecute();
     void ToWordExecute();
+    void ActionHelpExecute();
+    void AboutExecute();
+    void ActionHomepageExecute();
+    void ActionEmailExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();
@@ -87,7 +92,8 @@ private:
     void SetUpTable();
     void SetUpEntryFilters();
     void ConnectActions();
-    void NotYetAvailable();
+    // Hands an address to the desktop; tells the user when nothing there opens it.
+    void OpenAddress(const QString& address);
     void ShowRefusal(const Refusal& refusal);
     void SetBusy(bool busy);
     // Off while a gauge exchange runs.
@@ -142,6 +148,7 @@ private:
     TReadForm* ReadForm_ = nullptr;
     TPeriodForm* PeriodForm_ = nullptr;
     TPwdForm* PwdForm_ = nullptr;
+    TAboutBox* AboutBox_ = nullptr;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own
 };

@@ -1,5 +1,6 @@
 // livex-cli: the calibration computations of Ливекс from the command line.
 
+#include "ancillary/VersionInfo.h"
 #include "cli/Command.h"
 
 #include <clocale>
@@ -11,7 +12,8 @@ void Usage(std::ostream& out) {
     out << "Usage: livex-cli COMMAND [OPTIONS]\n\nCommands:\n";
     for (const Command& command : Commands())
         out << "  " << command.name << "\t" << command.summary << "\n";
-    out << "\nlivex-cli COMMAND --help describes a command.\n";
+    out << "\nlivex-cli COMMAND --help describes a command; livex-cli --version tells the "
+           "version.\n";
     for (const Command& command : Commands()) {
         out << "\n";
         command.help(out);
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         Usage(std::cout);
+        return kExitOk;
+    }
+    if (name == "--version") {
+        const BuildStamp stamp = ProgramBuildStamp();
+        std::cout << "livex-cli " << GetVersionText() << ", built " << BuildDateText(stamp.date)
+                  << " " << stamp.time << "\n";
         return kExitOk;
     }
     for (const Command& command : Commands()) {

@@ -81,7 +81,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::ExportingToWord, "_STR_046", "Идет передача в Word..."},
     {Id::UnknownTypeShown, "_STR_047", "Неизвестно"},
     {Id::AskShowDocument, "_STR_048", "Показать созданный документ?"},
-    {Id::AboutCaption, "_STR_049", "Программа Ливекс... (обращение)"},
+    {Id::SupportMessageSubject, "_STR_049", "Программа Ливекс... (обращение)"},
     {Id::OpenFilter, "_STR_050", "Все известные типы|*.txt|Текстовые файлы|*.txt"},
     {Id::SaveFilter, "_STR_051", "Текстовые файлы|*.txt"},
     {Id::ReadingFile, "_STR_052", "Идет чтение файла..."},
@@ -142,8 +142,6 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::MessageCaption, "_MSG_MESSAGE", "Сообщение"},
     {Id::ErrorCaption, "_STR_ERR", "Ошибка"},
     {Id::InformationCaption, "_STR_Info", "Информация"},
-    {Id::NotYetAvailable, "_EXT_NOT_YET_AVAILABLE",
-     "Эта команда пока недоступна в данной версии программы."},
     {Id::TooManyPoints, "_EXT_TOO_MANY_POINTS",
      "Число точек в таблице больше максимального (%d). Необходимо увеличить шаг градуировки."},
     {Id::NoTankType, "_EXT_NO_TANK_TYPE", "Выберите тип резервуара."},
@@ -210,6 +208,10 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::CertificatePercentHeading, "_EXT_CERTIFICATE_PERCENT", "%"},
     {Id::CertificateSaveFilter, "_EXT_SAVE_FILTER_CERTIFICATE",
      "Документы Microsoft Office Word 97-2003|*.doc|Документ Word 2007–365|*.docx|PDF|*.pdf"},
+    {Id::ManualMissing, "_EXT_MANUAL_MISSING",
+     "Файл справки %s не найден. Переустановите программу."},
+    {Id::NothingOpens, "_EXT_NOTHING_OPENS",
+     "Не удалось открыть %s: в системе нет программы для этого."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

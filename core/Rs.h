@@ -62,7 +62,7 @@ enum class Id {
     ExportingToWord,
     UnknownTypeShown,
     AskShowDocument,
-    AboutCaption,
+    SupportMessageSubject,
     OpenFilter,
     SaveFilter,
     ReadingFile,
@@ -112,7 +112,6 @@ enum class Id {
     ErrorCaption,
     InformationCaption,
     // Texts of this program beyond the classic set.
-    NotYetAvailable,
     TooManyPoints,
     NoTankType,
     PictureNotLoaded,
@@ -151,6 +150,8 @@ enum class Id {
     CertificateKHeading,
     CertificatePercentHeading,
     CertificateSaveFilter,
+    ManualMissing,
+    NothingOpens,
     Count
 };
 

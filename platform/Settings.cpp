@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view kGeneral = "General";
@@ -8,6 +10,8 @@ constexpr std::string_view kExchangePeriodKey = "TIME_INTERVAL";
 constexpr std::string_view kKPrecisionKey = "KPrecision";
 constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
 constexpr std::string_view kOfficeProgramKey = "OFFICE_PROGRAM";
+constexpr std::string_view kHomepageKey = "HOMEPAGE";
+constexpr std::string_view kSupportEmailKey = "SUPPORT_EMAIL";
 
 std::string UpperAscii(std::string text) {
     for (auto& c : text) {
@@ -20,6 +24,28 @@ std::string UpperAscii(std::string text) {
 bool IsExchangePeriodTaken(std::int64_t milliseconds) {
     return milliseconds >= Settings::kShortestExchangePeriodMs &&
            milliseconds <= Settings::kLongestExchangePeriodMs;
+}
+
+bool HasSpaceOrControl(std::string_view text) {
+    return std::ranges::any_of(
+        text, [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; });
+}
+
+bool IsWebAddress(std::string_view text) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (text.starts_with(scheme)) {
+            const std::string_view rest = text.substr(scheme.size());
+            return !rest.empty() && rest.front() != '/' && !HasSpaceOrControl(text);
+        }
+    }
+    return false;
+}
+
+bool IsEmailAddress(std::string_view text) {
+    const auto at = text.find('@');
+    return at != std::string_view::npos && at > 0 && at + 1 < text.size() &&
+           text.find('@', at + 1) == std::string_view::npos && !HasSpaceOrControl(text) &&
+           text.find_first_of("?&#/\\:;,<>\"()[]%") == std::string_view::npos;
 }
 
 } // namespace
@@ -35,6 +61,10 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
     if (file_.ValueExists(kGeneral, kAccessCodeKey))
         accessCodeText_ = file_.ReadString(kGeneral, kAccessCodeKey, "");
     officeProgram_ = file_.ReadString(kGeneral, kOfficeProgramKey, "");
+    if (std::string homepage = file_.ReadString(kGeneral, kHomepageKey, ""); IsWebAddress(homepage))
+        homepage_ = std::move(homepage);
+    if (std::string email = file_.ReadString(kGeneral, kSupportEmailKey, ""); IsEmailAddress(email))
+        supportEmail_ = std::move(email);
 }
 
 std::string Settings::ChooseLanguage(std::string_view userDefault) {

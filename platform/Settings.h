@@ -51,10 +51,21 @@ public:
     // go through; empty for the one on the search path.
     const std::string& officeProgram() const { return officeProgram_; }
 
+    // HOMEPAGE: the maker's web site, an http or https address with a host.
+    static constexpr std::string_view kDefaultHomepage = "https://livex.example/";
+    const std::string& homepage() const { return homepage_; }
+
+    // SUPPORT_EMAIL: the maker's support address (name@host, nothing that would add to a
+    // mailto address).
+    static constexpr std::string_view kDefaultSupportEmail = "support@livex.example";
+    const std::string& supportEmail() const { return supportEmail_; }
+
 private:
     IniFile file_;
     std::int64_t exchangePeriodMs_ = kDefaultExchangePeriodMs;
     std::int32_t kPrecision_ = kDefaultKPrecision;
     std::optional<std::string> accessCodeText_;
     std::string officeProgram_;
+    std::string homepage_{kDefaultHomepage};
+    std::string supportEmail_{kDefaultSupportEmail};
 };

@@ -41,7 +41,7 @@ protected:
         env.listSerialPorts = [] {
             return QStringList{"/dev/ttyS0"};
         };
-        env.showGaugeDialog = [this](QDialog& dialog) {
+        env.showDialog = [this](QDialog& dialog) {
             ++shown_[dialog.objectName()];
             const auto answer = answers_.find(dialog.objectName());
             return answer != answers_.end() && answer->second && answer->second(dialog);

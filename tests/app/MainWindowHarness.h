@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class MainWindowHarness {
@@ -37,6 +38,8 @@ public:
         env.listSerialPorts = [] {
             return QStringList{};
         };
+        if (configure)
+            configure(env);
         form = std::make_unique<TMainForm>(env);
         return *form;
     }
@@ -56,5 +59,7 @@ public:
 
     TestProgramDir dir;
     RecordingMessageService messages;
+    // Sets the hooks a test needs (how dialogs show, how the desktop opens things).
+    std::function<void(AppEnvironment&)> configure;
     std::unique_ptr<TMainForm> form;
 };

@@ -1,6 +1,8 @@
+#include "ancillary/VersionInfo.h"
 #include "core/Rs.h"
 #include "tests/cli/ShellCli.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -98,6 +100,20 @@ TEST(Cli, HelpListsTheCommandsAndTheirOptions) {
     for (const char* word : {"generate", "--type", "--height", "--length", "--end", "--volume",
                              "--tilt", "--vessels", "--step", "--precision", "--method", "-o"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(Cli, VersionTellsTheVersionAndTheBuildStamp) {
+    const RunResult r = RunCli("--version");
+    ASSERT_EQ(r.status, 0);
+    const std::string prefix = "livex-cli " + GetVersionText() + ", built ";
+    ASSERT_TRUE(r.out.starts_with(prefix)) << r.out;
+    // "dd.mm.yyyy hh:mm:ss" and the line's end.
+    const std::string stamp = r.out.substr(prefix.size());
+    ASSERT_EQ(stamp.size(), 20u) << stamp;
+    for (const std::size_t digit : {0, 1, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 17, 18})
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(stamp[digit]))) << stamp;
+    EXPECT_EQ(stamp.substr(2, 1) + stamp.substr(5, 1) + stamp.substr(10, 1), ".. ");
+    EXPECT_EQ(stamp.substr(13, 1) + stamp.substr(16, 1) + stamp.substr(19), "::\n");
 }
 
 TEST(Cli, ExactMethodAgreesWithTheDefaultToTheShownDigits) {

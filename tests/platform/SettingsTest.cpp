@@ -110,3 +110,33 @@ TEST(Settings, AChangeRewritesOnlyItsOwnKeyAndHoldsForTheRunWhenTheFileCannotBeW
     EXPECT_FALSE(refused.error().message.empty());
     EXPECT_EQ(nowhere.exchangePeriodMs(), 2500);
 }
+
+TEST(Settings, WebSiteAndSupportAddressesAreTakenOnlyWhenFit) {
+    // An address that is not a plain web site or mailbox (another scheme, added mail fields,
+    // spaces) would make the help menu open something else: the shipped one is kept instead.
+    const struct {
+        const char* homepage;
+        const char* email;
+        const char* expectedHomepage;
+        const char* expectedEmail;
+    } cases[] = {
+        {"https://tanks.example.org/livex", "help@tanks.example.org",
+         "https://tanks.example.org/livex", "help@tanks.example.org"},
+        {"http://10.0.0.5:8080/", "first.last@mail.example", "http://10.0.0.5:8080/",
+         "first.last@mail.example"},
+        {"file:///etc/passwd", "a@b?cc=x@y", "https://livex.example/", "support@livex.example"},
+        {"https://", "@host", "https://livex.example/", "support@livex.example"},
+        {"https:///path", "name@", "https://livex.example/", "support@livex.example"},
+        {"https://a b", "a b@host", "https://livex.example/", "support@livex.example"},
+        {"javascript:alert(1)", "a@b@c", "https://livex.example/", "support@livex.example"},
+        {"", "", "https://livex.example/", "support@livex.example"},
+    };
+    ScratchDir dir("addresses");
+    for (const auto& c : cases) {
+        dir.WriteIni(std::string("[General]\nHOMEPAGE=") + c.homepage +
+                     "\nSUPPORT_EMAIL=" + c.email + "\n");
+        const Settings settings(dir.path() / "table.ini");
+        EXPECT_EQ(settings.homepage(), c.expectedHomepage) << c.homepage;
+        EXPECT_EQ(settings.supportEmail(), c.expectedEmail) << c.email;
+    }
+}
