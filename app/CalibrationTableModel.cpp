@@ -3,7 +3,9 @@
 #include "core/CalibrationTable.h"
 
 CalibrationTableModel::CalibrationTableModel(const CalibrationTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), shownRows_(table.RowCount()) {}
+    : QAbstractTableModel(parent), table_(table),
+      shownRows_(table.RowCount()), titles_{tr("№"), tr("Уровень, мм"), tr("Объем, куб.м"),
+                                            tr("К, куб.м/мм"), tr("%")} {}
 
 int CalibrationTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows_;
@@ -45,20 +47,17 @@ QVariant CalibrationTableModel::headerData(int section, Qt::Orientation orientat
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
-    switch (section) {
-    case 0:
-        return tr("№");
-    case 1:
-        return tr("Уровень, мм");
-    case 2:
-        return tr("Объем, куб.м");
-    case 3:
-        return tr("К, куб.м/мм");
-    case 4:
-        return tr("%");
-    default:
-        return {};
-    }
+    return section >= 0 && section < titles_.size() ? QVariant(titles_[section]) : QVariant();
+}
+
+bool CalibrationTableModel::setHeaderData(int section, Qt::Orientation orientation,
+                                          const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    titles_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 void CalibrationTableModel::Sync() {

@@ -3,6 +3,7 @@
 // The model reads the table directly, so 25005 rows appear at once without copying.
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 class CalibrationTable;
 
@@ -15,6 +16,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Column titles can be changed (the interface language); the rows cannot.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
     // Call after the rows of the table changed: appended rows are inserted, anything else
     // resets the view.
@@ -25,4 +29,5 @@ public:
 private:
     const CalibrationTable& table_;
     int shownRows_ = 0;
+    QStringList titles_;
 };

@@ -34,7 +34,7 @@ void TMainForm::ToWordExecute() {
         env_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
-    const auto choice = env_.dialogs->SaveFile(this, tr("Передать в Word"),
+    const auto choice = env_.dialogs->SaveFile(this, RsQ(rs::Id::ToWordCaption),
                                                QString::fromStdString(app_->tableDir()),
                                                RsQ(rs::Id::CertificateSaveFilter), "doc");
     if (!choice)

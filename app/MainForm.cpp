@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTranslator>
 #include <algorithm>
 
 TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
@@ -35,6 +36,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     ui_->setupUi(this);
     app_ = std::make_unique<Application>(ApplicationSetup{
         env_.programDir, env_.userLanguageIsRussian, env_.decimalSeparator.toLatin1()});
+    LoadLanguageTexts();
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
     SensorForm_ = new TSensorForm(this);
@@ -147,6 +149,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+    ApplyLanguage(app_->languageCode());
     SensorForm_->GaugeTypeList()->setCurrentIndex(0);
     SensorForm_->UpdateForChosenType();
     ReadForm_->SelectFirstType();

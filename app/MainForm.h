@@ -22,6 +22,8 @@ class Dialogs;
 class GenerationJob;
 class NumberEntryFilter;
 class QLineEdit;
+class Localizer;
+class QTranslator;
 class TAboutBox;
 class TDivForm;
 class TGraphForm;
@@ -89,6 +91,10 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    // The messages and Qt's dialogs in the interface language, before anything is shown.
+    void LoadLanguageTexts();
+    // Every window in the language `code`, once, at the first showing.
+    void ApplyLanguage(const std::string& code);
     void SetUpTable();
     void SetUpEntryFilters();
     void ConnectActions();
@@ -149,6 +155,8 @@ private:
     TPeriodForm* PeriodForm_ = nullptr;
     TPwdForm* PwdForm_ = nullptr;
     TAboutBox* AboutBox_ = nullptr;
+    Localizer* localizer_ = nullptr; // none without a language folder
+    std::unique_ptr<QTranslator> qtTranslator_;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own
 };

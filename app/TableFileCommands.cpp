@@ -69,7 +69,7 @@ void TMainForm::FileSaveExecute() {
     }
     const bool office = app_->officeFound();
     const auto choice = env_.dialogs->SaveFile(
-        this, tr("Сохранить таблицу"), QString::fromStdString(app_->tableDir()),
+        this, RsQ(rs::Id::SaveTableCaption), QString::fromStdString(app_->tableDir()),
         RsQ(office ? rs::Id::OfficeSaveFilter : rs::Id::SaveFilter), "txt");
     if (!choice)
         return;
@@ -94,7 +94,7 @@ void TMainForm::FileOpenExecute() {
     if (busy_)
         return;
     const auto choice = env_.dialogs->OpenFile(
-        this, tr("Открыть таблицу"), QString::fromStdString(app_->tableDir()),
+        this, RsQ(rs::Id::OpenTableCaption), QString::fromStdString(app_->tableDir()),
         QString::fromStdString(app_->lastOpenName()),
         RsQ(app_->officeFound() ? rs::Id::OfficeOpenFilter : rs::Id::OpenFilter));
     if (!choice)

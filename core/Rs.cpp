@@ -212,6 +212,9 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Файл справки %s не найден. Переустановите программу."},
     {Id::NothingOpens, "_EXT_NOTHING_OPENS",
      "Не удалось открыть %s: в системе нет программы для этого."},
+    {Id::SaveTableCaption, "_EXT_SAVE_TABLE_CAPTION", "Сохранить таблицу"},
+    {Id::OpenTableCaption, "_EXT_OPEN_TABLE_CAPTION", "Открыть таблицу"},
+    {Id::ToWordCaption, "_EXT_TO_WORD_CAPTION", "Передать в Word"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -152,6 +152,9 @@ enum class Id {
     CertificateSaveFilter,
     ManualMissing,
     NothingOpens,
+    SaveTableCaption,
+    OpenTableCaption,
+    ToWordCaption,
     Count
 };
 

@@ -168,6 +168,32 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     return std::string(value);
 }
 
+std::vector<std::string> IniFile::SectionNames() const {
+    std::vector<std::string> names;
+    for (const Line& line : lines_) {
+        std::string_view name;
+        if (SectionName(line.text, name))
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::vector<std::pair<std::string, std::string>>
+IniFile::ReadSection(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> values;
+    const auto s = FindSection(section);
+    if (s == npos)
+        return values;
+    const std::size_t end = SectionEnd(s);
+    for (std::size_t i = s + 1; i < end; ++i) {
+        std::string_view key;
+        std::string_view value;
+        if (KeyValue(lines_[i].text, key, value))
+            values.emplace_back(key, value);
+    }
+    return values;
+}
+
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
     const std::string text = ReadString(section, key, "");

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class IniFile {
@@ -32,6 +33,10 @@ public:
     bool ValueExists(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
+    // The names of all sections, and the keys and values of one (its first occurrence), both
+    // in file order.
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::pair<std::string, std::string>> ReadSection(std::string_view section) const;
     // Decimal, or hexadecimal with "0x"/"$"; the default when missing or not an integer.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;

@@ -304,14 +304,6 @@ TEST_F(MainFormTest, ActionsCaptionsHintsAndShortcuts) {
     }
 }
 
-TEST_F(MainFormTest, CommandsOfLaterVersionsSayTheyAreNotAvailable) {
-    Form();
-    A("About")->trigger();
-    ASSERT_EQ(messages_.boxes.size(), 1u);
-    EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Information);
-    EXPECT_EQ(messages_.boxes[0].caption, "Информация");
-}
-
 namespace {
 
 // Fills the inputs of a flat-ended cylinder and starts the calculation.

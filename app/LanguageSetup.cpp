@@ -1,0 +1,91 @@
+// The interface language: the messages, Qt's own dialogs and every window in the language
+// of localization/<CODE>/<CODE>_table.lng beside the program.
+
+#include "ancillary/LanguageFiles.h"
+#include "ancillary/Localizer.h"
+#include "app/MainForm.h"
+#include "gauge/ui/ReadForm.h"
+#include "gauge/ui/SensorForm.h"
+#include "reports/prn_info.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLibraryInfo>
+#include <QRadioButton>
+#include <QTranslator>
+
+namespace {
+
+// Item `index` of a list: a list box's entry, or the index-th choice of a radio group.
+void SetListEntry(QWidget* window, const char* list, int index, const QString& text) {
+    if (auto* combo = window->findChild<QComboBox*>(list)) {
+        if (index < combo->count())
+            combo->setItemText(index, text);
+    } else if (auto* group = window->findChild<QGroupBox*>(list)) {
+        const auto choices = group->findChildren<QRadioButton*>();
+        if (index < choices.size())
+            choices[index]->setText(text);
+    }
+}
+
+QString ListEntryText(QWidget* window, const char* list, int index) {
+    if (auto* combo = window->findChild<QComboBox*>(list))
+        return combo->itemText(index);
+    if (auto* group = window->findChild<QGroupBox*>(list)) {
+        const auto choices = group->findChildren<QRadioButton*>();
+        if (index < choices.size())
+            return choices[index]->text();
+    }
+    return {};
+}
+
+} // namespace
+
+void TMainForm::LoadLanguageTexts() {
+    ApplyResourceStringsOf(env_.programDir, app_->languageCode());
+
+    // Qt's own dialogs and buttons; English is Qt's built-in language.
+    QCoreApplication::removeTranslator(qtTranslator_.get());
+    qtTranslator_ = std::make_unique<QTranslator>();
+    const QString code = QString::fromStdString(app_->languageCode()).toLower();
+    if (qtTranslator_->load("qtbase_" + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator_.get());
+}
+
+void TMainForm::ApplyLanguage(const std::string& code) {
+    const std::filesystem::path folder = LanguageFolder(env_.programDir, code);
+    const IniFile file(LanguageFilePath(env_.programDir, code)); // missing: reads as empty
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        localizer_ = new Localizer(file, this);
+        localizer_->Translate(this);
+        localizer_->TranslateWindowsShownLater();
+    }
+
+    // The entries the program sets itself, by their component paths.
+    const struct {
+        const char* key;
+        QWidget* window;
+        const char* list;
+        int index;
+    } others[] = {
+        {"PrnInfoForm.RG.Items.Strings[0]", PrnInfoForm_, "RG", 0},
+        {"PrnInfoForm.RG.Items.Strings[1]", PrnInfoForm_, "RG", 1},
+        {"ReadForm.PageControl.Sheet1.Panel2.TypeCombo.Items.Strings[0]", ReadForm_, "TypeCombo",
+         0},
+        {"SensorForm.PageControl.Sheet1.Panel2.TypeCombo.Items.Strings[0]", SensorForm_,
+         "TypeCombo", 0},
+        {"SensorForm.PageControl.Sheet1.Panel2.TypeCombo.Items.Strings[1]", SensorForm_,
+         "TypeCombo", 1},
+        {"SensorForm.PageControl.Sheet1.Panel2.TypeCombo.Items.Strings[2]", SensorForm_,
+         "TypeCombo", 2},
+        {"SensorForm.PageControl.Sheet1.Panel2.TypeCombo.Items.Strings[3]", SensorForm_,
+         "TypeCombo", 3},
+    };
+    for (const auto& entry : others) {
+        const QString current = ListEntryText(entry.window, entry.list, entry.index);
+        const std::string text = file.ReadString("TOther", entry.key, current.toStdString());
+        SetListEntry(entry.window, entry.list, entry.index, QString::fromStdString(text));
+    }
+}
