@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QWidget>
 
 namespace {
@@ -58,6 +59,8 @@ void SetCaption(QObject* part, const QString& text) {
         button->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(part))
         group->setTitle(text);
+    else if (auto* bar = qobject_cast<QToolBar*>(part))
+        bar->setWindowTitle(text); // also the text of its entry in the window's menu
     else if (auto* widget = qobject_cast<QWidget*>(part)) {
         int index = -1;
         if (QTabWidget* tabs = TabOf(widget, index))

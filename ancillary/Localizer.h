@@ -4,7 +4,7 @@
 // name:
 //   Caption                      the window's title
 //   <name>.Caption               text of a label, button, action, menu title, group title,
-//                                or of the tab that shows page <name>
+//                                tool bar title, or of the tab that shows page <name>
 //   <name>.Hint                  tool tip, and status tip where the part has one
 //   <name>.Text                  design text of an entry field
 //   <name>.Items.Strings[i]      item i of a list

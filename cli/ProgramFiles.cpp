@@ -1,5 +1,6 @@
 #include "cli/ProgramFiles.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,7 +14,28 @@ Settings CliSettings() {
     return Settings(CliProgramDir() / "table.ini");
 }
 
+namespace {
+
+std::string& ChosenLanguage() {
+    static std::string code;
+    return code;
+}
+
+} // namespace
+
+bool ChooseCliLanguage(std::string_view code) {
+    std::string upper(code);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != "RU" && upper != "EN")
+        return false;
+    ChosenLanguage() = upper;
+    return true;
+}
+
 std::string CliLanguageCode() {
+    if (!ChosenLanguage().empty())
+        return ChosenLanguage();
     Settings settings = CliSettings();
     const char* language = std::getenv("LANG");
     return settings.ChooseLanguage(language && std::string_view(language).starts_with("ru") ? "RU"

@@ -6,8 +6,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 std::filesystem::path CliProgramDir();
 Settings CliSettings();
-// The language of table.ini, else the user's (LANG starting with "ru": Russian).
+// The language given by --lang, else that of table.ini, else the user's (LANG starting with
+// "ru": Russian).
 std::string CliLanguageCode();
+// The language --lang asks for ("RU" or "EN", in any case); false for any other.
+bool ChooseCliLanguage(std::string_view code);

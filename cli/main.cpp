@@ -1,15 +1,21 @@
 // livex-cli: the calibration computations of Ливекс from the command line.
 
+#include "ancillary/LanguageFiles.h"
 #include "ancillary/VersionInfo.h"
 #include "cli/Command.h"
+#include "cli/ProgramFiles.h"
 
 #include <clocale>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
 void Usage(std::ostream& out) {
-    out << "Usage: livex-cli COMMAND [OPTIONS]\n\nCommands:\n";
+    out << "Usage: livex-cli [--lang RU|EN] COMMAND [OPTIONS]\n\n"
+           "--lang: the language of messages and reports (default: LANGUAGE of table.ini)\n\n"
+           "Commands:\n";
     for (const Command& command : Commands())
         out << "  " << command.name << "\t" << command.summary << "\n";
     out << "\nlivex-cli COMMAND --help describes a command; livex-cli --version tells the "
@@ -29,11 +35,19 @@ int main(int argc, char** argv) {
         context.decimalSeparator = point[0];
     // Numbers are written by our own formatter; the C++ streams stay in the classic locale.
 
-    if (argc < 2) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--lang") {
+        if (args.size() < 2 || !ChooseCliLanguage(args[1])) {
+            std::cerr << "livex-cli: --lang is RU or EN\n";
+            return kExitUsage;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) {
         Usage(std::cerr);
         return kExitUsage;
     }
-    const std::string name = argv[1];
+    const std::string name = args[0];
     if (name == "--help" || name == "-h" || name == "help") {
         Usage(std::cout);
         return kExitOk;
@@ -44,9 +58,10 @@ int main(int argc, char** argv) {
                   << " " << stamp.time << "\n";
         return kExitOk;
     }
+    ApplyResourceStringsOf(CliProgramDir(), CliLanguageCode());
     for (const Command& command : Commands()) {
         if (name == command.name)
-            return command.run(std::vector<std::string>(argv + 2, argv + argc), context);
+            return command.run(std::vector<std::string>(args.begin() + 1, args.end()), context);
     }
     std::cerr << "livex-cli: unknown command " << name << "\n";
     Usage(std::cerr);

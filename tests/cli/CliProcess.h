@@ -19,6 +19,7 @@ struct RunResult {
     QString err;
 };
 
+// The messages are the Russian ones the tests compare with, whatever table.ini names.
 // `accessCode` set: the code is passed in LIVEX_ACCESS_CODE; otherwise that variable is
 // removed, so a developer's own setting cannot leak into a test. `program`: a copy of
 // livex-cli placed elsewhere (beside settings of its own).
@@ -30,7 +31,7 @@ inline RunResult RunCli(const QStringList& arguments, const QString& accessCode 
     if (!accessCode.isNull())
         environment.insert("LIVEX_ACCESS_CODE", accessCode);
     process.setProcessEnvironment(environment);
-    process.start(program, arguments);
+    process.start(program, QStringList{"--lang", "RU"} + arguments);
     RunResult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;

@@ -116,6 +116,37 @@ TEST(Cli, VersionTellsTheVersionAndTheBuildStamp) {
     EXPECT_EQ(stamp.substr(13, 1) + stamp.substr(16, 1) + stamp.substr(19), "::\n");
 }
 
+TEST(Cli, MessagesInTheLanguageOfTableIniOrOfLang) {
+    // A copy of the program beside its own table.ini and language files.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("livex_cli_language_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(LIVEX_CLI_PATH, dir / "livex-cli");
+    std::filesystem::copy(std::filesystem::path(LIVEX_SOURCE_DATA_DIR) / "localization",
+                          dir / "localization", std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "table.ini") << "[General]\r\nLANGUAGE=EN\r\n";
+    const std::string program = (dir / "livex-cli").string();
+    const std::string noStep = "generate --type 0 --height 2000 --length 6000";
+
+    const struct {
+        const char* language;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"", 1, "Enter the calibration step.\n"},
+        {"EN", 1, "Enter the calibration step.\n"},
+        {"ru", 1, "Введите шаг градуировки.\n"},
+        {"DE", 2, "livex-cli: --lang is RU or EN\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunCli(noStep, {}, c.language, program);
+        EXPECT_EQ(r.status, c.status) << c.language;
+        EXPECT_EQ(r.err, c.err) << c.language;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Cli, ExactMethodAgreesWithTheDefaultToTheShownDigits) {
     const std::string args = "generate --type 3 --height 2000 --length 5000 --end 500 --step 250 "
                              "--precision 3";

@@ -18,12 +18,17 @@ struct RunResult {
     std::string err;
 };
 
-// `environment`: assignments put before the command ("LIVEX_SOFFICE=/x").
-inline RunResult RunCli(const std::string& arguments, const std::string& environment = {}) {
+// `environment`: assignments put before the command ("LIVEX_SOFFICE=/x"). `language`: the
+// messages' language (the Russian ones the tests compare with, whatever table.ini names);
+// empty: the one table.ini names.
+inline RunResult RunCli(const std::string& arguments, const std::string& environment = {},
+                        const std::string& language = "RU",
+                        const std::string& program = LIVEX_CLI_PATH) {
     const auto errPath = std::filesystem::temp_directory_path() /
                          ("livex-cli-test-" + std::to_string(::getpid()) + ".err");
-    const std::string command =
-        environment + " " + LIVEX_CLI_PATH + " " + arguments + " 2>" + errPath.string();
+    const std::string command = environment + " " + program +
+                                (language.empty() ? "" : " --lang " + language) + " " + arguments +
+                                " 2>" + errPath.string();
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
