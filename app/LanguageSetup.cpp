@@ -4,10 +4,14 @@
 #include "ancillary/LanguageFiles.h"
 #include "ancillary/Localizer.h"
 #include "app/MainForm.h"
+#include "app/MessageService.h"
+#include "app/RsQt.h"
 #include "gauge/ui/ReadForm.h"
 #include "gauge/ui/SensorForm.h"
 #include "reports/prn_info.h"
+#include "ui_main.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -88,4 +92,29 @@ void TMainForm::ApplyLanguage(const std::string& code) {
         const std::string text = file.ReadString("TOther", entry.key, current.toStdString());
         SetListEntry(entry.window, entry.list, entry.index, QString::fromStdString(text));
     }
+}
+
+void TMainForm::SetUpLanguageMenu() {
+    auto* choices = new QActionGroup(this);
+    choices->addAction(ui_->LanguageRussian);
+    choices->addAction(ui_->LanguageEnglish);
+    (app_->languageCode() == "EN" ? ui_->LanguageEnglish : ui_->LanguageRussian)->setChecked(true);
+}
+
+void TMainForm::LanguageRussianExecute() {
+    ChooseNextLanguage("RU");
+}
+
+void TMainForm::LanguageEnglishExecute() {
+    ChooseNextLanguage("EN");
+}
+
+void TMainForm::ChooseNextLanguage(const std::string& code) {
+    if (const auto saved = app_->SetNextLanguage(code); !saved) {
+        ShowRefusal(saved.error());
+        return;
+    }
+    // The windows keep the language they started with.
+    if (code != app_->languageCode())
+        env_.messages->Information(this, RsQ(rs::Id::LanguageAtNextStart));
 }

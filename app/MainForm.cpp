@@ -60,6 +60,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SetUpTable();
     SetUpEntryFilters();
     SetUpControlledLevels();
+    SetUpLanguageMenu();
     ConnectActions();
     FitMainWindow(*this, QSize(520, 612 + menuBar()->sizeHint().height()));
     statusBar()->setSizeGripEnabled(false);
@@ -116,6 +117,8 @@ void TMainForm::ConnectActions() {
         {ui_->About, &TMainForm::AboutExecute},
         {ui_->ActionHomepage, &TMainForm::ActionHomepageExecute},
         {ui_->ActionEmail, &TMainForm::ActionEmailExecute},
+        {ui_->LanguageRussian, &TMainForm::LanguageRussianExecute},
+        {ui_->LanguageEnglish, &TMainForm::LanguageEnglishExecute},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);

@@ -79,6 +79,8 @@ public slots:
     void AboutExecute();
     void ActionHomepageExecute();
     void ActionEmailExecute();
+    void LanguageRussianExecute();
+    void LanguageEnglishExecute();
     void TypeComboChange();
     void NumCheckClick();
     void ExitExecute();
@@ -95,6 +97,9 @@ private:
     void LoadLanguageTexts();
     // Every window in the language `code`, once, at the first showing.
     void ApplyLanguage(const std::string& code);
+    // The language menu: the running language checked; a choice is kept for the next start.
+    void SetUpLanguageMenu();
+    void ChooseNextLanguage(const std::string& code);
     void SetUpTable();
     void SetUpEntryFilters();
     void ConnectActions();

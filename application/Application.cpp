@@ -191,6 +191,13 @@ Application::PeriodChange Application::SetExchangePeriod(std::string_view entere
     return change;
 }
 
+Result<> Application::SetNextLanguage(std::string_view code) {
+    if (const auto saved = settings_.SetNextLanguage(code); !saved)
+        return Refuse(rs::Id::SettingNotSaved,
+                      {settings_.file().Path().string(), saved.error().message});
+    return {};
+}
+
 std::string Application::DefaultFlangeText() const {
     return ::DefaultFlangeText(table_, decimalSeparator_);
 }

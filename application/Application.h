@@ -136,6 +136,9 @@ public:
     };
     PeriodChange SetExchangePeriod(std::string_view enteredSeconds);
 
+    // --- The interface language of the next start ("RU" or "EN"), written to table.ini.
+    Result<> SetNextLanguage(std::string_view code);
+
     // --- The controlled-level panel.
     std::string DefaultFlangeText() const;
     std::optional<std::string> ClampControlledText(ControlledInput input,

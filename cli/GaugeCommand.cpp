@@ -61,7 +61,8 @@ void Help(std::ostream& out) {
 
 std::optional<gauge::GaugeType> ParseGaugeType(const std::string& text) {
     for (const gauge::GaugeType type : gauge::kGaugeTypes) {
-        if (text == gauge::GaugeTypeName(type) || text == std::to_string(static_cast<int>(type)))
+        if (text == gauge::GaugeTypeMarking(type) || text == gauge::GaugeTypeName(type) ||
+            text == std::to_string(static_cast<int>(type)))
             return type;
     }
     return std::nullopt;

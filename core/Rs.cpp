@@ -215,6 +215,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::SaveTableCaption, "_EXT_SAVE_TABLE_CAPTION", "Сохранить таблицу"},
     {Id::OpenTableCaption, "_EXT_OPEN_TABLE_CAPTION", "Открыть таблицу"},
     {Id::ToWordCaption, "_EXT_TO_WORD_CAPTION", "Передать в Word"},
+    {Id::LanguageAtNextStart, "_EXT_LANGUAGE_AT_NEXT_START",
+     "Язык интерфейса сменится при следующем запуске программы."},
+    {Id::GaugeNameOrin, "_EXT_GAUGE_ORIN", "ОРИН"},
+    {Id::GaugeNameUzk310B204, "_EXT_GAUGE_UZK_310_B204", "УЗК-310-Б204"},
+    {Id::GaugeNameUzk400, "_EXT_GAUGE_UZK_400", "УЗК-400"},
+    {Id::GaugeNameUzk310B211, "_EXT_GAUGE_UZK_310_B211", "УЗК-310-Б211"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -155,6 +155,11 @@ enum class Id {
     SaveTableCaption,
     OpenTableCaption,
     ToWordCaption,
+    LanguageAtNextStart,
+    GaugeNameOrin,
+    GaugeNameUzk310B204,
+    GaugeNameUzk400,
+    GaugeNameUzk310B211,
     Count
 };
 

@@ -1,8 +1,24 @@
 #include "gauge/GaugeType.h"
 
+#include "core/Rs.h"
+
 namespace gauge {
 
-std::string_view GaugeTypeName(GaugeType type) {
+const std::string& GaugeTypeName(GaugeType type) {
+    switch (type) {
+    case GaugeType::Orin:
+        return rs::Text(rs::Id::GaugeNameOrin);
+    case GaugeType::Uzk310B204:
+        return rs::Text(rs::Id::GaugeNameUzk310B204);
+    case GaugeType::Uzk400:
+        return rs::Text(rs::Id::GaugeNameUzk400);
+    case GaugeType::Uzk310B211:
+        break;
+    }
+    return rs::Text(rs::Id::GaugeNameUzk310B211);
+}
+
+std::string_view GaugeTypeMarking(GaugeType type) {
     switch (type) {
     case GaugeType::Orin:
         return "ОРИН";

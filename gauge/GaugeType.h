@@ -3,6 +3,7 @@
 // the frame layout and the addresses offered.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace gauge {
@@ -20,7 +21,10 @@ struct AddressRange {
     int preselected;
 };
 
-std::string_view GaugeTypeName(GaugeType type);
+// The type as the lists and messages name it, in the interface language.
+const std::string& GaugeTypeName(GaugeType type);
+// The type as marked on the device ("ОРИН", "УЗК-400", ...), whatever the language.
+std::string_view GaugeTypeMarking(GaugeType type);
 FrameLayout LayoutOf(GaugeType type);
 AddressRange AddressesOf(GaugeType type);
 bool IsUzk310(GaugeType type);

@@ -79,6 +79,10 @@ std::string Settings::ChooseLanguage(std::string_view userDefault) {
     return std::string(userDefault);
 }
 
+Result<> Settings::SetNextLanguage(std::string_view code) {
+    return file_.WriteString(kGeneral, kLanguageKey, UpperAscii(std::string(code)));
+}
+
 Result<> Settings::SetExchangePeriodMs(std::int64_t milliseconds) {
     exchangePeriodMs_ = milliseconds;
     return file_.WriteInteger(kGeneral, kExchangePeriodKey, milliseconds);

@@ -34,6 +34,8 @@ public:
     // LANGUAGE: "RU" or "EN" in any case. An empty value is replaced in the file by
     // `userDefault` (the user's language); any other value is ignored and kept.
     std::string ChooseLanguage(std::string_view userDefault);
+    // Writes LANGUAGE for the next start ("RU" or "EN"); the running program keeps its own.
+    Result<> SetNextLanguage(std::string_view code);
 
     std::int64_t exchangePeriodMs() const { return exchangePeriodMs_; }
     // The value changes for the run even when the file cannot be written.

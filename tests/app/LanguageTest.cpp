@@ -175,3 +175,36 @@ TEST(Language, WithoutTheLanguagesFolderTheWindowsStayRussian) {
     // The catalogue still speaks the chosen language.
     EXPECT_EQ(english.window.Find<QComboBox>("TypeCombo")->itemText(1), "Horizontal, flat ends");
 }
+
+TEST(Language, TheLanguageMenuKeepsTheChoiceForTheNextStart) {
+    LanguageWindow russian("language_menu", "RU");
+    russian.Show();
+    auto* english = russian.window.Find<QAction>("LanguageEnglish");
+    auto* own = russian.window.Find<QAction>("LanguageRussian");
+    EXPECT_TRUE(own->isChecked());
+    EXPECT_FALSE(english->isChecked());
+    const std::filesystem::path ini = russian.window.dir.path() / "table.ini";
+
+    english->trigger();
+    EXPECT_EQ(IniFile(ini).ReadString("General", "LANGUAGE", ""), "EN");
+    ASSERT_EQ(russian.window.messages.boxes.size(), 1u);
+    EXPECT_EQ(russian.window.messages.boxes[0].kind, MessageService::Kind::Information);
+    EXPECT_EQ(russian.window.messages.boxes[0].text,
+              "Язык интерфейса сменится при следующем запуске программы.");
+    // The running windows keep their language.
+    EXPECT_EQ(russian.window.Find<QMenu>("MenuTable")->title(), "Таблица");
+
+    // Back to the running language: written, nothing to tell.
+    own->trigger();
+    EXPECT_EQ(IniFile(ini).ReadString("General", "LANGUAGE", ""), "RU");
+    EXPECT_EQ(russian.window.messages.boxes.size(), 1u);
+
+    // A settings file that cannot be written: the user is told why.
+    std::filesystem::remove(ini);
+    std::filesystem::create_directory(ini);
+    english->trigger();
+    ASSERT_EQ(russian.window.messages.boxes.size(), 2u);
+    EXPECT_EQ(russian.window.messages.boxes[1].kind, MessageService::Kind::Error);
+    EXPECT_TRUE(russian.window.messages.boxes[1].text.startsWith("Настройка не сохранена"))
+        << russian.window.messages.boxes[1].text.toStdString();
+}
