@@ -1,0 +1,189 @@
+// livex-window-pictures PROGRAM_DIR CODE OUT_DIR: draws the program's windows in the language
+// CODE, as they look with a computed table, into PNG pictures for the manual. It runs the
+// real windows offscreen over a copy of the program's data, so the pictures follow every
+// change of the windows.
+
+#include "ancillary/AboutBox.h"
+#include "ancillary/AboutTexts.h"
+#include "ancillary/SystemDescription.h"
+#include "app/MainForm.h"
+#include "app/MessageService.h"
+#include "gauge/WritePreparation.h"
+#include "gauge/ui/PeriodForm.h"
+#include "gauge/ui/ReadForm.h"
+#include "gauge/ui/SensorForm.h"
+#include "platform/IniFile.h"
+#include "platform/SystemInfo.h"
+#include "reports/graph_form.h"
+#include "reports/prn_info.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// Nothing to ask a user here: any message is a fault of the drawing, printed and failed on.
+class FailingMessages final : public MessageService {
+public:
+    void Show(QWidget*, Kind, const QString&, const QString& text) override {
+        std::fprintf(stderr, "livex-window-pictures: %s\n", qPrintable(text));
+        failed = true;
+    }
+    bool Ask(QWidget* owner, const QString& caption, const QString& text) override {
+        Show(owner, Kind::Question, caption, text);
+        return false;
+    }
+    bool failed = false;
+};
+
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+bool Save(QWidget* window, const QDir& out, const char* name) {
+    window->show();
+    Settle();
+    const bool saved = window->grab().save(out.filePath(name));
+    window->hide();
+    if (!saved)
+        std::fprintf(stderr, "livex-window-pictures: cannot write %s\n",
+                     qPrintable(out.filePath(name)));
+    return saved;
+}
+
+template <class T>
+T* Part(QWidget* window, const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+// A copy of the program's data with the interface language `code`.
+bool CopyProgramData(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::string& code) {
+    std::error_code error;
+    for (const char* item : {"table.ini", "images", "localization"})
+        std::filesystem::copy(from / item, to / item, std::filesystem::copy_options::recursive,
+                              error);
+    if (error) {
+        std::fprintf(stderr, "livex-window-pictures: %s\n", error.message().c_str());
+        return false;
+    }
+    return static_cast<bool>(IniFile(to / "table.ini").WriteString("General", "LANGUAGE", code));
+}
+
+// Computes the table of a horizontal tank with elliptical ends, as a user does.
+bool ComputeSampleTable(TMainForm& form) {
+    auto* types = Part<QComboBox>(&form, "TypeCombo");
+    types->setCurrentIndex(0);
+    emit types->activated(0);
+    Settle(); // the choice is taken in a queued call
+    Part<QLineEdit>(&form, "DimEdit1")->setText("2000");
+    Part<QLineEdit>(&form, "DimEdit2")->setText("6000");
+    Part<QLineEdit>(&form, "DimEdit3")->setText("500");
+    Part<QLineEdit>(&form, "DimEdit4")->setText("10");
+    Part<QAction>(&form, "Create")->trigger();
+    const QDeadlineTimer deadline(60000);
+    while (form.IsBusy() && !deadline.hasExpired()) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    Settle();
+    return !form.IsBusy() && form.application().table().RowCount() > 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "Usage: livex-window-pictures PROGRAM_DIR CODE OUT_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path programDir = argv[1];
+    const std::string code = argv[2];
+    const QDir out(QString::fromLocal8Bit(argv[3]));
+    QDir().mkpath(out.path());
+    application.setWindowIcon(QIcon(":/icons/livex.png"));
+
+    QTemporaryDir data;
+    if (!data.isValid() || !CopyProgramData(programDir, data.path().toStdString(), code))
+        return 1;
+    FailingMessages messages;
+    AppEnvironment environment;
+    environment.programDir = data.path().toStdString();
+    environment.userLanguageIsRussian = code == "RU";
+    environment.decimalSeparator = code == "RU" ? ',' : '.';
+    environment.locale = QLocale(code == "RU" ? QLocale::Russian : QLocale::English);
+    environment.messages = &messages;
+    environment.listSerialPorts = [] {
+        return QStringList{"/dev/ttyUSB0", "/dev/ttyS0"};
+    };
+    TMainForm form(environment);
+    form.show();
+    Settle();
+    if (!ComputeSampleTable(form) || messages.failed)
+        return 1;
+    const CalibrationTable& table = form.application().table();
+
+    bool saved = Save(&form, out, "main.png");
+    form.show(); // the dialogs are drawn over the main window's texts
+    Settle();
+
+    saved &= Save(form.findChild<QDialog*>("TDivForm"), out, "step.png");
+
+    auto* graph = form.findChild<TGraphForm*>();
+    graph->FillSeries(table);
+    saved &= Save(graph, out, "graph.png");
+
+    saved &= Save(form.findChild<TPrnInfoForm*>(), out, "details.png");
+
+    TSensorForm* write = form.writeDialog();
+    write->SetPorts({"/dev/ttyUSB0", "/dev/ttyS0"});
+    write->UpdateForChosenType();
+    gauge::WritePreparation prepared;
+    prepared.heightText = "2000";
+    prepared.fullVolumeText = Part<QLineEdit>(&form, "DimEdit5")->text().toStdString();
+    prepared.pointsText = std::to_string(table.tableRows);
+    prepared.stepText = "10";
+    write->ShowInformation(prepared);
+    saved &= Save(write, out, "write.png");
+    auto* pages = Part<QTabWidget>(write, "PageControl");
+    pages->setCurrentIndex(1);
+    saved &= Save(write, out, "write-details.png");
+    pages->setCurrentIndex(0);
+
+    TReadForm* read = form.readDialog();
+    read->SetPorts({"/dev/ttyUSB0", "/dev/ttyS0"});
+    read->SelectFirstType();
+    saved &= Save(read, out, "read.png");
+
+    auto* period = form.findChild<TPeriodForm*>();
+    period->PeriodEdit()->setText("7");
+    saved &= Save(period, out, "period.png");
+
+    write->DressForAccessLevel(gauge::AccessLevel::Administrator, "8051");
+    saved &= Save(write, out, "access.png");
+    write->RestoreFromAccessLevel();
+
+    auto* about = form.findChild<TAboutBox*>();
+    const auto memory = AvailableMemoryBytes();
+    about->SetSystemLines(QString::fromStdString(DescribeRunningSystem()),
+                          memory ? QString::fromStdString(FreeMemoryLine(
+                                       *memory, environment.locale.groupSeparator().toStdString()))
+                                 : QString());
+    saved &= Save(about, out, "about.png");
+
+    form.close();
+    return saved && !messages.failed ? 0 : 1;
+}
