@@ -187,5 +187,7 @@ void FitMainWindow(QMainWindow& window, QSize designed) {
         FitTableColumns(*table);
     if (auto* description = Child<QLabel>(window, "DescLabel"))
         FitDescription(*description);
-    window.setFixedSize(designed.expandedTo(window.minimumSizeHint()));
+    const QSize smallest = designed.expandedTo(window.minimumSizeHint());
+    window.setMinimumSize(smallest);
+    window.resize(smallest);
 }

@@ -23,6 +23,7 @@ int FieldWidthFor(const QLineEdit* field, const QString& text);
 void FitFieldsToTexts(const QList<QLineEdit*>& fields, const QStringList& texts);
 
 // Sizes the tank inputs, the controlled-level fields, the columns of the list view and the
-// type description of the main window for their widest texts, then fixes the window at
-// `designed`, or larger where its contents need more room.
+// type description of the main window for their widest texts, then sizes the window at
+// `designed`, or larger where its contents need more room; it may grow from there, never
+// shrink.
 void FitMainWindow(QMainWindow& window, QSize designed);

@@ -31,7 +31,8 @@
 
 TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TMainForm>()), env_(std::move(environment)) {
     ui_->setupUi(this);
     app_ = std::make_unique<Application>(ApplicationSetup{
@@ -63,7 +64,8 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SetUpLanguageMenu();
     ConnectActions();
     FitMainWindow(*this, QSize(520, 612 + menuBar()->sizeHint().height()));
-    statusBar()->setSizeGripEnabled(false);
+    KeepInputGroupsAsDesigned();
+    RestoreWindowPlacement();
     ui_->LFEdit->setReadOnly(true); // a result only
     SetFaceColour(ui_->LFEdit);
     FormCreate();
@@ -169,6 +171,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     generation_->Cancel();
+    SaveWindowPlacement();
     app_->Close();
     QMainWindow::closeEvent(event);
 }

@@ -59,6 +59,10 @@ public:
     // Tells the list view that the rows of the table changed.
     void TableRowsChanged();
 
+    // The window took the size and place it had when it was last closed (else the caller
+    // centres it).
+    bool placementRestored() const { return placementRestored_; }
+
     // True while a long operation runs; commands that would start another one are refused.
     bool IsBusy() const { return busy_; }
 
@@ -99,6 +103,11 @@ private:
     void ApplyLanguage(const std::string& code);
     // The language menu: the running language checked; a choice is kept for the next start.
     void SetUpLanguageMenu();
+    // A larger window gives its room to the table: the input groups keep their designed size.
+    void KeepInputGroupsAsDesigned();
+    // Size, place, maximised state and column widths as at the last close, kept in table.ini.
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement();
     void ChooseNextLanguage(const std::string& code);
     void SetUpTable();
     void SetUpEntryFilters();
@@ -161,6 +170,7 @@ private:
     TPwdForm* PwdForm_ = nullptr;
     TAboutBox* AboutBox_ = nullptr;
     Localizer* localizer_ = nullptr; // none without a language folder
+    bool placementRestored_ = false;
     std::unique_ptr<QTranslator> qtTranslator_;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own

@@ -37,7 +37,9 @@ int main(int argc, char* argv[]) {
         environment.messages = &messages;
         environment.listSerialPorts = ListSerialPorts;
         TMainForm mainForm(environment);
-        mainForm.move(mainForm.screen()->availableGeometry().center() - mainForm.rect().center());
+        if (!mainForm.placementRestored())
+            mainForm.move(mainForm.screen()->availableGeometry().center() -
+                          mainForm.rect().center());
         mainForm.show();
         return application.exec();
     } catch (const std::exception& error) {

@@ -1,6 +1,8 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 
 namespace {
 
@@ -12,6 +14,9 @@ constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
 constexpr std::string_view kOfficeProgramKey = "OFFICE_PROGRAM";
 constexpr std::string_view kHomepageKey = "HOMEPAGE";
 constexpr std::string_view kSupportEmailKey = "SUPPORT_EMAIL";
+constexpr std::string_view kWindow = "Window";
+constexpr std::string_view kGeometryKey = "GEOMETRY";
+constexpr std::string_view kColumnsKey = "COLUMNS";
 
 std::string UpperAscii(std::string text) {
     for (auto& c : text) {
@@ -48,6 +53,39 @@ bool IsEmailAddress(std::string_view text) {
            text.find_first_of("?&#/\\:;,<>\"()[]%") == std::string_view::npos;
 }
 
+// Comma-separated integers; none when any piece is not one.
+std::optional<std::vector<int>> Integers(std::string_view text) {
+    std::vector<int> values;
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        const std::string_view piece = text.substr(0, comma);
+        int value = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size())
+            return std::nullopt;
+        values.push_back(value);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+        if (text.empty())
+            return std::nullopt; // a trailing comma
+    }
+    return values;
+}
+
+bool IsBase64(std::string_view text) {
+    return !text.empty() && text.size() % 4 == 0 && std::ranges::all_of(text, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
+    });
+}
+
+std::string JoinIntegers(const std::vector<int>& values) {
+    std::string text;
+    for (const int value : values)
+        text += (text.empty() ? "" : ",") + std::to_string(value);
+    return text;
+}
+
 } // namespace
 
 Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
@@ -65,6 +103,13 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
         homepage_ = std::move(homepage);
     if (std::string email = file_.ReadString(kGeneral, kSupportEmailKey, ""); IsEmailAddress(email))
         supportEmail_ = std::move(email);
+    if (std::string geometry = file_.ReadString(kWindow, kGeometryKey, ""); IsBase64(geometry))
+        windowGeometry_ = std::move(geometry);
+    if (const auto columns = Integers(file_.ReadString(kWindow, kColumnsKey, ""));
+        columns && std::ranges::all_of(*columns, [](int width) {
+            return width >= kNarrowestColumn && width <= kWidestColumn;
+        }))
+        columnWidths_ = *columns;
 }
 
 std::string Settings::ChooseLanguage(std::string_view userDefault) {
@@ -86,6 +131,14 @@ Result<> Settings::SetNextLanguage(std::string_view code) {
 Result<> Settings::SetExchangePeriodMs(std::int64_t milliseconds) {
     exchangePeriodMs_ = milliseconds;
     return file_.WriteInteger(kGeneral, kExchangePeriodKey, milliseconds);
+}
+
+Result<> Settings::SaveWindowPlacement(std::string_view geometry, const std::vector<int>& columns) {
+    windowGeometry_ = geometry;
+    columnWidths_ = columns;
+    if (auto written = file_.WriteString(kWindow, kGeometryKey, geometry); !written)
+        return written;
+    return file_.WriteString(kWindow, kColumnsKey, JoinIntegers(columns));
 }
 
 Result<> Settings::SaveKPrecision() {

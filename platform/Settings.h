@@ -1,6 +1,6 @@
 #pragma once
-// The settings of section General of table.ini beside the program: every key with its
-// default and its valid range. The values are read once, when the settings are made; a
+// The settings of sections General and Window of table.ini beside the program: every key
+// with its default and its valid range. The values are read once, when the settings are made; a
 // missing key or a value out of its range (a hand-edited file) gives the default. A change
 // goes through to the file at once and rewrites only its own key there.
 //
@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Settings {
 public:
@@ -62,6 +63,16 @@ public:
     static constexpr std::string_view kDefaultSupportEmail = "support@livex.example";
     const std::string& supportEmail() const { return supportEmail_; }
 
+    // Section Window: the main window as it was at its last close. GEOMETRY is the window
+    // toolkit's own record of size, place and maximised state, in base64 (empty when missing
+    // or not base64); COLUMNS the list view's column widths (empty when missing or any width
+    // outside kNarrowestColumn to kWidestColumn).
+    static constexpr int kNarrowestColumn = 10;
+    static constexpr int kWidestColumn = 2000;
+    const std::string& windowGeometry() const { return windowGeometry_; }
+    const std::vector<int>& columnWidths() const { return columnWidths_; }
+    Result<> SaveWindowPlacement(std::string_view geometry, const std::vector<int>& columns);
+
 private:
     IniFile file_;
     std::int64_t exchangePeriodMs_ = kDefaultExchangePeriodMs;
@@ -70,4 +81,6 @@ private:
     std::string officeProgram_;
     std::string homepage_{kDefaultHomepage};
     std::string supportEmail_{kDefaultSupportEmail};
+    std::string windowGeometry_;
+    std::vector<int> columnWidths_;
 };

@@ -133,9 +133,11 @@ TEST_F(WindowFit, TheLargestValuesShowWholeInEveryField) {
     }
     EXPECT_TRUE(ShownWhole(window_.Find<QWidget>("GroupBox1")));
     EXPECT_TRUE(ShownWhole(window_.Find<QWidget>("GroupBox2")));
-    // The window grew only as far as its contents need, never below its designed width.
+    // The window starts as large as its contents need, never below its designed width, and
+    // can only grow from there.
     EXPECT_GE(form.width(), 520);
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.minimumSize(), form.size());
+    EXPECT_GT(form.maximumWidth(), 4000);
 }
 
 TEST_F(WindowFit, TheFullVolumeOfASphereOfFifteenMetresShowsWhole) {
@@ -278,4 +280,39 @@ TEST(ShippedPictures, EveryTypeHasAPictureOfItsOwn) {
             EXPECT_NE(picture, pictures[other]) << name.toStdString() << " and type" << other;
         pictures.push_back(picture);
     }
+}
+
+TEST(WindowPlacement, TheWindowGrowsTheTableAndComesBackAsItWasLeft) {
+    MainWindowHarness window("placement");
+    window.UseShippedCatalogue("RU");
+    TMainForm& form = window.Open();
+    form.show();
+    QApplication::processEvents();
+    auto* table = window.Find<QTableView>("Table");
+    const int tableHeight = table->height();
+    const QSize group = window.Find<QWidget>("GroupBox1")->size();
+    form.resize(form.width() + 60, form.height() + 120);
+    QApplication::processEvents();
+    EXPECT_GE(table->height(), tableHeight + 110);               // the extra room goes to the table
+    EXPECT_EQ(window.Find<QWidget>("GroupBox1")->size(), group); // the inputs as designed
+    EXPECT_GE(table->width(), group.width() + 55);
+    form.move(40, 30);
+    table->setColumnWidth(1, 140);
+    const QRect placed = form.geometry();
+    form.close();
+    window.form.reset();
+
+    TMainForm& again = window.Open();
+    EXPECT_TRUE(again.placementRestored());
+    EXPECT_EQ(again.geometry(), placed);
+    EXPECT_EQ(window.Find<QTableView>("Table")->columnWidth(1), 140);
+    EXPECT_FALSE(again.isMaximized());
+}
+
+TEST(WindowPlacement, WithoutAPlacementTheWindowStartsAtItsDesignedSize) {
+    MainWindowHarness window("no_placement");
+    window.UseShippedCatalogue("RU");
+    TMainForm& form = window.Open();
+    EXPECT_FALSE(form.placementRestored());
+    EXPECT_EQ(form.size(), form.minimumSize());
 }

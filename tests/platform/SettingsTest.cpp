@@ -140,3 +140,34 @@ TEST(Settings, WebSiteAndSupportAddressesAreTakenOnlyWhenFit) {
         EXPECT_EQ(settings.supportEmail(), c.expectedEmail) << c.email;
     }
 }
+
+TEST(Settings, WindowPlacementIsKeptAndUnfitValuesAreIgnored) {
+    ScratchDir dir("window");
+    {
+        Settings settings(dir.path() / "table.ini");
+        EXPECT_TRUE(settings.windowGeometry().empty());
+        EXPECT_TRUE(settings.columnWidths().empty());
+        ASSERT_TRUE(settings.SaveWindowPlacement("AdnQywADAAA+/w==", {45, 120, 100, 100, 60}));
+    }
+    const Settings again(dir.path() / "table.ini");
+    EXPECT_EQ(again.windowGeometry(), "AdnQywADAAA+/w==");
+    EXPECT_EQ(again.columnWidths(), (std::vector<int>{45, 120, 100, 100, 60}));
+
+    const struct {
+        const char* geometry;
+        const char* columns;
+    } unfit[] = {
+        {"AdnQ ywAD", "45,5,100"},   // a space; a column too narrow
+        {"AdnQywA", "45,100,2001"},  // not whole base64 quads; a column too wide
+        {"AdnQ-wAD", "45,,100"},     // not a base64 letter; an empty piece
+        {"", "45,100,"},             // nothing; a trailing comma
+        {"AdnQ\"wAD", "forty-five"}, // a quote; not numbers
+    };
+    for (const auto& c : unfit) {
+        dir.WriteIni(std::string("[Window]\nGEOMETRY=") + c.geometry + "\nCOLUMNS=" + c.columns +
+                     "\n");
+        const Settings settings(dir.path() / "table.ini");
+        EXPECT_TRUE(settings.windowGeometry().empty()) << c.geometry;
+        EXPECT_TRUE(settings.columnWidths().empty()) << c.columns;
+    }
+}
