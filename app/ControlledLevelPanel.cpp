@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 void TMainForm::SelectControlledInput(QLineEdit* entered) {
     if (app_->table().RowCount() == 0)
@@ -79,6 +80,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
             SelectControlledInput(ui_->LFEdit);
         else if (watched == ui_->CPEdit || watched == ui_->CVEdit || watched == ui_->CLEdit)
             SelectControlledInput(static_cast<QLineEdit*>(watched));
+        // Typing replaces what a field holds; after a click, once the click has placed the
+        // cursor.
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field && field != ui_->LFEdit)
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -94,5 +99,6 @@ void TMainForm::SetUpControlledLevels() {
                 [this, field = field, input = input] { ClampControlledField(field, input); });
     }
     ui_->LFEdit->installEventFilter(this);
+    ui_->FEdit->installEventFilter(this);
     connect(ui_->CalcCL, &QPushButton::clicked, this, &TMainForm::CalcCLClick);
 }

@@ -13,6 +13,12 @@ TDivForm::TDivForm(QWidget* parent)
 
 TDivForm::~TDivForm() = default;
 
+void TDivForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ui_->Edit->setFocus();
+    ui_->Edit->selectAll();
+}
+
 QLineEdit* TDivForm::Edit() const {
     return ui_->Edit;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The step dialog: asks for the step of a table being opened. It keeps the last text
-// entered between uses; Esc anywhere cancels.
+// entered between uses, shown selected; Esc anywhere cancels.
 
 #include <QDialog>
 #include <memory>
@@ -17,6 +17,10 @@ public:
     ~TDivForm() override;
 
     QLineEdit* Edit() const;
+
+protected:
+    // The step shows selected, so a typed step replaces it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TDivForm> ui_;

@@ -84,6 +84,7 @@ void TMainForm::SetUpTable() {
     header->setMinimumSectionSize(35);
     ui_->Table->verticalHeader()->setDefaultSectionSize(ui_->Table->fontMetrics().height() + 4);
     ui_->Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui_->Table->addAction(ui_->CopyRows); // Ctrl+C and the list view's own menu
 }
 
 void TMainForm::SetUpEntryFilters() {
@@ -119,6 +120,7 @@ void TMainForm::ConnectActions() {
         {ui_->About, &TMainForm::AboutExecute},
         {ui_->ActionHomepage, &TMainForm::ActionHomepageExecute},
         {ui_->ActionEmail, &TMainForm::ActionEmailExecute},
+        {ui_->CopyRows, &TMainForm::CopyRowsExecute},
         {ui_->LanguageRussian, &TMainForm::LanguageRussianExecute},
         {ui_->LanguageEnglish, &TMainForm::LanguageEnglishExecute},
     };

@@ -83,6 +83,7 @@ public slots:
     void AboutExecute();
     void ActionHomepageExecute();
     void ActionEmailExecute();
+    void CopyRowsExecute();
     void LanguageRussianExecute();
     void LanguageEnglishExecute();
     void TypeComboChange();

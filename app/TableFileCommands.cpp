@@ -1,15 +1,21 @@
-// The file commands of the main window: saving the table on show and opening a table file.
+// The file commands of the main window: saving the table on show, opening a table file, and
+// copying rows of the list view to the clipboard.
 
+#include "app/CalibrationTableModel.h"
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/MessageService.h"
 #include "app/OfficeTransfer.h"
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
+#include "app/TableClipboard.h"
 #include "ui_main.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -158,4 +164,12 @@ void TMainForm::ShowLoadedHeader(const TextTableHeader& header, int step) {
     ui_->DimEdit1->setText(QString::fromStdString(header.heightText));
     ui_->DimEdit5->setText(QString::fromStdString(header.fullVolumeText));
     ui_->DimEdit4->setText(QString::number(step));
+}
+
+void TMainForm::CopyRowsExecute() {
+    QList<int> rows;
+    for (const QModelIndex& index : ui_->Table->selectionModel()->selectedRows())
+        rows << index.row();
+    if (!rows.isEmpty())
+        QGuiApplication::clipboard()->setText(RowsAsTabText(*tableModel_, rows));
 }

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/DivForm.h"
 #include "app/FieldLook.h"
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
@@ -15,6 +16,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -515,6 +519,50 @@ TEST_F(MainFormTest, ControlledLevelsThroughTheTable) {
     EXPECT_EQ(W("LFEdit")->text(), "15");
     EXPECT_TRUE(messages_.boxes.empty());
     EXPECT_FALSE(form.IsBusy()); // Enter did not generate a table
+}
+
+TEST_F(MainFormTest, EnteringAFieldSelectsItsTextSoTypingReplacesIt) {
+    TMainForm& form = Form('.');
+    SmallTable(form);
+    Enter(W("CLEdit"));
+    Enter(W("FEdit"));
+    QApplication::processEvents(); // the selection follows the click
+    EXPECT_EQ(W("FEdit")->selectedText(), "20");
+    QTest::keyClicks(W("FEdit"), "30");
+    EXPECT_EQ(W("FEdit")->text(), "30");
+
+    // The step dialog shows its last step selected.
+    auto* step = form.findChild<TDivForm*>();
+    step->Edit()->setText("10");
+    step->show();
+    QApplication::processEvents();
+    QTest::keyClicks(step->Edit(), "5");
+    EXPECT_EQ(step->Edit()->text(), "5");
+    step->reject();
+}
+
+TEST_F(MainFormTest, SelectedRowsGoToTheClipboardWithTheColumnTitles) {
+    TMainForm& form = Form('.');
+    SmallTable(form);
+    auto* table = W<QTableView>("Table");
+    QAction* copy = A("CopyRows");
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_TRUE(table->actions().contains(copy));
+
+    QGuiApplication::clipboard()->setText("before");
+    copy->trigger(); // nothing selected: the clipboard keeps what it had
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+
+    // Chosen out of order, copied in the table's order.
+    auto* selection = table->selectionModel();
+    selection->select(table->model()->index(2, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(table->model()->index(0, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "№\tУровень, мм\tОбъем, куб.м\tК, куб.м/мм\t%\n"
+                                                    "0\t0\t0.000000\t0.000000\t0.0\n"
+                                                    "2\t20\t3.000000\t0.200000\t100.0\n");
 }
 
 TEST_F(MainFormTest, ControlledInputsAreClampedWhileTyping) {
