@@ -19,6 +19,17 @@
 void TMainForm::CreateGaugeCommands(const QStringList& ports) {
     SensorForm_->SetPorts(ports);
     ReadForm_->SetPorts(ports);
+    OfferLastGaugeLine();
+    // The line chosen in one dialog is offered by both, now and at the next start.
+    connect(SensorForm_, &TSensorForm::startRequested, this, [this] {
+        const auto line = SensorForm_->ChosenLineTexts();
+        RememberGaugeLine(line.port, line.baud, line.stopBits);
+    });
+    connect(ReadForm_, &TReadForm::startRequested, this, [this] {
+        const Settings::GaugeLine& last = app_->settings().lastGaugeLine();
+        RememberGaugeLine(ReadForm_->ChosenPortText(), QString::fromStdString(last.baud),
+                          QString::fromStdString(last.stopBits));
+    });
     const int period = static_cast<int>(app_->settings().exchangePeriodMs());
     writeTable_ =
         new gauge::WriteTableCommand(*SensorForm_, *gaugeHost_, app_->link(), period, this);
@@ -51,6 +62,23 @@ void TMainForm::CreateGaugeCommands(const QStringList& ports) {
     auto* periodFilter = new NumberEntryFilter(
         env_.decimalSeparator, [this] { PeriodForm_->accept(); }, PeriodForm_);
     periodFilter->Attach(PeriodForm_->PeriodEdit(), NumberEntryFilter::Kind::Decimal);
+}
+
+void TMainForm::OfferLastGaugeLine() {
+    const Settings::GaugeLine& line = app_->settings().lastGaugeLine();
+    const QString port = QString::fromStdString(line.port);
+    SensorForm_->ChooseLine(
+        {port, QString::fromStdString(line.baud), QString::fromStdString(line.stopBits)});
+    ReadForm_->ChoosePort(port);
+}
+
+void TMainForm::RememberGaugeLine(const QString& port, const QString& baud,
+                                  const QString& stopBits) {
+    // Losing the remembered line to a settings file that cannot be written costs the user a
+    // choice in a list, nothing more: no message in the middle of an exchange.
+    (void)app_->settings().SaveGaugeLine(
+        {port.toStdString(), baud.toStdString(), stopBits.toStdString()});
+    OfferLastGaugeLine();
 }
 
 void TMainForm::ReadTableExecute() {

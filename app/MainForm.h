@@ -106,6 +106,9 @@ private:
     void SetUpLanguageMenu();
     // A larger window gives its room to the table: the input groups keep their designed size.
     void KeepInputGroupsAsDesigned();
+    // The serial line last used, offered by the write and read dialogs and kept in table.ini.
+    void OfferLastGaugeLine();
+    void RememberGaugeLine(const QString& port, const QString& baud, const QString& stopBits);
     // Size, place, maximised state and column widths as at the last close, kept in table.ini.
     void RestoreWindowPlacement();
     void SaveWindowPlacement();

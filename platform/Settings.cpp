@@ -14,6 +14,10 @@ constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
 constexpr std::string_view kOfficeProgramKey = "OFFICE_PROGRAM";
 constexpr std::string_view kHomepageKey = "HOMEPAGE";
 constexpr std::string_view kSupportEmailKey = "SUPPORT_EMAIL";
+constexpr std::string_view kGauge = "Gauge";
+constexpr std::string_view kPortKey = "PORT";
+constexpr std::string_view kBaudKey = "BAUD";
+constexpr std::string_view kStopBitsKey = "STOP_BITS";
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kGeometryKey = "GEOMETRY";
 constexpr std::string_view kColumnsKey = "COLUMNS";
@@ -73,6 +77,16 @@ std::optional<std::vector<int>> Integers(std::string_view text) {
     return values;
 }
 
+// A remembered line value as it was written, or empty when it cannot be one.
+std::string LineValue(const IniFile& file, std::string_view key) {
+    std::string value = file.ReadString(kGauge, key, "");
+    const bool fit =
+        value.size() <= Settings::kLongestLineValue && std::ranges::none_of(value, [](char c) {
+            return static_cast<unsigned char>(c) < ' ' || c == '\x7f';
+        });
+    return fit ? value : std::string();
+}
+
 bool IsBase64(std::string_view text) {
     return !text.empty() && text.size() % 4 == 0 && std::ranges::all_of(text, [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=';
@@ -103,6 +117,8 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
         homepage_ = std::move(homepage);
     if (std::string email = file_.ReadString(kGeneral, kSupportEmailKey, ""); IsEmailAddress(email))
         supportEmail_ = std::move(email);
+    lastGaugeLine_ = {LineValue(file_, kPortKey), LineValue(file_, kBaudKey),
+                      LineValue(file_, kStopBitsKey)};
     if (std::string geometry = file_.ReadString(kWindow, kGeometryKey, ""); IsBase64(geometry))
         windowGeometry_ = std::move(geometry);
     if (const auto columns = Integers(file_.ReadString(kWindow, kColumnsKey, ""));
@@ -131,6 +147,17 @@ Result<> Settings::SetNextLanguage(std::string_view code) {
 Result<> Settings::SetExchangePeriodMs(std::int64_t milliseconds) {
     exchangePeriodMs_ = milliseconds;
     return file_.WriteInteger(kGeneral, kExchangePeriodKey, milliseconds);
+}
+
+Result<> Settings::SaveGaugeLine(const GaugeLine& line) {
+    lastGaugeLine_ = line;
+    for (const auto& [key, value] :
+         {std::pair{kPortKey, &line.port}, std::pair{kBaudKey, &line.baud},
+          std::pair{kStopBitsKey, &line.stopBits}}) {
+        if (auto written = file_.WriteString(kGauge, key, *value); !written)
+            return written;
+    }
+    return {};
 }
 
 Result<> Settings::SaveWindowPlacement(std::string_view geometry, const std::vector<int>& columns) {

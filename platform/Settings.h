@@ -1,5 +1,5 @@
 #pragma once
-// The settings of sections General and Window of table.ini beside the program: every key
+// The settings of sections General, Gauge and Window of table.ini beside the program: every key
 // with its default and its valid range. The values are read once, when the settings are made; a
 // missing key or a value out of its range (a hand-edited file) gives the default. A change
 // goes through to the file at once and rewrites only its own key there.
@@ -63,6 +63,18 @@ public:
     static constexpr std::string_view kDefaultSupportEmail = "support@livex.example";
     const std::string& supportEmail() const { return supportEmail_; }
 
+    // Section Gauge: the serial line last used for a gauge (PORT, BAUD, STOP_BITS), offered
+    // again by the write and read dialogs; a value with control characters or longer than
+    // kLongestLineValue is taken as missing (empty).
+    struct GaugeLine {
+        std::string port;
+        std::string baud;
+        std::string stopBits;
+    };
+    static constexpr std::size_t kLongestLineValue = 260;
+    const GaugeLine& lastGaugeLine() const { return lastGaugeLine_; }
+    Result<> SaveGaugeLine(const GaugeLine& line);
+
     // Section Window: the main window as it was at its last close. GEOMETRY is the window
     // toolkit's own record of size, place and maximised state, in base64 (empty when missing
     // or not base64); COLUMNS the list view's column widths (empty when missing or any width
@@ -82,5 +94,6 @@ private:
     std::string homepage_{kDefaultHomepage};
     std::string supportEmail_{kDefaultSupportEmail};
     std::string windowGeometry_;
+    GaugeLine lastGaugeLine_;
     std::vector<int> columnWidths_;
 };

@@ -1,6 +1,7 @@
 #include "gauge/ui/ReadForm.h"
 
 #include "gauge/link/PortChoices.h"
+#include "gauge/ui/ComboChoice.h"
 #include "ui_read.h"
 
 #include <QLayout>
@@ -47,4 +48,12 @@ gauge::PortSettings TReadForm::ChosenPort() const {
 void TReadForm::StartAndClose() {
     emit startRequested();
     accept();
+}
+
+QString TReadForm::ChosenPortText() const {
+    return ui_->ComPortSelect->currentText().trimmed();
+}
+
+void TReadForm::ChoosePort(const QString& port) {
+    ChooseText(*ui_->ComPortSelect, port);
 }

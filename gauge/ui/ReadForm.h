@@ -26,6 +26,9 @@ public:
 
     std::uint8_t ChosenAddress() const;
     gauge::PortSettings ChosenPort() const;
+    // The port as the list shows it, and choosing one again (typed in when the list lacks it).
+    QString ChosenPortText() const;
+    void ChoosePort(const QString& port);
 
     // "ОК": asks for the read to start, then closes the dialog.
     void StartAndClose();

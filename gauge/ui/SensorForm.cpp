@@ -4,6 +4,7 @@
 #include "gauge/WritePreparation.h"
 #include "gauge/link/PortChoices.h"
 #include "gauge/ui/AccessCodeKeyFilter.h"
+#include "gauge/ui/ComboChoice.h"
 #include "ui_sensor.h"
 
 #include <algorithm>
@@ -123,4 +124,15 @@ void TSensorForm::StartAndClose() {
 void TSensorForm::ShowOrMaskAccessCode() {
     ui_->EditPass->setEchoMode(ui_->CBShowPass->isChecked() ? QLineEdit::Normal
                                                             : QLineEdit::Password);
+}
+
+TSensorForm::LineTexts TSensorForm::ChosenLineTexts() const {
+    return {ui_->ComPortSelect->currentText().trimmed(), ui_->ComBaudSelect->currentText(),
+            ui_->ComStopSelect->currentText()};
+}
+
+void TSensorForm::ChooseLine(const LineTexts& line) {
+    ChooseText(*ui_->ComPortSelect, line.port);
+    ChooseText(*ui_->ComBaudSelect, line.baud);
+    ChooseText(*ui_->ComStopSelect, line.stopBits);
 }

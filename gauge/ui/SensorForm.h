@@ -32,6 +32,16 @@ public:
     // Fills page "Сведения" with what the frames will carry and makes page "Запись" active.
     void ShowInformation(const gauge::WritePreparation& prepared);
 
+    // The line as its lists show it (port, baud rate, stop bits), and choosing one again: a
+    // port the list lacks is typed in, a baud rate or stop bits it lacks leave the choice.
+    struct LineTexts {
+        QString port;
+        QString baud;
+        QString stopBits;
+    };
+    LineTexts ChosenLineTexts() const;
+    void ChooseLine(const LineTexts& line);
+
     gauge::GaugeType ChosenType() const;
     std::uint8_t ChosenAddress() const;
     gauge::PortSettings ChosenPort() const;

@@ -5,8 +5,11 @@
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "application/GenerationJob.h"
+#include "gauge/ui/ReadForm.h"
+#include "gauge/ui/SensorForm.h"
 #include "platform/IniFile.h"
 #include "reports/graph_form.h"
+#include "tests/app/MainWindowHarness.h"
 #include "tests/app/RecordingMessageService.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/app/TestProgramDir.h"
@@ -563,6 +566,45 @@ TEST_F(MainFormTest, SelectedRowsGoToTheClipboardWithTheColumnTitles) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "№\tУровень, мм\tОбъем, куб.м\tК, куб.м/мм\t%\n"
                                                     "0\t0\t0.000000\t0.000000\t0.0\n"
                                                     "2\t20\t3.000000\t0.200000\t100.0\n");
+}
+
+TEST(GaugeLine, TheLineChosenForOneExchangeIsOfferedByBothDialogsAndAtTheNextStart) {
+    MainWindowHarness window("gauge_line");
+    window.dir.WriteIni("[General]\r\nLANGUAGE=RU\r\n");
+    auto open = [&window]() -> TMainForm& {
+        window.configure = [](AppEnvironment& env) {
+            env.listSerialPorts = [] {
+                return QStringList{"/dev/livex-none-0", "/dev/livex-none-1"};
+            };
+        };
+        return window.Open();
+    };
+    TMainForm& form = open();
+    auto list = [](QWidget* dialog, const char* name) {
+        return dialog->findChild<QComboBox*>(name)->currentText();
+    };
+    EXPECT_EQ(list(form.writeDialog(), "ComPortSelect"), "/dev/livex-none-0");
+
+    // A typed device and another speed, as for a write that starts.
+    form.writeDialog()->findChild<QComboBox*>("ComPortSelect")->setEditText("/dev/livex-none-7");
+    form.writeDialog()->findChild<QComboBox*>("ComBaudSelect")->setCurrentText("9600");
+    form.writeDialog()->findChild<QComboBox*>("ComStopSelect")->setCurrentText("2");
+    emit form.writeDialog()->startRequested();
+    EXPECT_EQ(list(form.readDialog(), "ComPortSelect"), "/dev/livex-none-7");
+
+    // (No such devices: the exchanges that start end at once with a message.)
+    // The read dialog's choice goes back to the write dialog; speed and stop bits stay.
+    form.readDialog()->findChild<QComboBox*>("ComPortSelect")->setCurrentText("/dev/livex-none-1");
+    emit form.readDialog()->startRequested();
+    QApplication::processEvents();
+    form.close();
+    window.form.reset();
+
+    TMainForm& again = open();
+    EXPECT_EQ(list(again.writeDialog(), "ComPortSelect"), "/dev/livex-none-1");
+    EXPECT_EQ(list(again.writeDialog(), "ComBaudSelect"), "9600");
+    EXPECT_EQ(list(again.writeDialog(), "ComStopSelect"), "2");
+    EXPECT_EQ(list(again.readDialog(), "ComPortSelect"), "/dev/livex-none-1");
 }
 
 TEST_F(MainFormTest, ControlledInputsAreClampedWhileTyping) {

@@ -171,3 +171,23 @@ TEST(Settings, WindowPlacementIsKeptAndUnfitValuesAreIgnored) {
         EXPECT_TRUE(settings.columnWidths().empty()) << c.columns;
     }
 }
+
+TEST(Settings, TheLastGaugeLineIsKept) {
+    ScratchDir dir("gauge_line");
+    {
+        Settings settings(dir.path() / "table.ini");
+        EXPECT_EQ(settings.lastGaugeLine().port, "");
+        ASSERT_TRUE(settings.SaveGaugeLine({"/dev/ttyUSB1", "9600", "2"}));
+    }
+    const Settings again(dir.path() / "table.ini");
+    EXPECT_EQ(again.lastGaugeLine().port, "/dev/ttyUSB1");
+    EXPECT_EQ(again.lastGaugeLine().baud, "9600");
+    EXPECT_EQ(again.lastGaugeLine().stopBits, "2");
+
+    // A hand-edited value that no list could show is left out.
+    dir.WriteIni("[Gauge]\nPORT=/dev/tty\x01S0\nBAUD=" + std::string(261, '9') + "\nSTOP_BITS=1\n");
+    const Settings edited(dir.path() / "table.ini");
+    EXPECT_EQ(edited.lastGaugeLine().port, "");
+    EXPECT_EQ(edited.lastGaugeLine().baud, "");
+    EXPECT_EQ(edited.lastGaugeLine().stopBits, "1");
+}
