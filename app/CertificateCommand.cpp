@@ -81,6 +81,7 @@ void TMainForm::ToWordExecute() {
         return;
     }
 
+    Confirm(rs::Id::StatusDocumentSaved, file);
     const bool show =
         env_.messages->Ask(this, RsQ(rs::Id::MessageCaption), RsQ(rs::Id::AskShowDocument));
     const auto shown = RunOfficeTransfer([&] {

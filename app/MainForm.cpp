@@ -23,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -64,6 +65,9 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SetUpLanguageMenu();
     ConnectActions();
     FitMainWindow(*this, QSize(520, 612 + menuBar()->sizeHint().height()));
+    tableSummary_ = new QLabel(this);
+    tableSummary_->setObjectName("TableSummary");
+    statusBar()->addPermanentWidget(tableSummary_);
     KeepInputGroupsAsDesigned();
     RestoreWindowPlacement();
     ui_->LFEdit->setReadOnly(true); // a result only
@@ -401,4 +405,15 @@ void TMainForm::EnterLoadedTableMode() {
 
 void TMainForm::TableRowsChanged() {
     tableModel_->Sync();
+    const auto& rows = app_->table().Rows();
+    tableSummary_->setText(
+        rows.empty() ? QString()
+                     : QString::fromStdString(rs::Format(
+                           rs::Id::StatusTableSummary,
+                           {static_cast<std::int64_t>(rows.size()), rows.back().volume})));
+}
+
+void TMainForm::Confirm(rs::Id id, const std::filesystem::path& file) {
+    statusBar()->showMessage(QString::fromStdString(rs::Format(id, {file.string()})),
+                             kConfirmationMs);
 }

@@ -6,10 +6,12 @@
 
 #include "app/AppEnvironment.h"
 #include "application/Application.h"
+#include "core/Rs.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,6 +23,7 @@ class CalibrationTableModel;
 class Dialogs;
 class GenerationJob;
 class NumberEntryFilter;
+class QLabel;
 class QLineEdit;
 class Localizer;
 class QTranslator;
@@ -119,6 +122,9 @@ private:
     // Hands an address to the desktop; tells the user when nothing there opens it.
     void OpenAddress(const QString& address);
     void ShowRefusal(const Refusal& refusal);
+    // A short word in the status bar that a command completed (`id` names the file in %s).
+    void Confirm(rs::Id id, const std::filesystem::path& file = {});
+    static constexpr int kConfirmationMs = 10000;
     void SetBusy(bool busy);
     // Off while a gauge exchange runs.
     void SetGaugeActionsEnabled(bool enabled);
@@ -175,6 +181,7 @@ private:
     TAboutBox* AboutBox_ = nullptr;
     Localizer* localizer_ = nullptr; // none without a language folder
     bool placementRestored_ = false;
+    QLabel* tableSummary_ = nullptr; // rows and top volume of the table on show
     std::unique_ptr<QTranslator> qtTranslator_;
     GenerationJob* generation_ = nullptr;
     std::unique_ptr<Dialogs> ownDialogs_; // the desktop's, unless the environment brings its own

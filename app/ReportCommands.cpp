@@ -54,4 +54,8 @@ void TMainForm::PrintExecute() {
     unsetCursor();
     if (!printed)
         ShowRefusal(printed.error());
+    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        Confirm(rs::Id::StatusPrintedToFile, printer.outputFileName().toStdString());
+    else
+        Confirm(rs::Id::StatusPrinted);
 }

@@ -94,6 +94,8 @@ void TMainForm::FileSaveExecute() {
         close();
     else if (!saved)
         ShowRefusal(saved.error());
+    else
+        Confirm(rs::Id::StatusSaved, PathOf(choice->path));
 }
 
 void TMainForm::FileOpenExecute() {
@@ -138,6 +140,8 @@ void TMainForm::OpenTextFile(const std::filesystem::path& file, int step) {
     TableRowsChanged();
     if (!load.outcome)
         ShowRefusal(load.outcome.error());
+    else
+        Confirm(rs::Id::StatusOpened, file);
 }
 
 void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
@@ -156,6 +160,8 @@ void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
     }
     if (!load.outcome)
         ShowRefusal(load.outcome.error());
+    else
+        Confirm(rs::Id::StatusOpened, file);
     if (load.repairNotSaved)
         ShowRefusal(*load.repairNotSaved);
 }

@@ -221,6 +221,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::GaugeNameUzk310B204, "_EXT_GAUGE_UZK_310_B204", "УЗК-310-Б204"},
     {Id::GaugeNameUzk400, "_EXT_GAUGE_UZK_400", "УЗК-400"},
     {Id::GaugeNameUzk310B211, "_EXT_GAUGE_UZK_310_B211", "УЗК-310-Б211"},
+    {Id::StatusTableSummary, "_EXT_STATUS_TABLE", "Строк: %d, объем в верхней точке: %s куб.м"},
+    {Id::StatusSaved, "_EXT_STATUS_SAVED", "Таблица сохранена в файл %s"},
+    {Id::StatusOpened, "_EXT_STATUS_OPENED", "Таблица открыта из файла %s"},
+    {Id::StatusPrintedToFile, "_EXT_STATUS_PRINTED_TO_FILE", "Отчет записан в файл %s"},
+    {Id::StatusPrinted, "_EXT_STATUS_PRINTED", "Отчет отправлен на печать"},
+    {Id::StatusDocumentSaved, "_EXT_STATUS_DOCUMENT_SAVED", "Документ сохранен в файл %s"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -160,6 +160,12 @@ enum class Id {
     GaugeNameUzk310B204,
     GaugeNameUzk400,
     GaugeNameUzk310B211,
+    StatusTableSummary,
+    StatusSaved,
+    StatusOpened,
+    StatusPrintedToFile,
+    StatusPrinted,
+    StatusDocumentSaved,
     Count
 };
 

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -388,6 +389,10 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     const std::string text = ReadAll(file);
     EXPECT_EQ(text.substr(0, 14), "2000\t18,850\r\n0");
     EXPECT_EQ(text.substr(text.size() - 3), "-\r\n");
+    EXPECT_EQ(form.statusBar()->currentMessage(),
+              QString::fromStdString("Таблица сохранена в файл " + file.string()));
+    EXPECT_EQ(W<QLabel>("TableSummary")->text().toStdString(),
+              "Строк: 201, объем в верхней точке: 18,849556 куб.м");
 
     dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 1});
     dialogs_.steps.push_back(10);
@@ -402,6 +407,8 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     EXPECT_EQ(W("DimEdit4")->text(), "10");
     ASSERT_EQ(form.application().table().RowCount(), 201);
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
+    EXPECT_EQ(form.statusBar()->currentMessage(),
+              QString::fromStdString("Таблица открыта из файла " + file.string()));
     for (int i : {0, 1, 100, 200}) {
         EXPECT_EQ(form.application().table().Rows()[i].level, generated[i].level);
         EXPECT_EQ(form.application().table().Rows()[i].percent, generated[i].percent);
@@ -426,6 +433,8 @@ TEST_F(MainFormTest, ABadFileLeavesLoadedTableModeWithoutRows) {
     EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №2"))
         << messages_.boxes[0].text.toStdString();
     EXPECT_EQ(form.application().table().RowCount(), 0);
+    EXPECT_EQ(form.statusBar()->currentMessage(), ""); // a failure is no completion
+    EXPECT_EQ(W<QLabel>("TableSummary")->text(), "");
     EXPECT_EQ(form.application().shownTypeIndex(), -1);
     EXPECT_FALSE(A("Create")->isEnabled());
     EXPECT_TRUE(form.isEnabled());
@@ -694,6 +703,8 @@ TEST_F(MainFormTest, PrintsTheReportIntoAPdf) {
     EXPECT_NE(report.find("Лист"), std::string::npos);
     EXPECT_NE(report.find("3.000"), std::string::npos);
     EXPECT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(form.statusBar()->currentMessage(),
+              QString::fromStdString("Отчет записан в файл " + pdf.string()));
 }
 
 TEST_F(MainFormTest, RefusedCalculationLeavesTheTableOnShow) {
