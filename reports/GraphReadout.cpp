@@ -2,6 +2,7 @@
 
 #include "core/Rs.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString FormatAxisValue(double value, const QLocale& locale) {
@@ -21,6 +22,21 @@ QString FormatAxisValue(double value, const QLocale& locale) {
     }
     // A value that rounds to zero carries no sign.
     return value < 0 && thousandths != 0 ? locale.negativeSign() + text : text;
+}
+
+std::optional<double> CurveVolumeAt(const QList<QPointF>& points, double level) {
+    if (points.isEmpty())
+        return std::nullopt;
+    const auto above = std::ranges::lower_bound(points, level, {}, &QPointF::x);
+    if (above == points.cbegin())
+        return points.front().y();
+    if (above == points.cend())
+        return points.back().y();
+    const QPointF& high = *above;
+    const QPointF& low = *(above - 1);
+    if (high.x() == low.x())
+        return high.y();
+    return low.y() + (high.y() - low.y()) * (level - low.x()) / (high.x() - low.x());
 }
 
 QString GraphReadout(double level, double volume, const QLocale& locale) {

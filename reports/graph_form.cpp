@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,11 @@ void TGraphForm::FormCreate() {
     Series_ = new QLineSeries;
     Series_->setPen(QPen(Qt::black, 2));
     chart->addSeries(Series_);
+    Marker_ = new QScatterSeries;
+    Marker_->setMarkerSize(8);
+    Marker_->setColor(Qt::red);
+    Marker_->setBorderColor(Qt::red);
+    chart->addSeries(Marker_);
 
     // Only the left and bottom axes: no right or top axis is added.
     LeftAxis_ = new QValueAxis;
@@ -77,8 +83,10 @@ void TGraphForm::FormCreate() {
     }
     chart->addAxis(LeftAxis_, Qt::AlignLeft);
     chart->addAxis(BottomAxis_, Qt::AlignBottom);
-    Series_->attachAxis(LeftAxis_);
-    Series_->attachAxis(BottomAxis_);
+    for (QXYSeries* series : {static_cast<QXYSeries*>(Series_), static_cast<QXYSeries*>(Marker_)}) {
+        series->attachAxis(LeftAxis_);
+        series->attachAxis(BottomAxis_);
+    }
 
     Chart_ = new QChartView(chart, ui_->GrPanel);
     Chart_->setObjectName(QStringLiteral("Chart"));
@@ -104,6 +112,8 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
                               static_cast<double>(table.volumes[static_cast<std::size_t>(i)])));
     // One replace redraws once, so even 25005 points show at once.
     Series_->replace(points);
+    Marker_->clear();
+    curve_ = points;
     if (points.isEmpty())
         return;
     const auto [low, high] =
@@ -118,7 +128,9 @@ void TGraphForm::ChartMouseMove(const QPointF& position) {
     if (!chart->plotArea().contains(position))
         return;
     const QPointF value = chart->mapToValue(position, Series_);
-    ui_->StatusBar->showMessage(GraphReadout(value.x(), value.y(), locale_));
+    const double volume = CurveVolumeAt(curve_, value.x()).value_or(value.y());
+    Marker_->replace({QPointF(value.x(), volume)});
+    ui_->StatusBar->showMessage(GraphReadout(value.x(), volume, locale_));
 }
 
 bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {

@@ -14,6 +14,7 @@ class TGraphForm;
 }
 class QChartView;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 class TGraphForm final : public QDialog {
@@ -32,9 +33,12 @@ public:
 
     QChartView* Chart() const { return Chart_; }
     QLineSeries* Series() const { return Series_; }
+    // The point of the curve the readout names, marked on it.
+    QScatterSeries* Marker() const { return Marker_; }
 
-    // The readout for the pointer at `position` in the chart's coordinates; outside the plot
-    // area the status bar keeps its text.
+    // The readout for the pointer at `position` in the chart's coordinates: the level under
+    // the pointer and the table's volume there (straight between the rows around it), marked
+    // on the curve; outside the plot area the status bar keeps its text.
     void ChartMouseMove(const QPointF& position);
 
 protected:
@@ -47,6 +51,8 @@ private:
     QLocale locale_;
     QChartView* Chart_ = nullptr;
     QLineSeries* Series_ = nullptr;
+    QScatterSeries* Marker_ = nullptr;
+    QList<QPointF> curve_; // the points of Series_, kept for the readout
     QValueAxis* LeftAxis_ = nullptr;
     QValueAxis* BottomAxis_ = nullptr;
 };

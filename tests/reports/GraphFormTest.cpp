@@ -1,10 +1,12 @@
 #include "core/NumberText.h"
+#include "reports/GraphReadout.h"
 #include "reports/graph_form.h"
 #include "tests/reports/WidgetApp.h"
 
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScatterSeries>
 #include <QStatusBar>
 #include <QTest>
 #include <QValueAxis>
@@ -170,6 +172,26 @@ TEST_F(GraphFormTest, PointerOverThePlotWritesTheReadoutAndOutsideKeepsIt) {
     // A new showing keeps the last readout until the pointer moves over the plot.
     form.FillSeries(Table(5, 10.0f));
     EXPECT_EQ(Readout(form), inside);
+}
+
+TEST_F(GraphFormTest, TheReadoutGivesTheTablesVolumeAtThePointersLevelAndMarksIt) {
+    TGraphForm form(kEnglish);
+    form.FillSeries(Table(11, 100.0f)); // 25 × i² m³ at 100 × i mm
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRectF plot = form.Chart()->chart()->plotArea();
+    // A quarter of the way along, high above the curve.
+    form.ChartMouseMove(QPointF(plot.left() + plot.width() / 4, plot.top() + 5));
+    ASSERT_EQ(form.Marker()->count(), 1);
+    const QPointF marked = form.Marker()->at(0);
+    EXPECT_NEAR(marked.x(), 250, 10);
+    // Between the rows at 200 mm (100 m³) and 300 mm (225 m³).
+    EXPECT_NEAR(marked.y(), 100 + 125 * (marked.x() - 200) / 100, 1e-9);
+    EXPECT_EQ(Readout(form), "Уровень - " + FormatAxisValue(marked.x(), kEnglish) +
+                                 " мм  :  Объем - " + FormatAxisValue(marked.y(), kEnglish) +
+                                 " куб.м\";");
+    form.FillSeries(Table(3, 10.0f)); // a new curve drops the old mark
+    EXPECT_EQ(form.Marker()->count(), 0);
 }
 
 TEST_F(GraphFormTest, EscapeClosesTheWindow) {

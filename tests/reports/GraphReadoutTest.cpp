@@ -37,3 +37,19 @@ TEST(GraphReadout, LevelThenVolumeInTheStoredText) {
     EXPECT_EQ(GraphReadout(1500.0, 12.25, kRussian),
               QString::fromUtf8("Уровень - 1\u00a0500 мм  :  Объем - 12,25 куб.м\";"));
 }
+
+TEST(GraphReadout, TheCurveVolumeIsStraightBetweenItsPoints) {
+    const QList<QPointF> curve{{0, 0}, {10, 1}, {20, 3}, {20, 4}, {30, 10}};
+    const struct {
+        double level;
+        double volume;
+    } cases[] = {
+        {-5, 0}, // below the first point: the first point's volume
+        {0, 0},  {2.5, 0.25}, {10, 1},
+        {15, 2}, {20, 3},               // two points at one level: the first of them
+        {25, 7}, {30, 10},    {31, 10}, // above the last point: the last point's volume
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(*CurveVolumeAt(curve, c.level), c.volume) << c.level;
+    EXPECT_FALSE(CurveVolumeAt({}, 5));
+}
