@@ -3,6 +3,7 @@
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
 #include "gauge/AccessCode.h"
+#include "platform/SettingsLocation.h"
 #include "platform/office/uno/LibreOffice.h"
 
 #include <QLoggingCategory>
@@ -10,10 +11,6 @@
 namespace {
 
 Q_LOGGING_CATEGORY(officeLog, "livex.office")
-
-std::filesystem::path SettingsFileIn(const std::filesystem::path& programDir) {
-    return programDir / "table.ini";
-}
 
 // The reason behind a refusal of the office goes to the log; the user sees the message.
 void LogOfficeReason(const Refusal& refusal) {
@@ -35,9 +32,11 @@ Result<std::unique_ptr<office::Office>> ReachForWorkbooks(const office::uno::Off
 
 Application::Application(const ApplicationSetup& setup)
     : programDir_(setup.programDir), decimalSeparator_(setup.decimalSeparator),
-      settings_(SettingsFileIn(setup.programDir)),
+      settings_(SettingsFile(setup.programDir)),
       languageCode_(settings_.ChooseLanguage(DefaultLanguageCode(setup.userLanguageIsRussian))),
-      tankTypes_(ReadTankTypes(settings_.file(), languageCode_, programDir_)),
+      // The catalogue is the program's own, as shipped, wherever the settings are kept.
+      tankTypes_(ReadTankTypes(IniFile(ShippedSettingsFile(setup.programDir)), languageCode_,
+                               programDir_)),
       officeSetup_(office::uno::DefaultOfficeSetup(settings_.officeProgram())),
       officeFound_(office::uno::FindOffice(officeSetup_).has_value()),
       tableDir_(programDir_ / "tables"),

@@ -8,6 +8,7 @@
 #include "cli/ProgramFiles.h"
 #include "cli/Workbooks.h"
 #include "core/Rs.h"
+#include "platform/SettingsLocation.h"
 
 #include <algorithm>
 #include <iostream>
@@ -29,8 +30,8 @@ void Help(std::ostream& out) {
 
 // The words of the first catalogue entry with the geometry code; none when no entry has it.
 void TakeTypeWords(int code, CertificateFields& fields) {
-    const Settings settings = CliSettings();
-    const auto types = ReadTankTypes(settings.file(), CliLanguageCode(), CliProgramDir());
+    const auto types = ReadTankTypes(IniFile(ShippedSettingsFile(CliProgramDir())),
+                                     CliLanguageCode(), CliProgramDir());
     const auto type =
         std::find_if(types.begin(), types.end(), [&](const TankType& t) { return t.code == code; });
     if (type != types.end()) {

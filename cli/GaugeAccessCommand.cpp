@@ -4,6 +4,7 @@
 
 #include "cli/Command.h"
 #include "cli/GaugeSession.h"
+#include "cli/ProgramFiles.h"
 #include "gauge/AccessCode.h"
 #include "gauge/AccessLevelExchange.h"
 #include "gauge/link/PortChoices.h"
@@ -38,7 +39,7 @@ private:
 
 // The default access code of the settings beside the program.
 float SettingsDefaultCode() {
-    const Settings settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
+    const Settings settings = CliSettings();
     return gauge::DefaultAccessCode(settings.accessCodeText());
 }
 

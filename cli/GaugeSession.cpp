@@ -1,6 +1,7 @@
 #include "cli/GaugeSession.h"
 
 #include "cli/Command.h"
+#include "cli/ProgramFiles.h"
 #include "gauge/ExchangePeriod.h"
 #include "gauge/link/ExchangeDriver.h"
 #include "gauge/link/PortChoices.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The exchange period of the settings beside the program, read once the application exists.
 int SettingsPeriodMs() {
-    const Settings settings(QCoreApplication::applicationDirPath().toStdString() + "/table.ini");
+    const Settings settings = CliSettings();
     return static_cast<int>(settings.exchangePeriodMs());
 }
 

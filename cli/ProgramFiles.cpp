@@ -1,5 +1,7 @@
 #include "cli/ProgramFiles.h"
 
+#include "platform/SettingsLocation.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -11,7 +13,7 @@ std::filesystem::path CliProgramDir() {
 }
 
 Settings CliSettings() {
-    return Settings(CliProgramDir() / "table.ini");
+    return Settings(SettingsFile(CliProgramDir()));
 }
 
 namespace {

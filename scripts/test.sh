@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format, builds everything with warnings as errors and
-# runs every test; then builds everything again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test there too (arguments go to both ctest runs).
+# Installs what is missing, checks the format, builds everything with warnings as errors,
+# runs every test, builds the Debian package and runs it from a scratch root; then builds
+# everything again with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+# there too (arguments go to both ctest runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # clang-format comes with the packages, so the format is checked once they are there.
@@ -11,6 +12,7 @@ bash scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIVEX_WERROR=ON
 cmake --build build-test
 (cd build-test && ctest --output-on-failure --timeout 600 "$@")
+bash scripts/check-package.sh build-test
 
 # Memory faults, leaks and undefined behaviour in the programs and in every process the tests
 # start; any report fails its test. No benchmarks: they measure nothing useful here.
