@@ -5,6 +5,7 @@
 #include "app/MainGaugeHost.h"
 #include "app/MessageService.h"
 #include "app/NumberEntryFilter.h"
+#include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "gauge/ui/AccessLevelCommand.h"
 #include "gauge/ui/PeriodForm.h"
@@ -39,6 +40,11 @@ void TMainForm::CreateGaugeCommands(const QStringList& ports) {
                                                  app_->access(), app_->defaultAccessCode(),
                                                  *writeTable_, this);
 
+    // "Отмена" in the progress window stops whichever exchange runs.
+    connect(ProgressForm_, &TProgressForm::cancelRequested, this, [this] {
+        writeTable_->Cancel();
+        readTable_->Cancel();
+    });
     connect(writeTable_, &gauge::WriteTableCommand::runningChanged, this,
             [this](bool running) { SetGaugeActionsEnabled(!running); });
     connect(readTable_, &gauge::ReadTableCommand::runningChanged, this, [this](bool running) {

@@ -34,6 +34,7 @@ void MainGaugeHost::ShowMessage(QWidget* owner, gauge::MessageKind kind, const Q
 }
 
 void MainGaugeHost::ShowProgress(const QString& caption, int maximum) {
+    progress_.SetCancellable(true); // an exchange can always be stopped
     progress_.Begin(caption, 0, maximum);
 }
 
@@ -42,6 +43,7 @@ void MainGaugeHost::SetProgress(int position) {
 }
 
 void MainGaugeHost::HideProgress() {
+    progress_.SetCancellable(false);
     progress_.hide();
 }
 

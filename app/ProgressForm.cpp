@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 TProgressForm::TProgressForm(QWidget* parent)
@@ -12,8 +13,14 @@ TProgressForm::TProgressForm(QWidget* parent)
                           Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TProgressForm>()) {
     ui_->setupUi(this);
-    setFixedSize(281, 31);
     setModal(false);
+    SetCancellable(false);
+    connect(ui_->CancelButton, &QPushButton::clicked, this, &TProgressForm::cancelRequested);
+}
+
+void TProgressForm::SetCancellable(bool cancellable) {
+    ui_->CancelButton->setVisible(cancellable);
+    setFixedSize(281, cancellable ? 31 + ui_->CancelButton->sizeHint().height() + 6 : 31);
 }
 
 TProgressForm::~TProgressForm() = default;

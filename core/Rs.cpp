@@ -227,6 +227,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::StatusPrintedToFile, "_EXT_STATUS_PRINTED_TO_FILE", "Отчет записан в файл %s"},
     {Id::StatusPrinted, "_EXT_STATUS_PRINTED", "Отчет отправлен на печать"},
     {Id::StatusDocumentSaved, "_EXT_STATUS_DOCUMENT_SAVED", "Документ сохранен в файл %s"},
+    {Id::GaugeWriteCancelled, "_EXT_GAUGE_WRITE_CANCELLED",
+     "Запись прервана. Таблица в датчике может быть неполной: запишите таблицу заново."},
+    {Id::GaugeCheckCancelled, "_EXT_GAUGE_CHECK_CANCELLED",
+     "Проверка прервана. Таблица записана в датчик, но не сверена с таблицей на экране."},
+    {Id::GaugeReadCancelled, "_EXT_GAUGE_READ_CANCELLED",
+     "Чтение прервано. В окне только точки, считанные до отмены."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

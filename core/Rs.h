@@ -166,6 +166,9 @@ enum class Id {
     StatusPrintedToFile,
     StatusPrinted,
     StatusDocumentSaved,
+    GaugeWriteCancelled,
+    GaugeCheckCancelled,
+    GaugeReadCancelled,
     Count
 };
 

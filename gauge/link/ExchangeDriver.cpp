@@ -45,6 +45,17 @@ bool ExchangeDriver::Run(std::unique_ptr<Exchange> exchange, const PortSettings&
     return true;
 }
 
+void ExchangeDriver::Cancel() {
+    if (!IsRunning())
+        return;
+    timer_.stop();
+    port_.Close();
+    exchange_.reset();
+    finishedRun_ = run_;
+    emit progressHidden();
+    emit finished(false);
+}
+
 void ExchangeDriver::SetExchangePeriod(int milliseconds) {
     timer_.stop();
     timer_.setInterval(milliseconds);

@@ -22,6 +22,9 @@ public:
     // refused the request, or the port could not be opened (messageRaised says which).
     bool Run(std::unique_ptr<Exchange> exchange, const PortSettings& settings);
     bool IsRunning() const { return exchange_ && !exchange_->Finished(); }
+    // Stops the exchange that runs, at once: the timer stops, the port closes, the progress
+    // is hidden and finished(false) follows. Nothing when none runs.
+    void Cancel();
 
     // The exchange period set by the user; stops the timer, as a change of period does.
     void SetExchangePeriod(int milliseconds);

@@ -1,5 +1,6 @@
 #include "gauge/ui/ReadTableCommand.h"
 
+#include "core/Rs.h"
 #include "gauge/ReadExchange.h"
 #include "gauge/ui/DriverConnections.h"
 #include "gauge/ui/ReadForm.h"
@@ -55,6 +56,14 @@ void ReadTableCommand::Start() {
     } else {
         host_.HideProgress();
     }
+}
+
+void ReadTableCommand::Cancel() {
+    if (!IsRunning())
+        return;
+    driver_.Cancel();
+    host_.ShowMessage(mainWindow_, MessageKind::Warning,
+                      QString::fromStdString(rs::Text(rs::Id::GaugeReadCancelled)));
 }
 
 void ReadTableCommand::Finished() {

@@ -30,6 +30,8 @@ public:
     // The row texts of the read follow these.
     void ReadTableExecute(int kPrecision, char decimalSeparator);
     bool IsRunning() const { return driver_.IsRunning(); }
+    // The user's "Отмена" while the read runs: it stops at once, the rows read so far stay.
+    void Cancel();
     // The exchange period set by the user (stops the timer, as a change of period does).
     void SetExchangePeriod(int milliseconds);
     int TimerInterval() const { return driver_.TimerInterval(); }

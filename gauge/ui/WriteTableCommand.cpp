@@ -1,5 +1,6 @@
 #include "gauge/ui/WriteTableCommand.h"
 
+#include "core/Rs.h"
 #include "gauge/WriteExchange.h"
 #include "gauge/ui/DriverConnections.h"
 #include "gauge/ui/SensorForm.h"
@@ -61,8 +62,20 @@ void WriteTableCommand::Start() {
     verification_.reset();
     if (form_.VerifyRequested())
         verification_.emplace(inputs_->table, form_.ChosenAddress(), decimalSeparator_);
-    RunOnDialogLine(std::make_unique<WriteExchange>(
+    writing_ = RunOnDialogLine(std::make_unique<WriteExchange>(
         *prepared_, form_.ChosenType(), form_.ChosenAddress(), link_, timings_, decimalSeparator_));
+}
+
+void WriteTableCommand::Cancel() {
+    if (!IsRunning())
+        return;
+    const bool checking = verification_ && verification_->Reading();
+    const rs::Id said = checking   ? rs::Id::GaugeCheckCancelled
+                        : writing_ ? rs::Id::GaugeWriteCancelled
+                                   : rs::Id::CommandCancelled;
+    verification_.reset(); // no read-back after a stopped write
+    driver_.Cancel();
+    host_.ShowMessage(mainWindow_, MessageKind::Warning, QString::fromStdString(rs::Text(said)));
 }
 
 void WriteTableCommand::OnMessage(MessageKind kind, const QString& text) {
@@ -83,6 +96,7 @@ void WriteTableCommand::Finished(bool completed) {
             return;
     }
     verification_.reset();
+    writing_ = false;
     if (running_) {
         running_ = false;
         emit runningChanged(false);

@@ -35,6 +35,9 @@ public:
     // dialog is on show. False when it ended at once (reported over the dialog).
     bool RunOnDialogLine(std::unique_ptr<Exchange> exchange);
     const ExchangeTimings& Timings() const { return timings_; }
+    // The user's "Отмена" while an exchange runs: it stops at once and the user is told what
+    // the gauge may hold now.
+    void Cancel();
     // The exchange period set by the user (stops the timer, as a change of period does).
     void SetExchangePeriod(int milliseconds);
     int TimerInterval() const { return driver_.TimerInterval(); }
@@ -57,6 +60,7 @@ private:
     SerialGaugePort port_;
     ExchangeDriver driver_;
     const WriteInputs* inputs_ = nullptr; // while the dialog is on show
+    bool writing_ = false;                // the table is being written (not an access level)
     std::optional<WritePreparation> prepared_;
     std::optional<ReadBackVerification> verification_;
     PortSettings line_;

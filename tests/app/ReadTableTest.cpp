@@ -2,6 +2,7 @@
 // written from the window comes back row by row into the window in loaded-table mode, and
 // the check after a write reports agreement, or the point a poked byte changed.
 
+#include "app/ProgressForm.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
 #include "gauge/Float24.h"
@@ -173,3 +174,23 @@ TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
 }
 
 } // namespace
+
+TEST_F(ReadTableTest, CancelStopsAReadAtOnce) {
+    // A gauge that answers long after the exchange period: the read waits on it.
+    gauge::test::SimulatorConsole simulator(
+        {"--type", "orin", "--address", "3", "--delay", "20000"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    TMainForm& form = Form();
+    answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "3");
+    A("ReadTable")->trigger();
+    auto* progress = form.progressWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 10000));
+    progress->findChild<QPushButton*>("CancelButton")->click();
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_FALSE(messages_.boxes.empty());
+    EXPECT_EQ(messages_.boxes.back().text,
+              "Чтение прервано. В окне только точки, считанные до отмены.");
+    EXPECT_TRUE(A("ReadTable")->isEnabled());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(form.IsBusy());
+}

@@ -1,6 +1,7 @@
 // "Записать таблицу" from the main window: the write dialog prepared at start-up, the
 // refusals, and a table computed in the window written into gauge-sim on a pseudo-terminal.
 
+#include "app/ProgressForm.h"
 #include "core/NumberText.h"
 #include "gauge/Float24.h"
 #include "gauge/ui/SensorForm.h"
@@ -113,4 +114,32 @@ TEST_F(WriteTableTest, TableComputedInTheWindowIsWrittenIntoAnOrinGauge) {
     EXPECT_EQ(memory.at("parameter 0x27"), "21");
     EXPECT_EQ(memory.at("parameter 0x24"), "2");
     EXPECT_EQ(memory.at("table-area"), TableArea(form.application().table(), 0.1f, 2.0f, 18.85f));
+}
+
+TEST_F(WriteTableTest, CancelStopsAWriteAtOnceAndSaysTheGaugeMayHoldPartOfTheTable) {
+    // A gauge that answers long after the exchange period: the write waits on it.
+    gauge::test::SimulatorProcess simulator(
+        {"--type", "orin", "--address", "3", "--delay", "20000"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    TMainForm& form = Form();
+    ComputeTable();
+    Answer({0, "3", simulator.PortPath()});
+    A("WriteTable")->trigger();
+    auto* progress = form.progressWindow();
+    auto* cancel = progress->findChild<QPushButton*>("CancelButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 10000));
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_FALSE(A("WriteTable")->isEnabled());
+
+    cancel->click();
+    EXPECT_FALSE(progress->isVisible());
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Warning);
+    EXPECT_EQ(messages_.boxes[0].text, "Запись прервана. Таблица в датчике может быть неполной: "
+                                       "запишите таблицу заново.");
+    EXPECT_TRUE(A("WriteTable")->isEnabled());
+    // A file operation's progress has no button: it cannot be stopped half-way.
+    progress->Begin("...", 0, 1);
+    EXPECT_FALSE(cancel->isVisible());
+    progress->hide();
 }

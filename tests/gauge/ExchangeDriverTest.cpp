@@ -5,6 +5,8 @@
 #include "tests/gauge/GaugeTestSupport.h"
 #include "tests/gauge/QtTestSupport.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -110,6 +112,36 @@ TEST_F(ExchangeDriverTest, UnansweredRequestIsWrittenFourTimesThenThePortCloses)
     EXPECT_EQ(driver.TimerInterval(), kFast.exchangePeriodMs);
     // Resends keep the period to the millisecond, not to the 5 % of a coarse timer.
     EXPECT_EQ(driver.TimerType(), Qt::PreciseTimer);
+}
+
+TEST_F(ExchangeDriverTest, ACancelledExchangeStopsAtOnceAndClosesThePort) {
+    FakePort port; // nothing answers
+    ExchangeDriver driver(port, kFast);
+    test::Outcome outcome;
+    test::Record(driver, outcome);
+    bool progressHidden = false;
+    QObject::connect(&driver, &ExchangeDriver::progressHidden, [&] { progressHidden = true; });
+    LinkState link;
+    ASSERT_TRUE(driver.Run(OrinWrite(link, 5), {"ttyX"}));
+    ASSERT_TRUE(driver.IsRunning());
+    const std::size_t sent = port.writes.size();
+
+    driver.Cancel();
+    EXPECT_FALSE(driver.IsRunning());
+    EXPECT_FALSE(port.open);
+    EXPECT_TRUE(progressHidden);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_TRUE(outcome.messages.empty()); // what to tell is the command's
+    // No resend follows: the timer stopped with the exchange.
+    QEventLoop loop;
+    QTimer::singleShot(4 * kFast.exchangePeriodMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(port.writes.size(), sent);
+
+    outcome = {};
+    driver.Cancel(); // nothing runs: nothing happens
+    EXPECT_FALSE(outcome.finished);
 }
 
 TEST_F(ExchangeDriverTest, AnsweredWriteEndsWithItsMessageAndKeepsTheAfterFinishInterval) {
