@@ -21,27 +21,21 @@
 
 namespace {
 
-// Item `index` of a list: a list box's entry, or the index-th choice of a radio group.
-void SetListEntry(QWidget* window, const char* list, int index, const QString& text) {
+// Item `index` of a list (a list box's entry, or the index-th choice of a radio group) takes
+// the file's text for `key`, keeping its own text when the file has none.
+void TranslateListEntry(QWidget* window, const char* list, int index, const IniFile& file,
+                        const char* key) {
+    const auto translated = [&](const QString& current) {
+        return QString::fromStdString(file.ReadString("TOther", key, current.toStdString()));
+    };
     if (auto* combo = window->findChild<QComboBox*>(list)) {
         if (index < combo->count())
-            combo->setItemText(index, text);
+            combo->setItemText(index, translated(combo->itemText(index)));
     } else if (auto* group = window->findChild<QGroupBox*>(list)) {
         const auto choices = group->findChildren<QRadioButton*>();
         if (index < choices.size())
-            choices[index]->setText(text);
+            choices[index]->setText(translated(choices[index]->text()));
     }
-}
-
-QString ListEntryText(QWidget* window, const char* list, int index) {
-    if (auto* combo = window->findChild<QComboBox*>(list))
-        return combo->itemText(index);
-    if (auto* group = window->findChild<QGroupBox*>(list)) {
-        const auto choices = group->findChildren<QRadioButton*>();
-        if (index < choices.size())
-            return choices[index]->text();
-    }
-    return {};
 }
 
 } // namespace
@@ -87,11 +81,8 @@ void TMainForm::ApplyLanguage(const std::string& code) {
         {"SensorForm.PageControl.Sheet1.Panel2.TypeCombo.Items.Strings[3]", SensorForm_,
          "TypeCombo", 3},
     };
-    for (const auto& entry : others) {
-        const QString current = ListEntryText(entry.window, entry.list, entry.index);
-        const std::string text = file.ReadString("TOther", entry.key, current.toStdString());
-        SetListEntry(entry.window, entry.list, entry.index, QString::fromStdString(text));
-    }
+    for (const auto& entry : others)
+        TranslateListEntry(entry.window, entry.list, entry.index, file, entry.key);
 }
 
 void TMainForm::SetUpLanguageMenu() {

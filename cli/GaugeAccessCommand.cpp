@@ -10,7 +10,6 @@
 #include "gauge/link/PortChoices.h"
 #include "platform/Settings.h"
 
-#include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
 
