@@ -27,24 +27,28 @@ public:
         TankInputTexts& t = out_.texts;
         int unknowns = 0;
         double H = 0, L = 0, L1 = 0, V = 0;
-        if (!Dimension(t.height, H, unknowns) || !Dimension(t.shellLength, L, unknowns))
+        if (!Dimension(&TankInputTexts::height, H, unknowns) ||
+            !Dimension(&TankInputTexts::shellLength, L, unknowns))
             return Stopped();
         int l1Unknown = 0;
-        if (!Dimension(t.headLength, L1, l1Unknown))
+        if (!Dimension(&TankInputTexts::headLength, L1, l1Unknown))
             return Stopped();
         if (code_ != 0)
             unknowns += l1Unknown;
         double stepValue = 0;
-        if (!Dimension(t.step, stepValue, unknowns) || !Dimension(t.fullVolume, V, unknowns))
+        if (!Dimension(&TankInputTexts::step, stepValue, unknowns) ||
+            !Dimension(&TankInputTexts::fullVolume, V, unknowns))
             return Stopped();
         double tiltDeg = 0;
         if (t.tilt.empty())
             t.tilt = "0";
-        if (tankcode::TakesTilt(code_) && !Number(t.tilt, tiltDeg))
+        if (tankcode::TakesTilt(code_) && !Number(&TankInputTexts::tilt, tiltDeg))
             return Stopped();
-        const auto step = ParseWhole(t.step);
-        const auto vessels = ParseWhole(t.vesselCount);
-        if (!step || !vessels)
+        const auto step = ParseWhole(&TankInputTexts::step);
+        if (!step)
+            return Stopped();
+        const auto vessels = ParseWhole(&TankInputTexts::vesselCount);
+        if (!vessels)
             return Stopped();
         if (*vessels == 0)
             t.vesselCount = "1";
@@ -62,26 +66,36 @@ public:
         d.volume = float(V);
 
         if (tank.step <= 0)
-            return Fail(rs::Id::EnterStep);
+            return Fail(rs::Id::EnterStep, {}, &TankInputTexts::step);
         if (*step > kMaxStepMm)
-            return Fail(rs::Id::StepTooLarge, {std::int64_t{kMaxStepMm}});
+            return Fail(rs::Id::StepTooLarge, {std::int64_t{kMaxStepMm}}, &TankInputTexts::step);
         if (unknowns > 1 && code_ != 4)
             return Fail(rs::Id::TooManyUnknowns);
         if (tank.tiltDeg < 0)
-            return Fail(rs::Id::NegativeTilt);
+            return Fail(rs::Id::NegativeTilt, {}, &TankInputTexts::tilt);
+        // A negative dimension is named as such, before the tilt check it would seem to fail.
+        const std::pair<double, TankInputField> signedInputs[] = {
+            {H, &TankInputTexts::height},
+            {L, &TankInputTexts::shellLength},
+            {L1, &TankInputTexts::headLength},
+            {V, &TankInputTexts::fullVolume},
+            {double(*vessels), &TankInputTexts::vesselCount}};
+        for (const auto& [value, field] : signedInputs) {
+            if (value < 0)
+                return Fail(rs::Id::ValuesInvalid, {}, field);
+        }
+
         const double tilt = tank.tilt;
         if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))
-            return Fail(rs::Id::TiltTooLarge);
-        if (H < 0 || L < 0 || L1 < 0 || V < 0 || *vessels < 0)
-            return Fail(rs::Id::ValuesInvalid);
+            return Fail(rs::Id::TiltTooLarge, {}, &TankInputTexts::tilt);
 
         const TankDimensions given = d;
         const DerivationResult derivation = DeriveDimensions(code_, d);
         ShowDerived(given, d);
         if (derivation != DerivationResult::Done || !Usable(d))
-            return Fail(rs::Id::ValuesInvalid);
+            return Fail(rs::Id::ValuesInvalid, {}, DerivationFault(given));
         if (!TiltFits(tank.tiltDeg, d))
-            return Fail(rs::Id::TiltTooLarge);
+            return Fail(rs::Id::TiltTooLarge, {}, &TankInputTexts::tilt);
 
         tank.radius = float(d.radius);
         tank.shellLength = float(d.shellLength);
@@ -97,7 +111,8 @@ public:
             float(2.0 * tank.radius * std::cos(tilt) + double(tank.shellLength) * std::sin(tilt));
         if (TableLevels(tank, CalibrationTable::kMaxPoints + 1).size() >
             std::size_t{CalibrationTable::kMaxPoints})
-            return Fail(rs::Id::TooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}});
+            return Fail(rs::Id::TooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}},
+                        &TankInputTexts::step);
         return Done();
     }
 
@@ -110,41 +125,60 @@ private:
     // After a refusal: the fields' texts as they are now, and no tank.
     PreparedTank Stopped() { return std::move(out_); }
 
-    PreparedTank Fail(rs::Id id, const std::vector<rs::FormatArg>& args = {}) {
+    PreparedTank Fail(rs::Id id, const std::vector<rs::FormatArg>& args = {},
+                      TankInputField field = nullptr) {
         out_.tank = Refuse(id, args);
+        out_.faultyField = field;
         return Stopped();
     }
 
-    bool NotANumber(const std::string& text) {
-        out_.tank = Refuse(rs::Id::NotANumber, {text});
+    bool NotANumber(TankInputField field) {
+        out_.tank = Refuse(rs::Id::NotANumber, {out_.texts.*field});
+        out_.faultyField = field;
         return false;
     }
 
-    bool Number(const std::string& text, double& value) {
-        const auto parsed = numtext::ParseFloat(text, separator_);
+    bool Number(TankInputField field, double& value) {
+        const auto parsed = numtext::ParseFloat(out_.texts.*field, separator_);
         if (!parsed)
-            return NotANumber(text);
+            return NotANumber(field);
         value = double(*parsed);
         return true;
     }
 
-    std::optional<std::int32_t> ParseWhole(const std::string& text) {
-        const auto parsed = numtext::ParseInt(text);
+    std::optional<std::int32_t> ParseWhole(TankInputField field) {
+        const auto parsed = numtext::ParseInt(out_.texts.*field);
         if (!parsed)
-            NotANumber(text);
+            NotANumber(field);
         return parsed;
     }
 
     // An empty field or one holding zero is an unknown and shows "0".
-    bool Dimension(std::string& text, double& value, int& unknowns) {
+    bool Dimension(TankInputField field, double& value, int& unknowns) {
         value = 0;
-        if (!text.empty() && !Number(text, value))
+        std::string& text = out_.texts.*field;
+        if (!text.empty() && !Number(field, value))
             return false;
         if (value == 0) {
             text = "0";
             ++unknowns;
         }
         return true;
+    }
+
+    // Where a tank that cannot be built is corrected. A dimension derived from the volume that
+    // comes out impossible means the volume does not fit the dimensions given with it; with
+    // nothing derived, the end does not fit the shell (or a sphere has no height).
+    TankInputField DerivationFault(const TankDimensions& given) const {
+        const bool usesShell = code_ != 4;
+        const bool usesEnd = code_ != 0 && code_ != 4;
+        const bool derived = given.radius == 0 || (usesShell && given.shellLength == 0) ||
+                             (usesEnd && given.headLength == 0);
+        if (derived && given.volume != 0)
+            return &TankInputTexts::fullVolume;
+        if (usesEnd && given.radius != 0)
+            return &TankInputTexts::headLength;
+        return &TankInputTexts::height;
     }
 
     void ShowDerived(const TankDimensions& given, const TankDimensions& d) {

@@ -19,9 +19,14 @@ struct TankInputTexts {
     std::string vesselCount; // communicating vessels (NumEdit)
 };
 
+using TankInputField = std::string TankInputTexts::*;
+
 struct PreparedTank {
     TankInputTexts texts; // what the fields show now, also after a refusal
     Result<Tank> tank;    // the complete tank, or the message the run stops with
+    // The field a refusal points at, where the user corrects the input; none when the
+    // refusal is about the inputs as a whole (too many unknowns, an unknown geometry).
+    TankInputField faultyField = nullptr;
 };
 
 PreparedTank PrepareTank(int code, const TankInputTexts& texts, char decimalSeparator);

@@ -73,15 +73,27 @@ void WriteTableCommand::Cancel() {
     const rs::Id said = checking   ? rs::Id::GaugeCheckCancelled
                         : writing_ ? rs::Id::GaugeWriteCancelled
                                    : rs::Id::CommandCancelled;
-    verification_.reset(); // no read-back after a stopped write
+    verification_.reset();    // no read-back after a stopped write
+    heldWriteResult_.clear(); // the cancellation says what was written
     driver_.Cancel();
     host_.ShowMessage(mainWindow_, MessageKind::Warning, QString::fromStdString(rs::Text(said)));
 }
 
 void WriteTableCommand::OnMessage(MessageKind kind, const QString& text) {
-    if (verification_ && verification_->Reading() && kind == MessageKind::Information) {
-        const ShowMessage judged = verification_->Judge();
-        host_.ShowMessage(messageOwner_, judged.kind, QString::fromStdString(judged.text));
+    if (verification_ && verification_->Reading()) {
+        // The check's result closes the exchange, said together with the write's.
+        const ShowMessage judged = kind == MessageKind::Information
+                                       ? verification_->Judge()
+                                       : ShowMessage{kind, text.toStdString()};
+        QString closing = QString::fromStdString(judged.text);
+        if (!heldWriteResult_.isEmpty())
+            closing = heldWriteResult_ + QLatin1Char('\n') + closing;
+        heldWriteResult_.clear();
+        host_.ShowMessage(messageOwner_, judged.kind, closing);
+        return;
+    }
+    if (verification_ && writing_ && kind == MessageKind::Information) {
+        heldWriteResult_ = text; // until the check has its result too
         return;
     }
     host_.ShowMessage(messageOwner_, kind, text);
@@ -97,6 +109,11 @@ void WriteTableCommand::Finished(bool completed) {
     }
     verification_.reset();
     writing_ = false;
+    if (!heldWriteResult_.isEmpty()) {
+        // No check followed: the write's result is said on its own.
+        host_.ShowMessage(messageOwner_, MessageKind::Information, heldWriteResult_);
+        heldWriteResult_.clear();
+    }
     if (running_) {
         running_ = false;
         emit runningChanged(false);

@@ -63,6 +63,7 @@ private:
     bool writing_ = false;                // the table is being written (not an access level)
     std::optional<WritePreparation> prepared_;
     std::optional<ReadBackVerification> verification_;
+    QString heldWriteResult_; // a completed write's message, said with the check's result
     PortSettings line_;
     char decimalSeparator_ = ',';
     bool running_ = false;

@@ -145,31 +145,41 @@ TEST_F(ReadTableTest, AGaugeThatDoesNotAnswerEndsTheRead) {
     EXPECT_TRUE(A("ReadTable")->isEnabled());
 }
 
-TEST_F(ReadTableTest, TheCheckAfterAWriteFindsAgreementThenThePokedPoint) {
-    gauge::test::SimulatorConsole simulator({"--type", "orin", "--address", "3"});
-    ASSERT_FALSE(simulator.PortPath().isEmpty());
+TEST_F(ReadTableTest, AWriteWithItsCheckClosesWithOneMessageSayingBoth) {
     TMainForm& form = Form();
     ComputeTable();
     const std::vector<TableRow> shown = form.application().table().Rows();
+    const QString written = Message(rs::Id::GaugeWriteDone);
+    const auto writeAndCheck = [&](const QString& port) {
+        messages_.boxes.clear();
+        answers_["TSensorForm"] = WriteTo(port, "3", true);
+        A("WriteTable")->trigger();
+        return QTest::qWaitFor([&] { return !messages_.boxes.empty() && !form.IsBusy(); }, 60000);
+    };
 
-    WriteAndWait(simulator.PortPath(), "3", true);
-    ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeTableMatches)));
-    EXPECT_EQ(messages_.boxes.back().caption, "Информация");
+    gauge::test::SimulatorConsole agreeing({"--type", "orin", "--address", "3"});
+    ASSERT_FALSE(agreeing.PortPath().isEmpty());
+    ASSERT_TRUE(writeAndCheck(agreeing.PortPath()));
+    QTest::qWait(200); // nothing more follows
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, written + "\n" + Message(rs::Id::GaugeTableMatches));
+    EXPECT_EQ(messages_.boxes[0].caption, "Информация");
     // The table read back does not replace the table on show.
     EXPECT_EQ(form.application().table().Rows().size(), shown.size());
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Плоские 2");
 
-    // Between the write and the read-back, the third byte of point 5 is changed.
-    messages_.onShow = [&](const RecordingMessageService::Box& box) {
-        if (box.text == Message(rs::Id::GaugeWriteDone))
-            simulator.Command("poke " + QString::number(12 + 3 * 5 + 2) + " 0x12");
-    };
-    messages_.boxes.clear();
-    WriteAndWait(simulator.PortPath(), "3", true);
-    const QString differs = Message(rs::Id::GaugeTableDiffers, {std::int64_t{1}, std::string("5")});
-    ASSERT_TRUE(WaitForMessage(differs));
-    EXPECT_EQ(messages_.boxes.back().caption, "Предупреждение");
-    EXPECT_EQ(messages_.boxes.size(), 2u);
+    // A faulty cell keeps the third byte of point 5 whatever is written there.
+    const QString cell = QString::number(12 + 3 * 5 + 2) + "=0x12";
+    gauge::test::SimulatorConsole faulty(
+        {"--type", "orin", "--address", "3", "--stuck-byte", cell});
+    ASSERT_FALSE(faulty.PortPath().isEmpty());
+    ASSERT_TRUE(writeAndCheck(faulty.PortPath()));
+    QTest::qWait(200);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text,
+              written + "\n" +
+                  Message(rs::Id::GaugeTableDiffers, {std::int64_t{1}, std::string("5")}));
+    EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
     EXPECT_TRUE(A("WriteTable")->isEnabled());
 }
 

@@ -70,33 +70,57 @@ struct RefusalCase {
     int code;
     TankInputTexts texts;
     rs::Id id;
+    TankInputField field; // where the user is sent to correct it
 };
 
-TEST(TankInput, RefusesWithTheMessageOfTheFirstFailingCheck) {
+TEST(TankInput, RefusesWithTheMessageOfTheFirstFailingCheckAndPointsAtItsField) {
+    using T = TankInputTexts;
     const RefusalCase cases[] = {
-        {"no step", 0, Texts("2000", "6000", "", ""), rs::Id::EnterStep},
-        {"step 0", 0, Texts("2000", "6000", "", "0"), rs::Id::EnterStep},
-        {"H and V empty", 0, Texts("", "6000", "", "10"), rs::Id::TooManyUnknowns},
-        {"two unknowns with ends", 2, Texts("2000", "", "", "10"), rs::Id::TooManyUnknowns},
+        {"no step", 0, Texts("2000", "6000", "", ""), rs::Id::EnterStep, &T::step},
+        {"step 0", 0, Texts("2000", "6000", "", "0"), rs::Id::EnterStep, &T::step},
+        {"step too large", 0, Texts("2000", "6000", "", "70000"), rs::Id::StepTooLarge, &T::step},
+        {"H and V empty", 0, Texts("", "6000", "", "10"), rs::Id::TooManyUnknowns, nullptr},
+        {"two unknowns with ends", 2, Texts("2000", "", "", "10"), rs::Id::TooManyUnknowns,
+         nullptr},
+        {"negative tilt", 0, Texts("2000", "6000", "", "10", "", "-1"), rs::Id::NegativeTilt,
+         &T::tilt},
         {"top end below the bottom end", 0, Texts("2000", "6000", "", "10", "", "20"),
-         rs::Id::TiltTooLarge},
-        {"tilt at the limit", 0, Texts("2000", "2000", "", "10", "", "45"), rs::Id::TiltTooLarge},
+         rs::Id::TiltTooLarge, &T::tilt},
+        {"tilt at the limit", 0, Texts("2000", "2000", "", "10", "", "45"), rs::Id::TiltTooLarge,
+         &T::tilt},
+        {"negative height", 0, Texts("-2000", "6000", "", "10"), rs::Id::ValuesInvalid, &T::height},
+        {"negative shell", 2, Texts("2000", "-6000", "500", "10"), rs::Id::ValuesInvalid,
+         &T::shellLength},
+        {"negative volume", 0, Texts("2000", "", "", "10", "-5"), rs::Id::ValuesInvalid,
+         &T::fullVolume},
+        {"negative vessel count", 0, Texts("2000", "6000", "", "10", "", "", "-2"),
+         rs::Id::ValuesInvalid, &T::vesselCount},
         {"ends deeper than the radius", 2, Texts("2000", "6000", "1001", "10"),
-         rs::Id::ValuesInvalid},
-        {"ends hold more than V", 2, Texts("2000", "", "1000", "10", "1"), rs::Id::ValuesInvalid},
+         rs::Id::ValuesInvalid, &T::headLength},
+        {"ends hold more than V", 2, Texts("2000", "", "1000", "10", "1"), rs::Id::ValuesInvalid,
+         &T::fullVolume},
         {"ellipsoidal ends hold more than V", 3, Texts("2000", "", "1000", "10", "2"),
-         rs::Id::ValuesInvalid},
-        {"cone wider than the shell", 9, Texts("2000", "6000", "1200", "10"),
-         rs::Id::ValuesInvalid},
-        {"sphere with no height", 4, Texts("", "", "", "10"), rs::Id::ValuesInvalid},
-        {"unknown geometry", 19, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid},
-        {"negative geometry", -1, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid},
-        {"too many points", 0, Texts("30000", "6000", "", "1"), rs::Id::TooManyPoints},
+         rs::Id::ValuesInvalid, &T::fullVolume},
+        {"cone wider than the shell", 9, Texts("2000", "6000", "1200", "10"), rs::Id::ValuesInvalid,
+         &T::headLength},
+        {"sphere with no height", 4, Texts("", "", "", "10"), rs::Id::ValuesInvalid, &T::height},
+        {"unknown geometry", 19, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid,
+         nullptr},
+        {"negative geometry", -1, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid,
+         nullptr},
+        {"too many points", 0, Texts("30000", "6000", "", "1"), rs::Id::TooManyPoints, &T::step},
+        {"height not a number", 0, Texts("2,0,0", "6000", "", "10"), rs::Id::NotANumber,
+         &T::height},
+        {"step and vessels not numbers", 0, Texts("2000", "6000", "", "10,5", "", "", "x"),
+         rs::Id::NotANumber, &T::step},
+        {"vessels not a number", 0, Texts("2000", "6000", "", "10", "", "", "x"),
+         rs::Id::NotANumber, &T::vesselCount},
     };
     for (const auto& c : cases) {
         const PreparedTank p = PrepareTank(c.code, c.texts, ',');
         ASSERT_FALSE(p.tank) << c.what;
         EXPECT_EQ(p.tank.error().id, c.id) << c.what << ": " << p.tank.error().message;
+        EXPECT_TRUE(p.faultyField == c.field) << c.what;
     }
 }
 

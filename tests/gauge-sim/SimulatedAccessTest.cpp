@@ -262,6 +262,18 @@ TEST(SimOptions, AMistypedCodeIsNotRepeatedInTheError) {
     EXPECT_EQ(error.find("80x51"), std::string::npos);
 }
 
+TEST(SimOptions, AStuckByteTakesAnAddressAndAByte) {
+    const char* good[] = {"gauge-sim", "--stuck-byte", "0x1D=18"};
+    const auto stuck = ParseOptions(3, good).options.gauge.stuckByte;
+    ASSERT_TRUE(stuck.has_value());
+    EXPECT_EQ(stuck->first, 29u);
+    EXPECT_EQ(stuck->second, 18);
+    for (const char* bad : {"29", "29=256", "x=1", "29 1"}) {
+        const char* argv[] = {"gauge-sim", "--stuck-byte", bad};
+        EXPECT_FALSE(ParseOptions(3, argv).error.empty()) << bad;
+    }
+}
+
 struct PokeCase {
     const char* line;
     std::optional<std::pair<std::size_t, int>> poke;

@@ -41,6 +41,18 @@ bool ParseType(const std::string& text, gauge::GaugeType& type) {
     return true;
 }
 
+// "ADDRESS<separator>BYTE", each decimal or 0x hex: a byte of the "ОРИН" table area.
+std::optional<Poke> ParseByteAt(const std::string& text, char separator) {
+    const auto split = text.find(separator);
+    int a = 0;
+    int v = 0;
+    if (split == std::string::npos || !ParseAnyBase(text.substr(0, split), a) ||
+        !ParseAnyBase(text.substr(split + 1), v) || a > 0xFFFF || v > 0xFF) {
+        return std::nullopt;
+    }
+    return Poke{static_cast<std::size_t>(a), static_cast<std::uint8_t>(v)};
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
@@ -113,6 +125,15 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.gauge.refusePointCount = true;
         } else if (arg == "--zero-written") {
             o.gauge.reportZeroWritten = true;
+        } else if (arg == "--stuck-byte") {
+            ok = value(text);
+            const auto stuck = ok ? ParseByteAt(text, '=') : std::nullopt;
+            if (ok && !stuck) {
+                parsed.error = "--stuck-byte takes ADDRESS=BYTE: " + text;
+                ok = false;
+            }
+            if (stuck)
+                o.gauge.stuckByte = std::pair{stuck->address, stuck->value};
         } else if (arg == "--point-limit") {
             ok = number(n);
             o.gauge.pointLimit = n;
@@ -156,13 +177,10 @@ std::optional<Poke> ParsePoke(const std::string& line) {
     std::istringstream words(line);
     std::string command, address, value, rest;
     words >> command >> address >> value >> rest;
-    int a = 0;
-    int v = 0;
-    if (command != "poke" || !rest.empty() || !ParseAnyBase(address, a) ||
-        !ParseAnyBase(value, v) || a > 0xFFFF || v > 0xFF) {
+    if (command != "poke" || !rest.empty()) {
         return std::nullopt;
     }
-    return Poke{static_cast<std::size_t>(a), static_cast<std::uint8_t>(v)};
+    return ParseByteAt(address + ' ' + value, ' ');
 }
 
 std::string HelpText() {
@@ -191,6 +209,8 @@ Line:
 What the gauge answers:
   --refuse-count      ОРИН: refuse the point count (the table stays unwritten)
   --zero-written      ОРИН: answer every memory write with "0 bytes written"
+  --stuck-byte A=B    ОРИН: the table-area cell at address A always holds byte B (decimal
+                      or 0x hex), as a faulty memory cell; a read-back finds the difference
   --point-limit N     УЗК-310: answer 0xFF (point limit) to tables of more than N points
   --status HEX        УЗК-310: status of accepted frames (default 5A)
   --block-result HEX  УЗК-400: result byte of answers (default 04 = accepted)

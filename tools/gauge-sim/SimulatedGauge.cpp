@@ -118,6 +118,8 @@ std::optional<Bytes> SimulatedGauge::AnswerOrin(std::uint8_t code, ByteView data
             std::copy(bytes.begin(), bytes.end(), tableArea_.begin() + static_cast<long>(address));
             tableAreaUsed_ = std::max(tableAreaUsed_, address + bytes.size());
             written = static_cast<std::uint8_t>(bytes.size());
+            if (const auto& stuck = behaviour_.stuckByte; stuck && stuck->first < tableArea_.size())
+                tableArea_[stuck->first] = stuck->second;
         }
         return Reply(replyCode, {gauge::kTableArea, data[1], data[2], written});
     }

@@ -16,8 +16,11 @@ namespace gaugesim {
 struct GaugeBehaviour {
     gauge::GaugeType type = gauge::GaugeType::Orin;
     std::uint8_t address = 1;
-    bool refusePointCount = false;   // "ОРИН": WriteParameters answered as refused
-    bool reportZeroWritten = false;  // "ОРИН": WriteMemory answered "0 bytes written"
+    bool refusePointCount = false;  // "ОРИН": WriteParameters answered as refused
+    bool reportZeroWritten = false; // "ОРИН": WriteMemory answered "0 bytes written"
+    // "ОРИН": a faulty cell of the table area (address, byte) that keeps its byte whatever is
+    // written over it, so a read-back finds a table other than the one written.
+    std::optional<std::pair<std::size_t, std::uint8_t>> stuckByte;
     std::optional<int> pointLimit;   // УЗК-310: more points are answered with 0xFF
     std::uint8_t dataStatus = 0x5A;  // УЗК-310: status of accepted frames
     std::uint8_t blockResult = 0x04; // УЗК-400: result byte of answers
