@@ -251,7 +251,7 @@ void TMainForm::CreateExecute() {
     const Application::TankCheck check = app_->CheckTank(Fields());
     ShowTankTexts(check.shown);
     if (!check.tank) {
-        ShowRefusal(check.tank.error());
+        ShowTankRefusal(check.tank.error(), check.faultyField);
         return;
     }
     const GenerationOptions options = app_->BeginGeneration();
@@ -263,29 +263,51 @@ void TMainForm::CreateExecute() {
     generation_->Start(*check.tank, options, app_->table());
 }
 
-std::array<std::pair<QLineEdit*, std::string TankInputTexts::*>, 7>
-TMainForm::TankTextFields() const {
-    return {{{ui_->DimEdit1, &TankInputTexts::height},
-             {ui_->DimEdit2, &TankInputTexts::shellLength},
-             {ui_->DimEdit3, &TankInputTexts::headLength},
-             {ui_->DimEdit4, &TankInputTexts::step},
-             {ui_->DimEdit5, &TankInputTexts::fullVolume},
-             {ui_->AlphaEdit, &TankInputTexts::tilt},
-             {ui_->NumEdit, &TankInputTexts::vesselCount}}};
+std::array<TMainForm::TankTextField, 7> TMainForm::TankTextFields() const {
+    return {{{ui_->DimEdit1, ui_->Label2, &TankInputTexts::height},
+             {ui_->DimEdit2, ui_->Label3, &TankInputTexts::shellLength},
+             {ui_->DimEdit3, ui_->Label4, &TankInputTexts::headLength},
+             {ui_->DimEdit4, ui_->Label5, &TankInputTexts::step},
+             {ui_->DimEdit5, ui_->Label6, &TankInputTexts::fullVolume},
+             {ui_->AlphaEdit, ui_->Label12, &TankInputTexts::tilt},
+             {ui_->NumEdit, ui_->NumCheck, &TankInputTexts::vesselCount}}};
 }
 
 TankFields TMainForm::Fields() const {
     TankFields fields;
     fields.typeIndex = ui_->TypeCombo->currentIndex();
     fields.typeName = ui_->TypeCombo->currentText().toStdString();
-    for (const auto& [field, text] : TankTextFields())
-        fields.texts.*text = field->text().toStdString();
+    for (const TankTextField& field : TankTextFields())
+        fields.texts.*field.text = field.edit->text().toStdString();
     return fields;
 }
 
+void TMainForm::ShowTankRefusal(const Refusal& refusal, TankInputField faultyField) {
+    const auto fields = TankTextFields();
+    const auto faulty = std::ranges::find(fields, faultyField, &TankTextField::text);
+    if (faulty == fields.end()) {
+        ShowRefusal(refusal);
+        return;
+    }
+    QString text = QString::fromStdString(refusal.message);
+    // These two messages do not say which field they mean; the others name it themselves.
+    if (refusal.id == rs::Id::ValuesInvalid || refusal.id == rs::Id::NotANumber) {
+        // Labels and the check box both carry their caption as "text"; the colon goes.
+        QString name = faulty->caption->property("text").toString().trimmed();
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        text += QLatin1Char('\n') + RsQ(rs::Id::CheckField, {name.toStdString()});
+    }
+    env_.messages->Error(this, text);
+    if (faulty->edit->isEnabled()) {
+        faulty->edit->setFocus(Qt::OtherFocusReason);
+        faulty->edit->selectAll();
+    }
+}
+
 void TMainForm::ShowTankTexts(const TankInputTexts& texts) {
-    for (const auto& [field, text] : TankTextFields())
-        field->setText(QString::fromStdString(texts.*text));
+    for (const TankTextField& field : TankTextFields())
+        field.edit->setText(QString::fromStdString(texts.*field.text));
 }
 
 std::vector<QLineEdit*> TMainForm::DimensionFields() const {

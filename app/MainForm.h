@@ -147,8 +147,16 @@ private:
     template <class Work>
     auto RunOfficeTransfer(Work&& work) -> decltype(work());
 
-    // The tank fields as typed, and the same fields filled with texts.
-    std::array<std::pair<QLineEdit*, std::string TankInputTexts::*>, 7> TankTextFields() const;
+    // The tank fields as typed, and the same fields filled with texts; `caption` is the label
+    // (or check box) that names the field.
+    struct TankTextField {
+        QLineEdit* edit;
+        QWidget* caption;
+        TankInputField text;
+    };
+    std::array<TankTextField, 7> TankTextFields() const;
+    // A refused calculation: the message, naming the field to correct, and the focus there.
+    void ShowTankRefusal(const Refusal& refusal, TankInputField faultyField);
     TankFields Fields() const;
     void ShowTankTexts(const TankInputTexts& texts);
     std::vector<QLineEdit*> DimensionFields() const;

@@ -63,7 +63,7 @@ Application::TankCheck Application::CheckTank(const TankFields& fields) const {
         return {fields.texts, Refuse(rs::Id::NoTankType)};
     const int code = tankTypes_[static_cast<std::size_t>(fields.typeIndex)].code;
     PreparedTank prepared = PrepareTank(code, fields.texts, decimalSeparator_);
-    return {std::move(prepared.texts), std::move(prepared.tank)};
+    return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
 }
 
 GenerationOptions Application::BeginGeneration() {

@@ -83,6 +83,7 @@ public:
     struct TankCheck {
         TankInputTexts shown;
         Result<Tank> tank;
+        TankInputField faultyField = nullptr; // where a refusal is corrected
     };
     TankCheck CheckTank(const TankFields& fields) const;
     // How the table of a checked tank is generated (separator, precision); the rows on show

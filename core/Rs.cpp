@@ -233,6 +233,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Проверка прервана. Таблица записана в датчик, но не сверена с таблицей на экране."},
     {Id::GaugeReadCancelled, "_EXT_GAUGE_READ_CANCELLED",
      "Чтение прервано. В окне только точки, считанные до отмены."},
+    {Id::CheckField, "_EXT_CHECK_FIELD", "Проверьте поле «%s»."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

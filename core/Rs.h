@@ -169,6 +169,7 @@ enum class Id {
     GaugeWriteCancelled,
     GaugeCheckCancelled,
     GaugeReadCancelled,
+    CheckField,
     Count
 };
 

@@ -363,6 +363,42 @@ TEST_F(MainFormTest, CreateRefusesBadInputWithAnEmptyTable) {
     EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
 }
 
+TEST_F(MainFormTest, WrongInputNamesItsFieldAndSendsTheFocusThere) {
+    TMainForm& form = Form();
+    form.show();
+    const struct {
+        int type;
+        const char* H;
+        const char* L1;
+        const char* step;
+        const char* field;
+        const char* text;
+    } cases[] = {
+        // A cone end wider than the shell: the end is what does not fit.
+        {2, "2000", "1200", "10", "DimEdit3",
+         "Одно или несколько значений задано неверно.\nПроверьте поле «Длина днища (L1)»."},
+        {0, "2,0", "", "10", "DimEdit1",
+         "\"2,0\" не является числом.\nПроверьте поле «Высота (H)»."},
+        // A message that names its field already stays as it is.
+        {0, "2000", "", "", "DimEdit4", "Введите шаг градуировки."},
+    };
+    for (const auto& c : cases) {
+        messages_.boxes.clear();
+        Choose(c.type);
+        W("DimEdit1")->setText(c.H);
+        W("DimEdit2")->setText("6000");
+        W("DimEdit3")->setText(c.L1);
+        W("DimEdit4")->setText(c.step);
+        W("DimEdit2")->setFocus();
+        A("Create")->trigger();
+        ASSERT_EQ(messages_.boxes.size(), 1u) << c.field;
+        EXPECT_EQ(messages_.boxes[0].text, c.text);
+        EXPECT_EQ(form.focusWidget(), W(c.field));
+        EXPECT_EQ(W(c.field)->selectedText(), W(c.field)->text()) << c.field;
+        EXPECT_FALSE(W(c.field)->text().isEmpty()) << c.field;
+    }
+}
+
 namespace {
 
 std::string ReadAll(const std::filesystem::path& path) {
