@@ -92,13 +92,22 @@ double ExactConeEndVolume(double R, double u, double L1, double y) {
     return (ConeBelow(R, R / u, z) - ConeBelow(r, r / u, z)) * 1e-9;
 }
 
+ExactShape ExactShapeOf(const Tank& tank) {
+    return {tank.code, tank.radius,    tank.shellLength, tank.headLength,
+            tank.tilt, tank.coneAngle, tank.maxLevel};
+}
+
 double ExactLevelVolume(const Tank& tank, double t) {
-    const double R = tank.radius;
-    const double L = tank.shellLength;
-    const double L1 = tank.headLength;
-    const double tilt = tank.tilt;
-    const int code = tank.code;
-    const double u = std::tan(double(tank.coneAngle) * kPi / 360);
+    return ExactLevelVolume(ExactShapeOf(tank), t);
+}
+
+double ExactLevelVolume(const ExactShape& shape, double t) {
+    const double R = shape.radius;
+    const double L = shape.shellLength;
+    const double L1 = shape.headLength;
+    const double tilt = shape.tilt;
+    const int code = shape.code;
+    const double u = std::tan(shape.coneAngleDeg * kPi / 360);
     const auto end = [&](double y) {
         if (code == 2 || code == 8)
             return ExactSphericalEndVolume(R, L1, y);
@@ -113,7 +122,7 @@ double ExactLevelVolume(const Tank& tank, double t) {
         const double rise = L * std::sin(tilt);
         const double lower = t / std::cos(tilt);
         const double upper = (t - rise) / std::cos(tilt);
-        if (t <= 0 || t > tank.maxLevel)
+        if (t <= 0 || t > shape.maxLevel)
             return 0;
         if (t <= rise)
             return cylinder(t) + end(lower);

@@ -12,5 +12,19 @@ double ExactEllipsoidalEndVolume(double R, double L1, double y);
 // Truncated cone: base radius R, apex half angle with tangent u, end length L1.
 double ExactConeEndVolume(double R, double u, double L1, double y);
 
-// Volume in m³ of one vessel of `tank` at level t, composed as the Simpson rule composes it.
+// The dimensions the exact volumes read, all in double: a fit to measurements varies them in
+// steps finer than the single-precision fields of `Tank` hold.
+struct ExactShape {
+    int code = 0;
+    double radius = 0;       // mm
+    double shellLength = 0;  // mm
+    double headLength = 0;   // L1, or the width W for code 5, mm
+    double tilt = 0;         // radians
+    double coneAngleDeg = 0; // full apex angle of cone ends
+    double maxLevel = 0;     // mm
+};
+ExactShape ExactShapeOf(const Tank& tank);
+
+// Volume in m³ of one vessel at level t, composed as the Simpson rule composes it.
+double ExactLevelVolume(const ExactShape& shape, double t);
 double ExactLevelVolume(const Tank& tank, double t);

@@ -234,6 +234,27 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::GaugeReadCancelled, "_EXT_GAUGE_READ_CANCELLED",
      "Чтение прервано. В окне только точки, считанные до отмены."},
     {Id::CheckField, "_EXT_CHECK_FIELD", "Проверьте поле «%s»."},
+    {Id::PointLineInvalid, "_EXT_POINT_LINE_INVALID",
+     "Строка №%d: ожидаются два числа: уровень, мм, и объем, куб.м."},
+    {Id::PointVolumeNegative, "_EXT_POINT_VOLUME_NEGATIVE",
+     "Строка №%d: объем не может быть отрицательным."},
+    {Id::NoMeasuredPoints, "_EXT_NO_MEASURED_POINTS", "Нет ни одной точки измерений."},
+    {Id::FitNothingFree, "_EXT_FIT_NOTHING_FREE", "Все значения заданы: подбирать нечего."},
+    {Id::FitTooFewPoints, "_EXT_FIT_TOO_FEW_POINTS",
+     "Для подбора %d неизвестных нужно не меньше %d включенных точек, а включено %d. Добавьте "
+     "измерения или задайте часть значений."},
+    {Id::FitNotConverged, "_EXT_FIT_NOT_CONVERGED",
+     "Подбор не сошелся. Проверьте точки измерений и заданные значения; ничего не изменено."},
+    {Id::FitUndetermined, "_EXT_FIT_UNDETERMINED",
+     "Значение «%s» не определяется этими точками. Задайте его или добавьте измерения по всей "
+     "высоте резервуара."},
+    {Id::FitNameHeight, "_EXT_FIT_HEIGHT", "Высота H, мм"},
+    {Id::FitNameShellLength, "_EXT_FIT_SHELL", "Длина обечайки L, мм"},
+    {Id::FitNameEndLength, "_EXT_FIT_END", "Длина днища L1, мм"},
+    {Id::FitNameWidth, "_EXT_FIT_WIDTH", "Ширина W, мм"},
+    {Id::FitNameTilt, "_EXT_FIT_TILT", "Угол наклона, град"},
+    {Id::FitNameLevelOffset, "_EXT_FIT_OFFSET", "Смещение нуля датчика от дна, мм"},
+    {Id::FitNameDeadVolume, "_EXT_FIT_DEAD_VOLUME", "Неучтенный объем, куб.м"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -170,6 +170,20 @@ enum class Id {
     GaugeCheckCancelled,
     GaugeReadCancelled,
     CheckField,
+    PointLineInvalid,
+    PointVolumeNegative,
+    NoMeasuredPoints,
+    FitNothingFree,
+    FitTooFewPoints,
+    FitNotConverged,
+    FitUndetermined,
+    FitNameHeight,
+    FitNameShellLength,
+    FitNameEndLength,
+    FitNameWidth,
+    FitNameTilt,
+    FitNameLevelOffset,
+    FitNameDeadVolume,
     Count
 };
 

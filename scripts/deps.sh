@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config clang-format dpkg-dev file
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
     libgl-dev qt6-qpa-plugins qt6-translations-l10n
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation socat poppler-utils xvfb xauth locales
     libreoffice-calc libreoffice-writer libreoffice-dev
 )

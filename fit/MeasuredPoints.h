@@ -1,0 +1,22 @@
+#pragma once
+// Measured points of a tank: the level a gauge read (mm) and the volume in the tank at that
+// level (m³), from a filling calibration or dip measurements. Read from text as it comes from
+// a spreadsheet or a file: two columns, either decimal separator.
+
+#include "core/Refusal.h"
+
+#include <string_view>
+#include <vector>
+
+struct MeasuredPoint {
+    double level = 0;    // mm, as the gauge reads it
+    double volume = 0;   // m³
+    bool enabled = true; // a point switched off takes no part in a fit or a check
+};
+
+// One point per line: level and volume, separated by a tab, a semicolon or spaces, each with
+// a decimal comma or point. Lines of text before the first point are headings and skipped,
+// as are empty lines; a text table file of this program (its height/volume header and the
+// closing "-") gives its rows. Refuses with the line number of the first line that is not a
+// point, or when there is no point at all.
+Result<std::vector<MeasuredPoint>> ParseMeasuredPoints(std::string_view text);

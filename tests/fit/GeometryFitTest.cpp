@@ -1,0 +1,220 @@
+#include "fit/GeometryFit.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+struct KnownTank {
+    const char* what;
+    int code;
+    double H, L, L1, tiltDeg;
+    double offset; // gauge zero above the bottom, mm
+    int count;
+    std::vector<FitParameter> freed; // beyond H, L and L1
+};
+
+// Points a filling calibration of the tank would give: gauge readings from near the bottom
+// to near the top, volumes with a relative noise of `noise`.
+std::vector<MeasuredPoint> Measure(const ExactShape& shape, double offset, int count, double noise,
+                                   unsigned seed, double from = 0.03, double to = 0.97) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    std::vector<MeasuredPoint> points;
+    for (int i = 0; i < count; ++i) {
+        const double t = shape.maxLevel * (from + (to - from) * i / (count - 1));
+        const double volume = ExactLevelVolume(shape, t) * (1 + noise * normal(random));
+        points.push_back({t - offset, volume});
+    }
+    return points;
+}
+
+FitSetup SetupFor(const KnownTank& tank) {
+    FitSetup setup;
+    setup.code = tank.code;
+    for (const FitParameter p : tank.freed)
+        setup.Free(p);
+    return setup;
+}
+
+const KnownTank kKnownTanks[] = {
+    {"flat ends, level, gauge zero above the bottom",
+     0,
+     2000,
+     6000,
+     0,
+     0,
+     35,
+     20,
+     {FitParameter::LevelOffset}},
+    {"flat ends, tilted",
+     0,
+     2000,
+     8000,
+     0,
+     1.5,
+     12,
+     30,
+     {FitParameter::Tilt, FitParameter::LevelOffset}},
+    {"spherical ends", 2, 2400, 5000, 400, 0, 20, 40, {FitParameter::LevelOffset}},
+    {"ellipsoidal ends, tilted", 3, 3000, 9000, 600, 0.8, 0, 40, {FitParameter::Tilt}},
+    {"one conical end of 90°", 10, 2200, 4000, 700, 0, 15, 30, {FitParameter::LevelOffset}},
+    {"sphere", 4, 3000, 0, 0, 0, 25, 10, {FitParameter::LevelOffset}},
+};
+
+} // namespace
+
+TEST(GeometryFit, PointsOfAKnownTankGiveItsDimensionsBackWithinTheirUncertainty) {
+    for (const KnownTank& tank : kKnownTanks) {
+        const auto shape = ShapeOf(tank.code, tank.H, tank.L, tank.L1, tank.tiltDeg);
+        ASSERT_TRUE(shape) << tank.what;
+        const auto points = Measure(*shape, tank.offset, tank.count, 0.0005, 7);
+        const auto fit = FitGeometry(points, SetupFor(tank));
+        ASSERT_TRUE(fit) << tank.what << ": " << fit.error().message;
+        const std::pair<FitParameter, double> truths[] = {{FitParameter::Height, tank.H},
+                                                          {FitParameter::ShellLength, tank.L},
+                                                          {FitParameter::EndLength, tank.L1},
+                                                          {FitParameter::Tilt, tank.tiltDeg},
+                                                          {FitParameter::LevelOffset, tank.offset}};
+        for (const auto& [parameter, truth] : truths) {
+            const FittedValue* value = fit->Find(parameter);
+            if (!UsesParameter(tank.code, parameter)) {
+                EXPECT_EQ(value, nullptr) << tank.what;
+                continue;
+            }
+            ASSERT_NE(value, nullptr) << tank.what;
+            if (value->kind == FittedValue::Kind::Held) {
+                EXPECT_EQ(value->value, truth) << tank.what;
+                continue;
+            }
+            ASSERT_EQ(value->kind, FittedValue::Kind::Fitted) << tank.what;
+            // Three standard uncertainties cover a fitted value but for one case in 370.
+            EXPECT_NEAR(value->value, truth, 3 * value->uncertainty)
+                << tank.what << ", parameter " << static_cast<int>(parameter);
+            // And the points determine it to a useful figure.
+            EXPECT_GT(value->uncertainty, 0) << tank.what;
+            const double useful =
+                parameter == FitParameter::Tilt ? 0.2 : 0.1 * std::max(truth, 100.0);
+            EXPECT_LT(value->uncertainty, useful)
+                << tank.what << ", parameter " << static_cast<int>(parameter);
+        }
+        // The residuals are the noise: 0.05 % of each volume, so about that in RMS.
+        ASSERT_EQ(fit->residuals.size(), points.size());
+        double largest = 0;
+        for (const MeasuredPoint& p : points)
+            largest = std::max(largest, p.volume);
+        EXPECT_LT(fit->rmsLitres, 0.0015 * largest * 1000) << tank.what;
+        EXPECT_NEAR(fit->fullVolume, ExactLevelVolume(*shape, shape->maxLevel),
+                    0.005 * fit->fullVolume)
+            << tank.what;
+    }
+}
+
+TEST(GeometryFit, ResidualsAreMeasuredLessModelAndAWrongPointIsFlagged) {
+    const auto shape = ShapeOf(0, 2000, 6000, 0, 0);
+    auto points = Measure(*shape, 0, 25, 0.0005, 3);
+    points[10].volume += 0.05; // 50 litres too much
+    points[20].enabled = false;
+    const auto fit = FitGeometry(points, FitSetup{});
+    ASSERT_TRUE(fit) << fit.error().message;
+    ASSERT_EQ(fit->residuals.size(), 24u); // the switched-off point takes no part
+    for (const PointResidual& r : fit->residuals) {
+        EXPECT_NE(r.point, 20u);
+        const MeasuredPoint& p = points[r.point];
+        EXPECT_NEAR(r.litres, (p.volume - r.model) * 1000, 1e-9);
+        ASSERT_TRUE(r.percent);
+        EXPECT_NEAR(*r.percent, 100 * (p.volume - r.model) / p.volume, 1e-9);
+        EXPECT_EQ(r.outlier, r.point == 10) << r.point;
+    }
+    EXPECT_GT(fit->largestLitres, 40);
+}
+
+TEST(GeometryFit, RefusesWhatThePointsCannotDetermine) {
+    const auto cylinder = ShapeOf(0, 2000, 6000, 0, 0);
+    const auto ends = ShapeOf(2, 2400, 5000, 400, 0);
+    const auto elliptic = ShapeOf(5, 2000, 6000, 3000, 0);
+    FitSetup withEnds;
+    withEnds.code = 2;
+    withEnds.Free(FitParameter::LevelOffset);
+    FitSetup ellipse;
+    ellipse.code = 5;
+    FitSetup allHeld;
+    allHeld.Hold(FitParameter::Height, 2000);
+    allHeld.Hold(FitParameter::ShellLength, 6000);
+
+    const struct {
+        const char* what;
+        std::vector<MeasuredPoint> points;
+        FitSetup setup;
+        rs::Id id;
+        std::vector<rs::FormatArg> args;
+    } cases[] = {
+        {"four unknowns, four points",
+         Measure(*ends, 0, 4, 0, 1),
+         withEnds,
+         rs::Id::FitTooFewPoints,
+         {std::int64_t{4}, std::int64_t{5}, std::int64_t{4}}},
+        {"L1 free, the points in a narrow band",
+         Measure(*ends, 0, 30, 0.0005, 1, 0.45, 0.55),
+         withEnds,
+         rs::Id::FitUndetermined,
+         {}},
+        {"an elliptic section: only L × W shows",
+         Measure(*elliptic, 0, 20, 0.0005, 1),
+         ellipse,
+         rs::Id::FitUndetermined,
+         {}},
+        {"nothing to fit", Measure(*cylinder, 0, 20, 0, 1), allHeld, rs::Id::FitNothingFree, {}},
+    };
+    for (const auto& c : cases) {
+        const auto fit = FitGeometry(c.points, c.setup);
+        ASSERT_FALSE(fit) << c.what;
+        EXPECT_EQ(fit.error().id, c.id) << c.what << ": " << fit.error().message;
+        if (!c.args.empty()) {
+            EXPECT_EQ(fit.error().message, rs::Format(c.id, c.args)) << c.what;
+        }
+    }
+}
+
+TEST(GeometryFit, HeldValuesThatMakeNoTankAreRefused) {
+    const auto shape = ShapeOf(2, 2400, 5000, 400, 0);
+    FitSetup setup;
+    setup.code = 2;
+    setup.Hold(FitParameter::Height, 2400);
+    setup.Hold(FitParameter::EndLength, 1500); // deeper than the radius
+    const auto fit = FitGeometry(Measure(*shape, 0, 20, 0, 1), setup);
+    ASSERT_FALSE(fit);
+    EXPECT_EQ(fit.error().id, rs::Id::ValuesInvalid);
+}
+
+TEST(GeometryFit, TheTanksOwnTypeRanksFirst) {
+    // Types whose volume curves differ by more than the noise: a flat cylinder (which ends of no
+    // length only copy), long cone ends of 45°, one long cone end of 90°.
+    const KnownTank tanks[] = {
+        {"flat ends", 0, 2000, 6000, 0, 0, 20, 40, {}},
+        {"two cone ends of 45°", 15, 2000, 3000, 1500, 0, 20, 40, {}},
+        {"one cone end of 90°", 10, 2200, 2000, 1000, 0, 15, 40, {}},
+    };
+    for (const KnownTank& tank : tanks) {
+        const auto shape = ShapeOf(tank.code, tank.H, tank.L, tank.L1, tank.tiltDeg);
+        ASSERT_TRUE(shape) << tank.what;
+        const auto points = Measure(*shape, tank.offset, tank.count, 0.0005, 11);
+        FitSetup setup;
+        setup.Free(FitParameter::LevelOffset);
+        const auto ranked = RankTankTypes(points, setup);
+        ASSERT_EQ(ranked.size(), 19u);
+        ASSERT_TRUE(ranked.front().fit) << tank.what;
+        EXPECT_EQ(ranked.front().code, tank.code) << tank.what;
+        // Refusals come last, each with its reason: an elliptic section shows only L × W.
+        bool refusedSeen = false;
+        for (const RankedFit& r : ranked) {
+            refusedSeen = refusedSeen || !r.fit;
+            EXPECT_TRUE(!refusedSeen || !r.fit) << r.code;
+            if (r.code == 5) {
+                ASSERT_FALSE(r.fit);
+                EXPECT_EQ(r.fit.error().id, rs::Id::FitUndetermined);
+            }
+        }
+    }
+}
