@@ -37,6 +37,8 @@ const Command& OpenCommand();
 const Command& ReportCommand();
 const Command& CertificateCommand();
 const Command& GaugeCommand();
+const Command& FitCommand();
+const Command& CheckCommand();
 
 // True when the arguments ask for the command's help.
 bool WantsHelp(const std::vector<std::string>& args);

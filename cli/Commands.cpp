@@ -7,8 +7,9 @@
 #include <iostream>
 
 std::span<const Command> Commands() {
-    static const std::array<Command, 5> commands = {
-        GenerateCommand(), OpenCommand(), GaugeCommand(), ReportCommand(), CertificateCommand()};
+    static const std::array<Command, 7> commands = {
+        GenerateCommand(),    OpenCommand(), GaugeCommand(), ReportCommand(),
+        CertificateCommand(), FitCommand(),  CheckCommand()};
     return commands;
 }
 

@@ -1,16 +1,9 @@
 // livex-cli generate: the calibration table of a tank, as the main window's "Рассчитать"
 // computes it, printed or written to a text table file.
 
-#include "calc/TableGeneration.h"
-#include "calc/TankInput.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/Options.h"
-#include "cli/Workbooks.h"
-#include "core/NumberText.h"
-#include "core/Rs.h"
-#include "files/TextTableWriter.h"
-#include "platform/Settings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -55,21 +48,11 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const auto generated = GenerateFromOptions("generate", *options, context);
     if (!generated)
         return generated.error();
-    const CalibrationTable& table = generated->table;
     if (!options->Has("-o")) {
-        PrintRows(table, std::cout);
+        PrintRows(generated->table, std::cout);
         return kExitOk;
     }
-    const char sep = context.decimalSeparator;
-    const std::string file = options->Get("-o");
-    if (const auto format = office::SpreadsheetFormatOfName(file)) {
-        const auto saved = SaveWorkbookFile(file, *format, table, sep);
-        return saved ? kExitOk : ExitOfficeRefused(saved.error());
-    }
-    FileProgress quiet;
-    const auto written = WriteTextTable(file, generated->texts.height, generated->texts.fullVolume,
-                                        table, sep, quiet);
-    return written ? kExitOk : ExitRefused(written.error().message);
+    return WriteGeneratedTable(options->Get("-o"), *generated, context);
 }
 
 } // namespace

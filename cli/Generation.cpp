@@ -1,8 +1,10 @@
 #include "cli/Generation.h"
 
 #include "calc/TableGeneration.h"
+#include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
+#include "files/TextTableWriter.h"
 #include "platform/Settings.h"
 
 #include <algorithm>
@@ -60,4 +62,17 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
     generated.texts = prepared.texts;
     GenerateTable(*prepared.tank, generation, generated.table);
     return generated;
+}
+
+int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated,
+                        const CliContext& context) {
+    const char sep = context.decimalSeparator;
+    if (const auto format = office::SpreadsheetFormatOfName(file)) {
+        const auto saved = SaveWorkbookFile(file, *format, generated.table, sep);
+        return saved ? kExitOk : ExitOfficeRefused(saved.error());
+    }
+    FileProgress quiet;
+    const auto written = WriteTextTable(file, generated.texts.height, generated.texts.fullVolume,
+                                        generated.table, sep, quiet);
+    return written ? kExitOk : ExitRefused(written.error().message);
 }

@@ -23,3 +23,8 @@ struct GeneratedTable {
 // The table; else the exit status, the refusal or the usage error printed already.
 std::expected<GeneratedTable, int>
 GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context);
+
+// Writes a generated table to FILE as `generate -o` does: a workbook when the name ends in
+// .xls, .xlsx or .ods, else a text table file. Returns the exit status (the reason printed).
+int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated,
+                        const CliContext& context);

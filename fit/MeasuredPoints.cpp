@@ -1,5 +1,7 @@
 #include "fit/MeasuredPoints.h"
 
+#include "files/TextLines.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -108,4 +110,14 @@ Result<std::vector<MeasuredPoint>> ParseMeasuredPoints(std::string_view text) {
     if (points.empty())
         return Refuse(rs::Id::NoMeasuredPoints);
     return points;
+}
+
+Result<std::vector<MeasuredPoint>> ReadMeasuredPoints(const std::filesystem::path& file) {
+    const auto lines = ReadTextFileLines(file);
+    if (!lines)
+        return Refuse(rs::Id::FileLoadError, {file.string()});
+    std::string text;
+    for (const std::string& line : *lines)
+        text.append(line).push_back('\n');
+    return ParseMeasuredPoints(text);
 }

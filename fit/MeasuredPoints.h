@@ -5,6 +5,7 @@
 
 #include "core/Refusal.h"
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -20,3 +21,7 @@ struct MeasuredPoint {
 // closing "-") gives its rows. Refuses with the line number of the first line that is not a
 // point, or when there is no point at all.
 Result<std::vector<MeasuredPoint>> ParseMeasuredPoints(std::string_view text);
+
+// The same from a text file (UTF-8, UTF-16 with its mark, or Windows-1251, as table files are);
+// a file that cannot be read is refused with its name.
+Result<std::vector<MeasuredPoint>> ReadMeasuredPoints(const std::filesystem::path& file);

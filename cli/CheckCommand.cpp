@@ -1,0 +1,96 @@
+// livex-cli check: a table file against measured points, each deviation passed or failed
+// against a tolerance; the exit status says whether every point passed.
+
+#include "cli/Command.h"
+#include "core/NumberText.h"
+#include "fit/AcceptanceCheck.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+void Help(std::ostream& out) {
+    out << "livex-cli check TABLE POINTS [--tolerance T] [--offset MM] [--step S]\n"
+           "\n"
+           "  TABLE              a text table file or a workbook, opened as open does\n"
+           "  POINTS             a text file of measured points (see livex-cli fit --help)\n"
+           "  --tolerance T      the deviation allowed at each point: a percentage of the\n"
+           "                     point's volume (\"0.3%\", the default) or litres (\"5L\")\n"
+           "  --offset MM        the gauge's zero above the tank's bottom: added to each point's\n"
+           "                     level, since the table counts from the bottom (default 0; fit\n"
+           "                     reports it as offset)\n"
+           "  --step S           step the table is opened at, whole mm (default 1)\n"
+           "\n"
+           "Prints every point switched on: level, measured volume, the table's volume there\n"
+           "(linear between rows), the deviation (table - measured) in litres and in %, the\n"
+           "deviation allowed in litres, and pass, FAIL or \"outside\" (a level beyond the\n"
+           "table, failed). Exit status 0 when every point passes, 1 when one fails or a file\n"
+           "cannot be read.\n";
+}
+
+int Run(const std::vector<std::string>& args, const CliContext& context) {
+    if (WantsHelp(args)) {
+        Help(std::cout);
+        return kExitOk;
+    }
+    if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
+        return UsageError("check", "the table file and the points file come first");
+    std::string error;
+    auto options = Options::Parse({args.begin() + 2, args.end()},
+                                  {"--tolerance", "--offset", "--step"}, error);
+    if (!options)
+        return UsageError("check", error);
+    const auto tolerance = ParseTolerance(options->Get("--tolerance", "0.3%"));
+    if (!tolerance)
+        return UsageError("check", "--tolerance takes a percentage (0.3%) or litres (5L)");
+    std::string offsetText = options->Get("--offset", "0");
+    std::replace(offsetText.begin(), offsetText.end(), ',', '.');
+    const auto offset = numtext::ParseFloat(offsetText, '.');
+    if (!offset)
+        return UsageError("check", "--offset takes a number of mm");
+    const auto step = numtext::ParseInt(options->Get("--step", "1"));
+    if (!step || *step < 1)
+        return UsageError("check", "--step takes a whole number of at least 1");
+
+    CalibrationTable table;
+    if (!LoadTableFile({args[0], *step, std::move(*options)}, context, Settings::kDefaultKPrecision,
+                       table))
+        return kExitFailure;
+    const auto points = ReadMeasuredPoints(args[1]);
+    if (!points)
+        return ExitRefused(points.error().message);
+
+    const char sep = context.decimalSeparator;
+    const auto number = [sep](double value, int decimals) {
+        return numtext::FormatFixed(value, decimals, sep);
+    };
+    const TableAcceptance acceptance =
+        CheckTableAgainstPoints(table, *points, *tolerance, double(*offset));
+    std::cout << "point\tlevel\tvolume\ttable\tdeviation_litres\tdeviation_percent\t"
+                 "allowed_litres\tresult\n";
+    for (const PointCheck& c : acceptance.points) {
+        const MeasuredPoint& p = (*points)[c.point];
+        std::cout << c.point + 1 << '\t' << numtext::FormatGeneral(p.level, sep) << '\t'
+                  << numtext::FormatGeneral(p.volume, sep) << '\t';
+        if (c.tableVolume) {
+            std::cout << number(*c.tableVolume, 4) << '\t' << number(c.deviationLitres, 2) << '\t'
+                      << (c.deviationPercent ? number(*c.deviationPercent, 3) : "-") << '\t'
+                      << number(c.allowedLitres, 2) << '\t' << (c.passed ? "pass" : "FAIL");
+        } else {
+            std::cout << "-\t-\t-\t" << number(c.allowedLitres, 2) << "\toutside";
+        }
+        std::cout << "\n";
+    }
+    std::cout << "failed\t" << acceptance.failed << "\tof\t" << acceptance.points.size() << "\n";
+    return acceptance.Passed() ? kExitOk : kExitFailure;
+}
+
+} // namespace
+
+const Command& CheckCommand() {
+    static const Command command = {
+        "check", "check a table file against measured points within a tolerance", Help, Run};
+    return command;
+}

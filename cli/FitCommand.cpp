@@ -1,0 +1,252 @@
+// livex-cli fit: the geometry of a tank type fitted to measured points (or every type
+// ranked), with uncertainties and residuals; optionally the table of the fitted tank.
+
+#include "cli/Command.h"
+#include "cli/Generation.h"
+#include "cli/Options.h"
+#include "core/NumberText.h"
+#include "fit/GeometryFit.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+namespace {
+
+void Help(std::ostream& out) {
+    out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
+           "                [--free NAMES] [--vessels N] [-o FILE [--step S]]\n"
+           "\n"
+           "  POINTS             a text file of measured points, one per line: level (mm) and\n"
+           "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
+           "                     decimal comma or point; heading lines are skipped, and a text\n"
+           "                     table file gives its rows\n"
+           "  --type CODE        geometry code 0..18 of the tank type to fit\n"
+           "  --all-types        fit every type and rank them, the best first (by the Bayesian\n"
+           "                     information criterion); the best is shown in full\n"
+           "  --fix NAME=VALUE   hold a value instead of fitting it (repeat for more): H, L, L1\n"
+           "                     (W for code 5) in mm, tilt in degrees, offset in mm (the\n"
+           "                     gauge's zero above the bottom), dead in m3 (volume in the tank\n"
+           "                     before the metered points)\n"
+           "  --free NAMES       fit these too, comma-separated: tilt, offset, dead (held at 0\n"
+           "                     otherwise); H, L and L1/W are fitted unless fixed\n"
+           "  --vessels N        communicating vessels (default 1)\n"
+           "  -o FILE            write the table of the fitted tank, as generate -o does; its\n"
+           "                     levels count from the tank's bottom (a point's level + offset)\n"
+           "  --step S           step of that table, whole mm (default 10)\n"
+           "\n"
+           "Prints each value (value, standard uncertainty, fitted|held|limit), the full volume,\n"
+           "the RMS, largest residual and standard error in litres, then every point: level,\n"
+           "measured volume, the fitted volume, the residual (measured - fitted) in litres and\n"
+           "in % of the measured volume, and \"outlier\" for a point more than three standard\n"
+           "errors off. Points the fit cannot determine a value from give the reason and exit\n"
+           "status 1.\n";
+}
+
+const std::map<std::string, FitParameter>& ParameterNames() {
+    static const std::map<std::string, FitParameter> names = {
+        {"H", FitParameter::Height},       {"L", FitParameter::ShellLength},
+        {"L1", FitParameter::EndLength},   {"W", FitParameter::EndLength},
+        {"tilt", FitParameter::Tilt},      {"offset", FitParameter::LevelOffset},
+        {"dead", FitParameter::DeadVolume}};
+    return names;
+}
+
+const char* ShortName(int code, FitParameter p) {
+    switch (p) {
+    case FitParameter::Height:
+        return "H";
+    case FitParameter::ShellLength:
+        return "L";
+    case FitParameter::EndLength:
+        return code == 5 ? "W" : "L1";
+    case FitParameter::Tilt:
+        return "tilt";
+    case FitParameter::LevelOffset:
+        return "offset";
+    case FitParameter::DeadVolume:
+        break;
+    }
+    return "dead";
+}
+
+int Decimals(FitParameter p) {
+    return p == FitParameter::Tilt ? 3 : p == FitParameter::DeadVolume ? 4 : 2;
+}
+
+// Takes every "NAME VALUE" pair out of the arguments.
+std::vector<std::string> TakeRepeated(std::vector<std::string>& args, const std::string& name) {
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == name && i + 1 < args.size()) {
+            values.push_back(args[i + 1]);
+            args.erase(args.begin() + static_cast<long>(i),
+                       args.begin() + static_cast<long>(i) + 2);
+        } else {
+            ++i;
+        }
+    }
+    return values;
+}
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
+    const auto found = std::find(args.begin(), args.end(), name);
+    if (found == args.end())
+        return false;
+    args.erase(found);
+    return true;
+}
+
+std::optional<double> Figure(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    const auto value = numtext::ParseFloat(text, '.');
+    return value ? std::optional(double(*value)) : std::nullopt;
+}
+
+void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, char sep,
+              std::ostream& out) {
+    const auto number = [sep](double value, int decimals) {
+        return numtext::FormatFixed(value, decimals, sep);
+    };
+    out << "type\t" << fit.code << "\n";
+    for (const FittedValue& v : fit.values) {
+        const char* kind = v.kind == FittedValue::Kind::Fitted ? "fitted"
+                           : v.kind == FittedValue::Kind::Held ? "held"
+                                                               : "limit";
+        out << ShortName(fit.code, v.parameter) << '\t' << number(v.value, Decimals(v.parameter))
+            << '\t' << number(v.uncertainty, Decimals(v.parameter)) << '\t' << kind << "\n";
+    }
+    out << "full_volume\t" << number(fit.fullVolume, 3) << "\n"
+        << "rms_litres\t" << number(fit.rmsLitres, 2) << "\n"
+        << "largest_litres\t" << number(fit.largestLitres, 2) << "\n"
+        << "standard_error_litres\t" << number(fit.standardErrorLitres, 2) << "\n"
+        << "point\tlevel\tvolume\tfitted\tresidual_litres\tresidual_percent\n";
+    for (const PointResidual& r : fit.residuals) {
+        const MeasuredPoint& p = points[r.point];
+        out << r.point + 1 << '\t' << numtext::FormatGeneral(p.level, sep) << '\t'
+            << numtext::FormatGeneral(p.volume, sep) << '\t' << number(r.model, 4) << '\t'
+            << number(r.litres, 2) << '\t' << (r.percent ? number(*r.percent, 3) : "-")
+            << (r.outlier ? "\toutlier" : "") << "\n";
+    }
+}
+
+// The table of the fitted tank, generated as `generate` would from these dimensions.
+int WriteFittedTable(const GeometryFit& fit, const std::string& file, const std::string& step,
+                     int vessels, const CliContext& context) {
+    std::vector<std::string> args = {"--type",    std::to_string(fit.code), "--step", step,
+                                     "--vessels", std::to_string(vessels)};
+    const std::pair<FitParameter, const char*> dimensions[] = {
+        {FitParameter::Height, "--height"},
+        {FitParameter::ShellLength, "--length"},
+        {FitParameter::EndLength, "--end"},
+        {FitParameter::Tilt, "--tilt"}};
+    for (const auto& [parameter, option] : dimensions) {
+        if (fit.Find(parameter)) {
+            args.push_back(option);
+            args.push_back(numtext::FormatFixed(fit.Value(parameter), Decimals(parameter), '.'));
+        }
+    }
+    std::string error;
+    const auto options = Options::Parse(args, GenerateOptionNames({}), error);
+    if (!options)
+        return UsageError("fit", error);
+    const auto generated = GenerateFromOptions("fit", *options, context);
+    if (!generated)
+        return generated.error();
+    return WriteGeneratedTable(file, *generated, context);
+}
+
+int Run(const std::vector<std::string>& given, const CliContext& context) {
+    if (WantsHelp(given)) {
+        Help(std::cout);
+        return kExitOk;
+    }
+    if (given.empty() || given.front().rfind("-", 0) == 0)
+        return UsageError("fit", "the points file comes first");
+    std::vector<std::string> args(given.begin() + 1, given.end());
+    const std::vector<std::string> fixes = TakeRepeated(args, "--fix");
+    const std::vector<std::string> frees = TakeRepeated(args, "--free");
+    const bool allTypes = TakeFlag(args, "--all-types");
+    std::string error;
+    const auto options = Options::Parse(args, {"--type", "--vessels", "-o", "--step"}, error);
+    if (!options)
+        return UsageError("fit", error);
+    if (allTypes == options->Has("--type"))
+        return UsageError("fit", "give either --type CODE or --all-types");
+
+    FitSetup setup;
+    if (options->Has("--type")) {
+        const auto code = numtext::ParseInt(options->Get("--type"));
+        if (!code || *code < 0 || *code > 18)
+            return UsageError("fit", "--type takes a geometry code 0..18");
+        setup.code = *code;
+    }
+    const auto vessels = numtext::ParseInt(options->Get("--vessels", "1"));
+    if (!vessels || *vessels < 1)
+        return UsageError("fit", "--vessels takes a whole number of at least 1");
+    setup.vesselCount = *vessels;
+    const auto step = numtext::ParseInt(options->Get("--step", "10"));
+    if (!step || *step < 1)
+        return UsageError("fit", "--step takes a whole number of at least 1");
+    for (const std::string& fix : fixes) {
+        const auto equals = fix.find('=');
+        const auto name = ParameterNames().find(fix.substr(0, equals));
+        const auto value =
+            equals == std::string::npos ? std::nullopt : Figure(fix.substr(equals + 1));
+        if (name == ParameterNames().end() || !value)
+            return UsageError("fit", "--fix takes NAME=VALUE with NAME one of H, L, L1, W, "
+                                     "tilt, offset, dead: " +
+                                         fix);
+        setup.Hold(name->second, *value);
+    }
+    for (const std::string& list : frees) {
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            const auto comma = std::min(list.find(',', start), list.size());
+            const auto name = ParameterNames().find(list.substr(start, comma - start));
+            if (name == ParameterNames().end())
+                return UsageError("fit", "--free takes names among tilt, offset, dead: " + list);
+            setup.Free(name->second);
+            start = comma + 1;
+        }
+    }
+
+    const auto points = ReadMeasuredPoints(given.front());
+    if (!points)
+        return ExitRefused(points.error().message);
+    const char sep = context.decimalSeparator;
+    std::optional<GeometryFit> best;
+    if (allTypes) {
+        const auto ranked = RankTankTypes(*points, setup);
+        std::cout << "rank\ttype\tstandard_error_litres\n";
+        int rank = 0;
+        for (const RankedFit& r : ranked) {
+            std::cout << ++rank << '\t' << r.code << '\t'
+                      << (r.fit ? numtext::FormatFixed(r.fit->standardErrorLitres, 2, sep)
+                                : r.fit.error().message)
+                      << "\n";
+        }
+        if (!ranked.front().fit)
+            return ExitRefused(ranked.front().fit.error().message);
+        best = *ranked.front().fit;
+        std::cout << "\n";
+    } else {
+        auto fit = FitGeometry(*points, setup);
+        if (!fit)
+            return ExitRefused(fit.error().message);
+        best = std::move(*fit);
+    }
+    PrintFit(*best, *points, sep, std::cout);
+    if (options->Has("-o"))
+        return WriteFittedTable(*best, options->Get("-o"), std::to_string(*step), *vessels,
+                                context);
+    return kExitOk;
+}
+
+} // namespace
+
+const Command& FitCommand() {
+    static const Command command = {
+        "fit", "fit a tank's geometry to measured points and build its table", Help, Run};
+    return command;
+}

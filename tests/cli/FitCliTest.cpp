@@ -1,0 +1,126 @@
+#include "calc/ExactVolume.h"
+#include "core/Rs.h"
+#include "fit/GeometryFit.h"
+#include "tests/cli/ShellCli.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using shellcli::RunCli;
+using shellcli::RunResult;
+
+// The cells of the output line that starts with `name`.
+std::vector<std::string> Row(const std::string& out, const std::string& name) {
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');)
+            cells.push_back(cell);
+        if (!cells.empty() && cells[0] == name)
+            return cells;
+    }
+    return {};
+}
+
+class FitCli : public ::testing::Test {
+protected:
+    FitCli() {
+        std::filesystem::create_directories(dir_);
+        // Spherical ends; the gauge's zero 25 mm above the bottom; a little scatter.
+        const auto shape = ShapeOf(2, 2400, 3000, 800, 0);
+        std::ofstream out(points_);
+        out << "Уровень, мм\tОбъем, куб.м\n";
+        for (int i = 0; i < 30; ++i) {
+            const double t = shape->maxLevel * (0.03 + 0.94 * i / 29);
+            out << t - 25 << '\t' << ExactLevelVolume(*shape, t) * (1 + 0.0003 * std::sin(7.0 * i))
+                << "\n";
+        }
+    }
+    ~FitCli() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("livex-fit-cli-" + std::to_string(::getpid()));
+    std::filesystem::path points_ = dir_ / "points.txt";
+    std::filesystem::path table_ = dir_ / "table.txt";
+};
+
+} // namespace
+
+TEST_F(FitCli, FitGivesTheTankBackAndItsTableMeetsThePoints) {
+    const RunResult fit =
+        RunCli("fit " + points_.string() + " --type 2 --free offset -o " + table_.string());
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    const std::pair<const char*, double> truths[] = {
+        {"H", 2400}, {"L", 3000}, {"L1", 800}, {"offset", 25}};
+    for (const auto& [name, truth] : truths) {
+        const auto cells = Row(fit.out, name);
+        ASSERT_EQ(cells.size(), 4u) << name << "\n" << fit.out;
+        EXPECT_EQ(cells[3], "fitted") << name;
+        EXPECT_NEAR(std::stod(cells[1]), truth, 3 * std::stod(cells[2]) + 0.01) << name;
+    }
+    EXPECT_EQ(Row(fit.out, "tilt"), (std::vector<std::string>{"tilt", "0.000", "0.000", "held"}));
+    EXPECT_EQ(Row(fit.out, "30").size(), 6u) << fit.out; // every point with its residual
+    ASSERT_TRUE(std::filesystem::exists(table_));
+
+    // The table counts from the bottom, the points from the gauge's zero.
+    const std::string offset = Row(fit.out, "offset")[1];
+    const std::string check = "check " + table_.string() + " " + points_.string() + " --offset " +
+                              offset + " --tolerance ";
+    const RunResult passed = RunCli(check + "5L");
+    EXPECT_EQ(passed.status, 0) << passed.out << passed.err;
+    EXPECT_EQ(Row(passed.out, "failed"), (std::vector<std::string>{"failed", "0", "of", "30"}));
+    const RunResult failed = RunCli(check + "0.01L");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find("FAIL"), std::string::npos) << failed.out;
+}
+
+TEST_F(FitCli, AllTypesRankTheTanksOwnTypeFirst) {
+    const RunResult r = RunCli("fit " + points_.string() + " --all-types --free offset");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto first = Row(r.out, "1");
+    ASSERT_GE(first.size(), 2u) << r.out;
+    EXPECT_EQ(first[1], "2");
+    EXPECT_EQ(Row(r.out, "type"), (std::vector<std::string>{"type", "2"}));
+}
+
+TEST_F(FitCli, RefusalsAndWrongCommandLines) {
+    std::ofstream(dir_ / "two.txt") << "100 1,5\n200 3,5\n";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string err; // the whole message, or empty for a usage error
+    } cases[] = {
+        {"fit " + (dir_ / "two.txt").string() + " --type 2", 1,
+         rs::Format(rs::Id::FitTooFewPoints, {std::int64_t{3}, std::int64_t{4}, std::int64_t{2}})},
+        {"fit " + (dir_ / "missing.txt").string() + " --type 2", 1,
+         rs::Format(rs::Id::FileLoadError, {(dir_ / "missing.txt").string()})},
+        {"fit " + points_.string(), 2, ""},
+        {"fit " + points_.string() + " --type 2 --all-types", 2, ""},
+        {"fit " + points_.string() + " --type 2 --fix H=abc", 2, ""},
+        {"fit " + points_.string() + " --type 2 --free depth", 2, ""},
+        {"check " + points_.string(), 2, ""},
+        {"check " + table_.string() + " " + points_.string() + " --tolerance 5", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunCli(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err + "\n") << c.arguments;
+        }
+    }
+    // An elliptic section shows only the product L × W: either is named.
+    const RunResult ellipse = RunCli("fit " + points_.string() + " --type 5");
+    EXPECT_EQ(ellipse.status, 1);
+    const auto undetermined = [](rs::Id name) {
+        return rs::Format(rs::Id::FitUndetermined, {rs::Text(name)}) + "\n";
+    };
+    EXPECT_TRUE(ellipse.err == undetermined(rs::Id::FitNameShellLength) ||
+                ellipse.err == undetermined(rs::Id::FitNameWidth))
+        << ellipse.err;
+}
