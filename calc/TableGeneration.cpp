@@ -53,6 +53,10 @@ bool GenerateTable(const Tank& tank, const GenerationOptions& options, Calibrati
     auto volumes = Volumes(tank, levels, options);
     if (!volumes)
         return false;
+    if (options.volumeCorrection) {
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            (*volumes)[i] = std::max((*volumes)[i] + options.volumeCorrection(levels[i]), 0.0);
+    }
     MakeNonDecreasing(*volumes);
 
     const TableTextStyle style{options.decimalSeparator, options.kPrecision};

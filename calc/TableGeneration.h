@@ -8,6 +8,7 @@
 #include "core/CalibrationTable.h"
 #include "core/RowTexts.h"
 
+#include <functional>
 #include <vector>
 
 enum class VolumeMethod {
@@ -19,6 +20,9 @@ struct GenerationOptions {
     char decimalSeparator = ',';
     int kPrecision = TableTextStyle::kDefaultKPrecision; // decimals of the volume and K columns
     VolumeMethod method = VolumeMethod::Specified;
+    // m³ added to the volume at a level (a table corrected by measurements); none when empty.
+    // The table still never falls, and no volume goes below zero.
+    std::function<double(double level)> volumeCorrection;
     ProgressCallback progress; // rows done; may cancel
     int threads = 0;           // 0: all cores
 };

@@ -5,6 +5,7 @@
 #include "cli/Generation.h"
 #include "cli/Options.h"
 #include "core/NumberText.h"
+#include "fit/FittedTank.h"
 #include "fit/GeometryFit.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 
 void Help(std::ostream& out) {
     out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
-           "                [--free NAMES] [--vessels N] [-o FILE [--step S]]\n"
+           "                [--free NAMES] [--vessels N] [-o FILE [--step S] [--correct]]\n"
            "\n"
            "  POINTS             a text file of measured points, one per line: level (mm) and\n"
            "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
@@ -34,6 +35,10 @@ void Help(std::ostream& out) {
            "  -o FILE            write the table of the fitted tank, as generate -o does; its\n"
            "                     levels count from the tank's bottom (a point's level + offset)\n"
            "  --step S           step of that table, whole mm (default 10)\n"
+           "  --correct          correct that table by the residuals: a smooth monotone curve\n"
+           "                     (PCHIP) through them, back to zero beyond the first and last\n"
+           "                     point, outliers left out; the table passes through the\n"
+           "                     measurements and never falls\n"
            "\n"
            "Prints each value (value, standard uncertainty, fitted|held|limit), the full volume,\n"
            "the RMS, largest residual and standard error in litres, then every point: level,\n"
@@ -132,7 +137,7 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, 
 
 // The table of the fitted tank, generated as `generate` would from these dimensions.
 int WriteFittedTable(const GeometryFit& fit, const std::string& file, const std::string& step,
-                     int vessels, const CliContext& context) {
+                     int vessels, std::optional<PchipCurve> correction, const CliContext& context) {
     std::vector<std::string> args = {"--type",    std::to_string(fit.code), "--step", step,
                                      "--vessels", std::to_string(vessels)};
     const std::pair<FitParameter, const char*> dimensions[] = {
@@ -150,7 +155,12 @@ int WriteFittedTable(const GeometryFit& fit, const std::string& file, const std:
     const auto options = Options::Parse(args, GenerateOptionNames({}), error);
     if (!options)
         return UsageError("fit", error);
-    const auto generated = GenerateFromOptions("fit", *options, context);
+    std::function<double(double)> corrected;
+    if (correction)
+        corrected = [curve = std::move(*correction)](double level) {
+            return curve.At(level);
+        };
+    const auto generated = GenerateFromOptions("fit", *options, context, std::move(corrected));
     if (!generated)
         return generated.error();
     return WriteGeneratedTable(file, *generated, context);
@@ -167,6 +177,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     const std::vector<std::string> fixes = TakeRepeated(args, "--fix");
     const std::vector<std::string> frees = TakeRepeated(args, "--free");
     const bool allTypes = TakeFlag(args, "--all-types");
+    const bool correct = TakeFlag(args, "--correct");
     std::string error;
     const auto options = Options::Parse(args, {"--type", "--vessels", "-o", "--step"}, error);
     if (!options)
@@ -237,9 +248,13 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         best = std::move(*fit);
     }
     PrintFit(*best, *points, sep, std::cout);
-    if (options->Has("-o"))
+    if (options->Has("-o")) {
+        std::optional<PchipCurve> correction;
+        if (correct)
+            correction = ResidualCorrection(*best, *points);
         return WriteFittedTable(*best, options->Get("-o"), std::to_string(*step), *vessels,
-                                context);
+                                std::move(correction), context);
+    }
     return kExitOk;
 }
 

@@ -25,7 +25,8 @@ std::set<std::string> GenerateOptionNames(std::set<std::string> others) {
 }
 
 std::expected<GeneratedTable, int>
-GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context) {
+GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context,
+                    std::function<double(double)> volumeCorrection) {
     const char sep = context.decimalSeparator;
     if (!options.Has("--type"))
         return std::unexpected(ExitRefused(rs::Text(rs::Id::NoTankType)));
@@ -60,6 +61,7 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
     GeneratedTable generated;
     generated.typeCode = *code;
     generated.texts = prepared.texts;
+    generation.volumeCorrection = std::move(volumeCorrection);
     GenerateTable(*prepared.tank, generation, generated.table);
     return generated;
 }

@@ -8,6 +8,7 @@
 #include "core/CalibrationTable.h"
 
 #include <expected>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -21,8 +22,10 @@ struct GeneratedTable {
 };
 
 // The table; else the exit status, the refusal or the usage error printed already.
+// `volumeCorrection`: m³ added at each level (a table corrected by measurements).
 std::expected<GeneratedTable, int>
-GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context);
+GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context,
+                    std::function<double(double)> volumeCorrection = {});
 
 // Writes a generated table to FILE as `generate -o` does: a workbook when the name ends in
 // .xls, .xlsx or .ods, else a text table file. Returns the exit status (the reason printed).

@@ -241,7 +241,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::NoMeasuredPoints, "_EXT_NO_MEASURED_POINTS", "Нет ни одной точки измерений."},
     {Id::FitNothingFree, "_EXT_FIT_NOTHING_FREE", "Все значения заданы: подбирать нечего."},
     {Id::FitTooFewPoints, "_EXT_FIT_TOO_FEW_POINTS",
-     "Для подбора %d неизвестных нужно не меньше %d включенных точек, а включено %d. Добавьте "
+     "Для подбора %d неизвестных нужно не меньше %d включенных точек (включено: %d). Добавьте "
      "измерения или задайте часть значений."},
     {Id::FitNotConverged, "_EXT_FIT_NOT_CONVERGED",
      "Подбор не сошелся. Проверьте точки измерений и заданные значения; ничего не изменено."},

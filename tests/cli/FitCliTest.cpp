@@ -78,6 +78,17 @@ TEST_F(FitCli, FitGivesTheTankBackAndItsTableMeetsThePoints) {
     const RunResult failed = RunCli(check + "0.01L");
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.out.find("FAIL"), std::string::npos) << failed.out;
+
+    // Corrected by the residuals, a table at a 1 mm step meets every point to half a litre.
+    const auto corrected = dir_ / "corrected.txt";
+    const RunResult fitCorrected =
+        RunCli("fit " + points_.string() + " --type 2 --free offset --correct --step 1 -o " +
+               corrected.string());
+    ASSERT_EQ(fitCorrected.status, 0) << fitCorrected.err;
+    const std::string checkCorrected = "check " + corrected.string() + " " + points_.string() +
+                                       " --offset " + offset + " --tolerance 0.5L";
+    EXPECT_EQ(RunCli(checkCorrected).status, 0);
+    EXPECT_EQ(RunCli(check + "0.5L").status, 1); // the plain table does not
 }
 
 TEST_F(FitCli, AllTypesRankTheTanksOwnTypeFirst) {

@@ -1,0 +1,19 @@
+#pragma once
+// What a fit hands on to the table: the fitted dimensions as the main window's fields show
+// them, and the residuals as a correction the table can take, so that it passes through the
+// measurements while the geometry fills the gaps and the ends.
+
+#include "calc/Pchip.h"
+#include "calc/TankInput.h"
+#include "fit/GeometryFit.h"
+
+// H, L, L1 (or W), the tilt and the vessel count of the fitted tank as field texts; the step
+// and the volume are left empty for the caller. Lengths with one decimal, the tilt with three.
+TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator);
+
+// The residuals (measured − fitted, m³) as a smooth curve over the tank's levels (a point's
+// level plus the gauge's offset): PCHIP through them, so it never overshoots between two
+// points, and back to zero at the bottom and the top beyond the first and last point, where
+// the geometry alone holds. Outliers and points outside the tank take no part; points at one
+// level count as their mean.
+PchipCurve ResidualCorrection(const GeometryFit& fit, const std::vector<MeasuredPoint>& points);

@@ -1,0 +1,89 @@
+#include "fit/FittedTank.h"
+
+#include "calc/TableGeneration.h"
+#include "fit/AcceptanceCheck.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A horizontal cylinder dented in its middle third: 40 litres missing at half height, a
+// smooth bump the geometry cannot follow. The gauge's zero sits 10 mm above the bottom.
+std::vector<MeasuredPoint> DentedTank(const ExactShape& shape) {
+    std::vector<MeasuredPoint> points;
+    for (int i = 0; i < 40; ++i) {
+        const double t = shape.maxLevel * (0.02 + 0.96 * i / 39);
+        const double dent = 0.040 * std::exp(-std::pow((t / shape.maxLevel - 0.5) / 0.1, 2));
+        points.push_back({t - 10, ExactLevelVolume(shape, t) - dent});
+    }
+    return points;
+}
+
+CalibrationTable TableOf(const GeometryFit& fit, std::function<double(double)> correction) {
+    TankInputTexts texts = FittedTankTexts(fit, '.');
+    texts.step = "5";
+    const PreparedTank prepared = PrepareTank(fit.code, texts, '.');
+    EXPECT_TRUE(prepared.tank) << prepared.tank.error().message;
+    GenerationOptions options;
+    options.decimalSeparator = '.';
+    options.volumeCorrection = std::move(correction);
+    CalibrationTable table;
+    GenerateTable(*prepared.tank, options, table);
+    return table;
+}
+
+bool Rises(const CalibrationTable& table) {
+    for (int i = 1; i < table.RowCount(); ++i) {
+        if (table.volumes[std::size_t(i)] < table.volumes[std::size_t(i - 1)] ||
+            table.volumes[std::size_t(i)] < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(FittedTank, FieldTextsOfTheFit) {
+    GeometryFit fit;
+    fit.code = 2;
+    fit.values = {{FitParameter::Height, 2400.04},
+                  {FitParameter::ShellLength, 5000.25},
+                  {FitParameter::EndLength, 399.96},
+                  {FitParameter::LevelOffset, 20}};
+    const TankInputTexts texts = FittedTankTexts(fit, ',');
+    EXPECT_EQ(texts.height, "2400,0");
+    EXPECT_EQ(texts.shellLength, "5000,3");
+    EXPECT_EQ(texts.headLength, "400,0");
+    EXPECT_EQ(texts.tilt, "");
+    EXPECT_EQ(texts.step, "");
+}
+
+TEST(FittedTank, TheCorrectedTablePassesThroughTheMeasurementsAndStillRises) {
+    const auto shape = ShapeOf(0, 2000, 6000, 0, 0);
+    const auto points = DentedTank(*shape);
+    FitSetup setup;
+    setup.Free(FitParameter::LevelOffset);
+    const auto fit = FitGeometry(points, setup);
+    ASSERT_TRUE(fit) << fit.error().message;
+    const double offset = fit->Value(FitParameter::LevelOffset);
+    const Tolerance tight{Tolerance::Kind::Litres, 3};
+
+    const CalibrationTable plain = TableOf(*fit, {});
+    EXPECT_GT(CheckTableAgainstPoints(plain, points, tight, offset).failed, 0u);
+
+    const PchipCurve correction = ResidualCorrection(*fit, points);
+    EXPECT_DOUBLE_EQ(correction.At(0), 0);
+    EXPECT_DOUBLE_EQ(correction.At(fit->shape.maxLevel), 0);
+    const CalibrationTable corrected =
+        TableOf(*fit, [&](double level) { return correction.At(level); });
+    const TableAcceptance acceptance = CheckTableAgainstPoints(corrected, points, tight, offset);
+    EXPECT_EQ(acceptance.failed, 0u);
+    EXPECT_TRUE(Rises(corrected));
+    EXPECT_EQ(corrected.RowCount(), plain.RowCount());
+
+    // However steep a correction, the table never falls and never goes below zero.
+    const CalibrationTable bent =
+        TableOf(*fit, [](double level) { return level < 1000 ? -0.5 : -level * 0.01; });
+    EXPECT_TRUE(Rises(bent));
+}
