@@ -254,7 +254,7 @@ void TMainForm::CreateExecute() {
         ShowTankRefusal(check.tank.error(), check.faultyField);
         return;
     }
-    const GenerationOptions options = app_->BeginGeneration();
+    const GenerationOptions options = app_->BeginGeneration(Fields());
     TableRowsChanged();
     ResetControlledLevels();
     ui_->Table->setCursor(Qt::WaitCursor);

@@ -7,6 +7,7 @@
 #include "platform/office/uno/LibreOffice.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 
 namespace {
 
@@ -66,12 +67,35 @@ Application::TankCheck Application::CheckTank(const TankFields& fields) const {
     return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
 }
 
-GenerationOptions Application::BeginGeneration() {
+namespace {
+
+bool SameTank(const TankFields& a, const TankFields& b) {
+    const TankInputTexts &x = a.texts, &y = b.texts;
+    return a.typeIndex == b.typeIndex && x.height == y.height && x.shellLength == y.shellLength &&
+           x.headLength == y.headLength && x.tilt == y.tilt && x.vesselCount == y.vesselCount;
+}
+
+} // namespace
+
+GenerationOptions Application::BeginGeneration(const TankFields& fields) {
     table_.ClearRows();
     GenerationOptions options;
     options.decimalSeparator = decimalSeparator_;
     options.kPrecision = settings_.kPrecision();
+    if (offeredCorrection_ && SameTank(offeredCorrection_->fields, fields))
+        options.volumeCorrection = std::move(offeredCorrection_->correction);
+    offeredCorrection_.reset();
     return options;
+}
+
+void Application::OfferCorrection(const TankFields& fields,
+                                  std::function<double(double)> correction) {
+    offeredCorrection_ = OfferedCorrection{fields, std::move(correction)};
+}
+
+int Application::TypeIndexOfCode(int code) const {
+    const auto found = std::ranges::find(tankTypes_, code, &TankType::code);
+    return found == tankTypes_.end() ? -1 : static_cast<int>(found - tankTypes_.begin());
 }
 
 void Application::RememberFolderOf(const std::filesystem::path& file) {

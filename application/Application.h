@@ -26,6 +26,7 @@
 #include "reports/ReportInputs.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,9 +87,16 @@ public:
         TankInputField faultyField = nullptr; // where a refusal is corrected
     };
     TankCheck CheckTank(const TankFields& fields) const;
-    // How the table of a checked tank is generated (separator, precision); the rows on show
-    // are withdrawn meanwhile.
-    GenerationOptions BeginGeneration();
+    // How the table of a checked tank is generated (separator, precision, and a correction
+    // by measurements offered for exactly these fields); the rows on show are withdrawn
+    // meanwhile.
+    GenerationOptions BeginGeneration(const TankFields& fields = {});
+    // A table corrected by measurements: the next generation for these fields (the same type,
+    // H, L, L1, tilt and vessel count; the step may differ) adds `correction` (m³ at a level)
+    // to its volumes. Any generation takes the offer away, so a changed field never gets it.
+    void OfferCorrection(const TankFields& fields, std::function<double(double)> correction);
+    // The catalogue entry of a geometry code (the first), or -1.
+    int TypeIndexOfCode(int code) const;
     void AcceptGeneratedTable(CalibrationTable&& table) { table_ = std::move(table); }
 
     // --- The table files.
@@ -156,6 +164,11 @@ private:
     Settings settings_;
     std::string languageCode_;
     std::vector<TankType> tankTypes_;
+    struct OfferedCorrection {
+        TankFields fields;
+        std::function<double(double)> correction;
+    };
+    std::optional<OfferedCorrection> offeredCorrection_;
     int shownTypeIndex_ = -1;
     CalibrationTable table_;
     office::uno::OfficeSetup officeSetup_;
