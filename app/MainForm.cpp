@@ -53,6 +53,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
         ownDialogs_ = std::make_unique<QtDialogs>(*DivForm_, *PrnInfoForm_, *env_.messages);
         env_.dialogs = ownDialogs_.get();
     }
+    CreateMeasureForm();
     generation_ = new GenerationJob(this);
     connect(generation_, &GenerationJob::progress, this, [this](int rows) {
         ProgressForm_->progressBar()->setValue(
@@ -118,6 +119,7 @@ void TMainForm::ConnectActions() {
         {ui_->ActionSetAdminMode, &TMainForm::ActionSetAdminModeExecute},
         {ui_->ActionSetUserMode, &TMainForm::ActionSetUserModeExecute},
         {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
+        {ui_->Measurements, &TMainForm::MeasurementsExecute},
         {ui_->Print, &TMainForm::PrintExecute},
         {ui_->ToWord, &TMainForm::ToWordExecute},
         {ui_->ActionHelp, &TMainForm::ActionHelpExecute},
@@ -204,9 +206,10 @@ void TMainForm::SetBusy(bool busy) {
         focusWhenIdle_->setFocus();
     if (busy) {
         actionsBeforeBusy_.clear();
-        for (QAction* action : {ui_->Create, ui_->ShowGraph, ui_->FileOpen, ui_->FileSave,
-                                ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable,
-                                ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode}) {
+        for (QAction* action :
+             {ui_->Create, ui_->ShowGraph, ui_->Measurements, ui_->FileOpen, ui_->FileSave,
+              ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
+              ui_->ActionSetAdminMode, ui_->ActionSetUserMode}) {
             actionsBeforeBusy_.emplace_back(action, action->isEnabled());
             action->setEnabled(false);
         }

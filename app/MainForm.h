@@ -14,12 +14,16 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
 class TMainForm;
 }
 class CalibrationTableModel;
+class TMeasureForm;
+struct GeometryFit;
+class PchipCurve;
 class Dialogs;
 class GenerationJob;
 class NumberEntryFilter;
@@ -55,6 +59,7 @@ public:
     TProgressForm* progressWindow() const { return ProgressForm_; }
     TSensorForm* writeDialog() const { return SensorForm_; }
     TReadForm* readDialog() const { return ReadForm_; }
+    TMeasureForm* measureWindow() const { return MeasureForm_; }
 
     // Shows a table that came from a file or a gauge: no tank type, inputs cleared and
     // disabled, a blank picture, Create disabled until a type is chosen again.
@@ -80,6 +85,7 @@ public slots:
     void ActionSetAdminModeExecute();
     void ActionSetUserModeExecute();
     void ShowGraphExecute();
+    void MeasurementsExecute();
     void PrintExecute();
     void ToWordExecute();
     void ActionHelpExecute();
@@ -155,6 +161,11 @@ private:
         TankInputField text;
     };
     std::array<TankTextField, 7> TankTextFields() const;
+    // The measurements window, and a fit it hands back made the tank and table on show: the
+    // type, the fields, and the correction by the residuals offered for the calculation.
+    void CreateMeasureForm();
+    void ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve> correction);
+    QString TankDescription() const;
     // A refused calculation: the message, naming the field to correct, and the focus there.
     void ShowTankRefusal(const Refusal& refusal, TankInputField faultyField);
     TankFields Fields() const;
@@ -187,6 +198,7 @@ private:
     TPeriodForm* PeriodForm_ = nullptr;
     TPwdForm* PwdForm_ = nullptr;
     TAboutBox* AboutBox_ = nullptr;
+    TMeasureForm* MeasureForm_ = nullptr;
     Localizer* localizer_ = nullptr; // none without a language folder
     bool placementRestored_ = false;
     QLabel* tableSummary_ = nullptr; // rows and top volume of the table on show

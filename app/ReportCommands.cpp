@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
+#include "app/MeasureForm.h"
 #include "app/MessageService.h"
 #include "app/RsQt.h"
 #include "reports/ReportPdf.h"
@@ -24,6 +25,7 @@ void TMainForm::ShowGraphExecute() {
         return;
     }
     GraphForm_->FillSeries(table);
+    GraphForm_->ShowMeasuredPoints(MeasureForm_->PointsOnTheCurve());
     GraphForm_->move(geometry().center() - GraphForm_->rect().center());
     GraphForm_->exec();
 }

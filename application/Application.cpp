@@ -2,6 +2,7 @@
 
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
+#include "fit/WorkbookPoints.h"
 #include "gauge/AccessCode.h"
 #include "platform/SettingsLocation.h"
 #include "platform/office/uno/LibreOffice.h"
@@ -91,6 +92,19 @@ GenerationOptions Application::BeginGeneration(const TankFields& fields) {
 void Application::OfferCorrection(const TankFields& fields,
                                   std::function<double(double)> correction) {
     offeredCorrection_ = OfferedCorrection{fields, std::move(correction)};
+}
+
+Result<std::vector<MeasuredPoint>>
+Application::LoadMeasuredPoints(const std::filesystem::path& file) {
+    if (!office::SpreadsheetFormatOfName(file))
+        return ReadMeasuredPoints(file);
+    auto office = ReachForWorkbooks(officeSetup_);
+    if (!office)
+        return std::unexpected(office.error());
+    auto points = ReadWorkbookPoints(**office, file);
+    if (!points)
+        LogOfficeReason(points.error());
+    return points;
 }
 
 int Application::TypeIndexOfCode(int code) const {

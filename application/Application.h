@@ -16,6 +16,7 @@
 #include "files/FileProgress.h"
 #include "files/TextTableReader.h"
 #include "files/WorkbookReader.h"
+#include "fit/MeasuredPoints.h"
 #include "gauge/AccessMembers.h"
 #include "gauge/ExchangePeriod.h"
 #include "gauge/LinkState.h"
@@ -95,6 +96,8 @@ public:
     // H, L, L1, tilt and vessel count; the step may differ) adds `correction` (m³ at a level)
     // to its volumes. Any generation takes the offer away, so a changed field never gets it.
     void OfferCorrection(const TankFields& fields, std::function<double(double)> correction);
+    // Measured points from a text file or, through the office, a workbook.
+    Result<std::vector<MeasuredPoint>> LoadMeasuredPoints(const std::filesystem::path& file);
     // The catalogue entry of a geometry code (the first), or -1.
     int TypeIndexOfCode(int code) const;
     void AcceptGeneratedTable(CalibrationTable&& table) { table_ = std::move(table); }

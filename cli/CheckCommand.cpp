@@ -2,6 +2,7 @@
 // against a tolerance; the exit status says whether every point passed.
 
 #include "cli/Command.h"
+#include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "fit/AcceptanceCheck.h"
 #include "platform/Settings.h"
@@ -15,7 +16,7 @@ void Help(std::ostream& out) {
     out << "livex-cli check TABLE POINTS [--tolerance T] [--offset MM] [--step S]\n"
            "\n"
            "  TABLE              a text table file or a workbook, opened as open does\n"
-           "  POINTS             a text file of measured points (see livex-cli fit --help)\n"
+           "  POINTS             a text file or workbook of measured points (see fit --help)\n"
            "  --tolerance T      the deviation allowed at each point: a percentage of the\n"
            "                     point's volume (\"0.3%\", the default) or litres (\"5L\")\n"
            "  --offset MM        the gauge's zero above the tank's bottom: added to each point's\n"
@@ -58,9 +59,9 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (!LoadTableFile({args[0], *step, std::move(*options)}, context, Settings::kDefaultKPrecision,
                        table))
         return kExitFailure;
-    const auto points = ReadMeasuredPoints(args[1]);
+    const auto points = LoadPointsFile(args[1]);
     if (!points)
-        return ExitRefused(points.error().message);
+        return ExitOfficeRefused(points.error());
 
     const char sep = context.decimalSeparator;
     const auto number = [sep](double value, int decimals) {

@@ -4,6 +4,7 @@
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/Options.h"
+#include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "fit/FittedTank.h"
 #include "fit/GeometryFit.h"
@@ -18,10 +19,11 @@ void Help(std::ostream& out) {
     out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
            "                [--free NAMES] [--vessels N] [-o FILE [--step S] [--correct]]\n"
            "\n"
-           "  POINTS             a text file of measured points, one per line: level (mm) and\n"
+           "  POINTS             measured points: a text file, one per line: level (mm) and\n"
            "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
            "                     decimal comma or point; heading lines are skipped, and a text\n"
-           "                     table file gives its rows\n"
+           "                     table file gives its rows; or a workbook (.xls, .xlsx, .ods)\n"
+           "                     with them in its first two columns\n"
            "  --type CODE        geometry code 0..18 of the tank type to fit\n"
            "  --all-types        fit every type and rank them, the best first (by the Bayesian\n"
            "                     information criterion); the best is shown in full\n"
@@ -222,9 +224,9 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         }
     }
 
-    const auto points = ReadMeasuredPoints(given.front());
+    const auto points = LoadPointsFile(given.front());
     if (!points)
-        return ExitRefused(points.error().message);
+        return ExitOfficeRefused(points.error());
     const char sep = context.decimalSeparator;
     std::optional<GeometryFit> best;
     if (allTypes) {

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/ProgramFiles.h"
 #include "files/WorkbookWriter.h"
+#include "fit/WorkbookPoints.h"
 #include "platform/office/uno/LibreOffice.h"
 
 #include <cstdlib>
@@ -39,6 +40,15 @@ WorkbookLoad OpenWorkbookFile(const std::string& file, std::int32_t step, TableT
         return {{}, std::unexpected(office.error()), {}, {}};
     FileProgress quiet;
     return ReadWorkbook(**office, file, {step, style, /*showFaultyCell=*/false}, table, quiet);
+}
+
+Result<std::vector<MeasuredPoint>> LoadPointsFile(const std::string& file) {
+    if (!office::SpreadsheetFormatOfName(file))
+        return ReadMeasuredPoints(file);
+    auto office = Reach(CliSettings());
+    if (!office)
+        return std::unexpected(office.error());
+    return ReadWorkbookPoints(**office, file);
 }
 
 int ExitOfficeRefused(const Refusal& refusal) {

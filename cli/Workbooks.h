@@ -6,6 +6,7 @@
 #include "core/Refusal.h"
 #include "core/RowTexts.h"
 #include "files/WorkbookReader.h"
+#include "fit/MeasuredPoints.h"
 #include "platform/office/Office.h"
 
 #include <optional>
@@ -18,6 +19,9 @@ Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat for
 // A faulty workbook is closed again and the message names the cell.
 WorkbookLoad OpenWorkbookFile(const std::string& file, std::int32_t step, TableTextStyle style,
                               CalibrationTable& table);
+
+// Measured points from a workbook (.xls, .xlsx, .ods), else from a text file.
+Result<std::vector<MeasuredPoint>> LoadPointsFile(const std::string& file);
 
 // Prints a refusal of the office with the reason behind it, and returns kExitFailure.
 int ExitOfficeRefused(const Refusal& refusal);

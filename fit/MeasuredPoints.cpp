@@ -46,13 +46,17 @@ std::optional<double> Number(std::string_view field) {
     return value;
 }
 
-// A heading names its columns: none of its fields is a number.
+// A heading names its columns or the tank: it holds a word (a field that starts with neither
+// a digit nor a sign nor a decimal separator). A mistyped number starts like a number, so a
+// first point with a typing error is reported, not skipped.
 bool IsHeading(std::string_view line) {
     for (const std::string_view field : Fields(line)) {
-        if (Number(field))
-            return false;
+        const char first = field.front();
+        if (!(first >= '0' && first <= '9') && first != '-' && first != '+' && first != '.' &&
+            first != ',')
+            return true;
     }
-    return true;
+    return false;
 }
 
 std::optional<MeasuredPoint> PointOf(std::string_view line) {

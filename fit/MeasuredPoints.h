@@ -16,8 +16,8 @@ struct MeasuredPoint {
 };
 
 // One point per line: level and volume, separated by a tab, a semicolon or spaces, each with
-// a decimal comma or point. Lines of text before the first point are headings and skipped,
-// as are empty lines; a text table file of this program (its height/volume header and the
+// a decimal comma or point. Lines before the first point that hold a word are headings and
+// skipped, as are empty lines; a text table file of this program (its height/volume header and the
 // closing "-") gives its rows. Refuses with the line number of the first line that is not a
 // point, or when there is no point at all.
 Result<std::vector<MeasuredPoint>> ParseMeasuredPoints(std::string_view text);

@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -28,16 +29,25 @@ Result<std::vector<MeasuredPoint>> ReadWorkbookPoints(office::Office& office,
     std::string text;
     bool pointsBegun = false;
     for (int first = 1; first <= kMaxRows; first += kChunkRows) {
-        const auto rows = (*workbook)->Values({0, first}, kChunkRows, 2);
+        const auto rows = (*workbook)->Values({0, first}, kChunkRows, 3);
         if (!rows)
             return Refuse(rs::Id::WorkbookNotOpened, {}, rows.error().message);
         for (const auto& row : *rows) {
-            const std::string level = row.empty() ? "" : CellText(row[0]);
-            const std::string volume = row.size() < 2 ? "" : CellText(row[1]);
-            if (level.empty() && volume.empty() && pointsBegun)
+            std::vector<std::string> cells;
+            for (const office::CellValue& cell : row) {
+                if (std::string cellText = CellText(cell); !cellText.empty())
+                    cells.push_back(std::move(cellText));
+            }
+            if (cells.empty() && pointsBegun)
                 return ParseMeasuredPoints(text);
-            pointsBegun = pointsBegun || numtext::ParseFloat(level, '.').has_value();
-            text += level + '\t' + volume + '\n';
+            // A third filled cell is a row number before the point (the program's own books).
+            if (cells.size() == 3)
+                cells.erase(cells.begin());
+            std::string line;
+            for (const std::string& cell : cells)
+                line += (line.empty() ? "" : "\t") + cell;
+            pointsBegun = pointsBegun || ParseMeasuredPoints(line).has_value();
+            text += line + '\n';
         }
     }
     return ParseMeasuredPoints(text);

@@ -26,8 +26,11 @@ void SetUpPdfPrinter(QPrinter& printer, const QString& fileName) {
     printer.setPageLayout(PdfPageLayout());
 }
 
-Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
-                          const PrintProgress& progress, const QPageLayout& layout) {
+namespace {
+
+// Pages made in memory replace the file only once they are complete.
+Result<> WritePdf(const QString& fileName, const QPageLayout& layout,
+                  const std::function<bool(QPdfWriter&)>& paint) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -35,7 +38,7 @@ Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
         writer.setResolution(kPdfDotsPerInch);
         writer.setPageLayout(layout);
         // The text as it is: it has no placeholders to fill.
-        if (!PrintReport(inputs, writer, progress))
+        if (!paint(writer))
             return std::unexpected(Refusal{rs::Text(rs::Id::PrintFailed), rs::Id::PrintFailed});
     }
     if (const auto written =
@@ -43,4 +46,17 @@ Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
         !written)
         return Refuse(rs::Id::ReportFileNotWritten, {written.error().message});
     return {};
+}
+
+} // namespace
+
+Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
+                          const PrintProgress& progress, const QPageLayout& layout) {
+    return WritePdf(fileName, layout,
+                    [&](QPdfWriter& writer) { return PrintReport(inputs, writer, progress); });
+}
+
+Result<> PrintTextLinesToPdf(const std::vector<std::string>& lines, const QString& fileName) {
+    return WritePdf(fileName, PdfPageLayout(),
+                    [&](QPdfWriter& writer) { return PrintTextLines(lines, writer); });
 }

@@ -24,3 +24,6 @@ void SetUpPdfPrinter(QPrinter& printer, const QString& fileName);
 Result<> PrintReportToPdf(const ReportInputs& inputs, const QString& fileName,
                           const PrintProgress& progress = {},
                           const QPageLayout& layout = PdfPageLayout());
+
+// The same for lines of plain text (PrintTextLines).
+Result<> PrintTextLinesToPdf(const std::vector<std::string>& lines, const QString& fileName);

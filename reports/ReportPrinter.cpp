@@ -82,3 +82,26 @@ bool PrintReport(const ReportInputs& inputs, QPagedPaintDevice& device,
         progress(pages + 1, pages + 1);
     return painter.end();
 }
+
+bool PrintTextLines(const std::vector<std::string>& lines, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setFont(ReportFont());
+    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    const PageGeometry geometry = Measure(device, painter);
+    if (geometry.linesPerPage < kMinLinesPerPage) {
+        painter.end();
+        return false;
+    }
+    const auto perPage = static_cast<std::size_t>(geometry.linesPerPage);
+    for (std::size_t first = 0; first < lines.size() || first == 0; first += perPage) {
+        if (first > 0)
+            device.newPage();
+        ReportPage page;
+        for (std::size_t i = first; i < std::min(lines.size(), first + perPage); ++i)
+            page.lines.push_back({static_cast<int>(i - first), lines[i]});
+        PaintPage(painter, geometry, page);
+    }
+    return painter.end();
+}

@@ -6,6 +6,8 @@
 
 #include <QFont>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -19,3 +21,8 @@ QFont ReportFont();
 // painting on the device cannot start or its page holds fewer than six lines.
 bool PrintReport(const ReportInputs& inputs, QPagedPaintDevice& device,
                  const PrintProgress& progress = {});
+
+// Lines of plain text in the report's font and margins, as many a page as fit (a report of its
+// own, such as a table checked against measurements). False when painting cannot start or
+// a page holds fewer than six lines.
+bool PrintTextLines(const std::vector<std::string>& lines, QPagedPaintDevice& device);

@@ -64,6 +64,11 @@ void TGraphForm::FormCreate() {
     Series_ = new QLineSeries;
     Series_->setPen(QPen(Qt::black, 2));
     chart->addSeries(Series_);
+    Measured_ = new QScatterSeries;
+    Measured_->setMarkerSize(7);
+    Measured_->setColor(QColor(0, 90, 200));
+    Measured_->setBorderColor(QColor(0, 90, 200));
+    chart->addSeries(Measured_);
     Marker_ = new QScatterSeries;
     Marker_->setMarkerSize(8);
     Marker_->setColor(Qt::red);
@@ -83,7 +88,8 @@ void TGraphForm::FormCreate() {
     }
     chart->addAxis(LeftAxis_, Qt::AlignLeft);
     chart->addAxis(BottomAxis_, Qt::AlignBottom);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(Series_), static_cast<QXYSeries*>(Marker_)}) {
+    for (QXYSeries* series : {static_cast<QXYSeries*>(Series_), static_cast<QXYSeries*>(Measured_),
+                              static_cast<QXYSeries*>(Marker_)}) {
         series->attachAxis(LeftAxis_);
         series->attachAxis(BottomAxis_);
     }
@@ -121,6 +127,10 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
                             [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     ScaleAxis(BottomAxis_, points.first().x(), points.last().x());
     ScaleAxis(LeftAxis_, low->y(), high->y());
+}
+
+void TGraphForm::ShowMeasuredPoints(const QList<QPointF>& points) {
+    Measured_->replace(points);
 }
 
 void TGraphForm::ChartMouseMove(const QPointF& position) {

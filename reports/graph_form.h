@@ -35,6 +35,9 @@ public:
     QLineSeries* Series() const { return Series_; }
     // The point of the curve the readout names, marked on it.
     QScatterSeries* Marker() const { return Marker_; }
+    // Measured points drawn over the curve (level, volume); none clears them.
+    void ShowMeasuredPoints(const QList<QPointF>& points);
+    QScatterSeries* MeasuredPoints() const { return Measured_; }
 
     // The readout for the pointer at `position` in the chart's coordinates: the level under
     // the pointer and the table's volume there (straight between the rows around it), marked
@@ -52,6 +55,7 @@ private:
     QChartView* Chart_ = nullptr;
     QLineSeries* Series_ = nullptr;
     QScatterSeries* Marker_ = nullptr;
+    QScatterSeries* Measured_ = nullptr;
     QList<QPointF> curve_; // the points of Series_, kept for the readout
     QValueAxis* LeftAxis_ = nullptr;
     QValueAxis* BottomAxis_ = nullptr;

@@ -26,6 +26,20 @@ TEST(WorkbookPoints, TheFirstTwoColumnsBelowTheirHeadings) {
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().message, rs::Format(rs::Id::PointLineInvalid, {std::int64_t{3}}));
 
+    // The program's own book: numbered points in B and C from row 9, the tank above them.
+    FakeSheet& own = office.files["table.xls"];
+    own.Set("B3", std::string("Высота"));
+    own.Set("C3", 2000.0);
+    for (int row = 9; row < 12; ++row) {
+        own.Set("A" + std::to_string(row), double(row - 9));
+        own.Set("B" + std::to_string(row), 10.0 * (row - 9));
+        own.Set("C" + std::to_string(row), 0.1 * (row - 9));
+    }
+    const auto table = ReadWorkbookPoints(office, "table.xls");
+    ASSERT_TRUE(table) << table.error().message;
+    ASSERT_EQ(table->size(), 3u);
+    EXPECT_EQ(table->back().level, 20);
+
     const auto missing = ReadWorkbookPoints(office, "none.xls");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().id, rs::Id::WorkbookNotOpened);

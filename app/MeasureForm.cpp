@@ -1,0 +1,475 @@
+#include "app/MeasureForm.h"
+
+#include "app/Dialogs.h"
+#include "app/MessageService.h"
+#include "app/RsQt.h"
+#include "application/Application.h"
+#include "core/NumberText.h"
+#include "fit/AcceptanceReport.h"
+#include "reports/ReportPdf.h"
+#include "reports/ReportPrinter.h"
+#include "ui_measure.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <algorithm>
+
+namespace {
+
+enum Column { On, Level, Volume, ResidualLitres, ResidualPercent, TableVolume, Deviation, Verdict };
+
+const QColor kFaulty(255, 205, 205);
+
+std::optional<double> CellNumber(const QTableWidgetItem* item) {
+    if (!item)
+        return std::nullopt;
+    std::string text = item->text().trimmed().toStdString();
+    std::replace(text.begin(), text.end(), ',', '.');
+    const auto value = numtext::ParseFloat(text, '.');
+    return value ? std::optional(double(*value)) : std::nullopt;
+}
+
+QTableWidgetItem* ResultItem(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+TMeasureForm::TMeasureForm(Host host, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TMeasureForm>()), host_(std::move(host)) {
+    ui_->setupUi(this);
+    rows_ = {
+        {FitParameter::Height, ui_->HoldHeight, ui_->ValueHeight, ui_->ResultHeight},
+        {FitParameter::ShellLength, ui_->HoldShellLength, ui_->ValueShellLength,
+         ui_->ResultShellLength},
+        {FitParameter::EndLength, ui_->HoldEndLength, ui_->ValueEndLength, ui_->ResultEndLength},
+        {FitParameter::Tilt, ui_->HoldTilt, ui_->ValueTilt, ui_->ResultTilt},
+        {FitParameter::LevelOffset, ui_->HoldLevelOffset, ui_->ValueLevelOffset,
+         ui_->ResultLevelOffset},
+        {FitParameter::DeadVolume, ui_->HoldDeadVolume, ui_->ValueDeadVolume,
+         ui_->ResultDeadVolume},
+    };
+    ui_->Points->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui_->Points->verticalHeader()->setVisible(false);
+
+    // Ctrl+V in the grid pastes points as the button does.
+    auto* paste = new QAction(this);
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ui_->Points->addAction(paste);
+    connect(paste, &QAction::triggered, this, &TMeasureForm::PasteExecute);
+
+    connect(ui_->PasteButton, &QPushButton::clicked, this, &TMeasureForm::PasteExecute);
+    connect(ui_->LoadButton, &QPushButton::clicked, this, &TMeasureForm::LoadExecute);
+    connect(ui_->AddButton, &QPushButton::clicked, this, &TMeasureForm::AddExecute);
+    connect(ui_->DeleteButton, &QPushButton::clicked, this, &TMeasureForm::DeleteExecute);
+    connect(ui_->ClearButton, &QPushButton::clicked, this, &TMeasureForm::ClearExecute);
+    connect(ui_->FitButton, &QPushButton::clicked, this, &TMeasureForm::FitExecute);
+    connect(ui_->ApplyButton, &QPushButton::clicked, this, &TMeasureForm::ApplyExecute);
+    connect(ui_->CheckButton, &QPushButton::clicked, this, &TMeasureForm::CheckExecute);
+    connect(ui_->PrintButton, &QPushButton::clicked, this, &TMeasureForm::PrintExecute);
+    connect(ui_->PdfButton, &QPushButton::clicked, this, &TMeasureForm::PdfExecute);
+    connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->Points, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_ && item->column() <= Volume)
+            PointsChanged();
+    });
+    connect(ui_->FitTypeCombo, &QComboBox::currentIndexChanged, this, &TMeasureForm::TypeChanged);
+    ShowTankTypes();
+}
+
+TMeasureForm::~TMeasureForm() = default;
+
+void TMeasureForm::ShowTankTypes() {
+    const int chosen = ui_->FitTypeCombo->currentIndex();
+    QStringList names;
+    for (const TankType& type : host_.app->tankTypes())
+        names << QString::fromStdString(type.name);
+    names << RsQ(rs::Id::FitAllTypes);
+    ui_->FitTypeCombo->clear();
+    ui_->FitTypeCombo->addItems(names);
+    ui_->FitTypeCombo->setCurrentIndex(std::max(chosen, 0));
+    TypeChanged();
+}
+
+void TMeasureForm::TypeChanged() {
+    const int index = ui_->FitTypeCombo->currentIndex();
+    const auto& types = host_.app->tankTypes();
+    const bool oneType = index >= 0 && index < static_cast<int>(types.size());
+    const int code = oneType ? types[std::size_t(index)].code : -1;
+    for (const ParameterRow& row : rows_) {
+        const bool used = !oneType || UsesParameter(code, row.parameter);
+        row.hold->setEnabled(used);
+        row.value->setEnabled(used);
+    }
+    ui_->HoldEndLength->setText(RsQ(code == 5 ? rs::Id::FitNameWidth : rs::Id::FitNameEndLength));
+}
+
+QString TMeasureForm::Number(double value, int decimals) const {
+    return QString::fromStdString(
+        numtext::FormatFixed(value, decimals, host_.app->decimalSeparator()));
+}
+
+Result<std::vector<MeasuredPoint>> TMeasureForm::Points() const {
+    std::vector<MeasuredPoint> points;
+    for (int r = 0; r < ui_->Points->rowCount(); ++r) {
+        const auto level = CellNumber(ui_->Points->item(r, Level));
+        const auto volume = CellNumber(ui_->Points->item(r, Volume));
+        if (!level || !volume || *volume < 0)
+            return Refuse(rs::Id::PointCellInvalid, {std::int64_t{r + 1}});
+        const QTableWidgetItem* on = ui_->Points->item(r, On);
+        points.push_back({*level, *volume, !on || on->checkState() == Qt::Checked});
+    }
+    if (points.empty())
+        return Refuse(rs::Id::NoMeasuredPoints);
+    return points;
+}
+
+void TMeasureForm::SetPoints(const std::vector<MeasuredPoint>& points) {
+    filling_ = true;
+    ui_->Points->setRowCount(0);
+    filling_ = false;
+    AppendPoints(points);
+}
+
+void TMeasureForm::AppendPoints(const std::vector<MeasuredPoint>& points) {
+    filling_ = true;
+    for (const MeasuredPoint& p : points) {
+        const int r = ui_->Points->rowCount();
+        ui_->Points->insertRow(r);
+        auto* on = new QTableWidgetItem;
+        on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        on->setCheckState(p.enabled ? Qt::Checked : Qt::Unchecked);
+        ui_->Points->setItem(r, On, on);
+        const char sep = host_.app->decimalSeparator();
+        ui_->Points->setItem(
+            r, Level,
+            new QTableWidgetItem(QString::fromStdString(numtext::FormatGeneral(p.level, sep))));
+        ui_->Points->setItem(
+            r, Volume,
+            new QTableWidgetItem(QString::fromStdString(numtext::FormatGeneral(p.volume, sep))));
+    }
+    filling_ = false;
+    PointsChanged();
+}
+
+QList<QPointF> TMeasureForm::PointsOnTheCurve() const {
+    QList<QPointF> curve;
+    const auto points = Points();
+    if (!points)
+        return curve;
+    const double offset = fit_ ? fit_->Value(FitParameter::LevelOffset) : 0;
+    for (const MeasuredPoint& p : *points) {
+        if (p.enabled)
+            curve.append(QPointF(p.level + offset, p.volume));
+    }
+    return curve;
+}
+
+void TMeasureForm::ShowRefusal(const Refusal& refusal) {
+    host_.messages->Error(this, QString::fromStdString(refusal.message));
+}
+
+// A fit or a check of points that have changed since would mislead: both go.
+void TMeasureForm::PointsChanged() {
+    fit_.reset();
+    acceptance_.reset();
+    ClearColumns(ResidualLitres, Verdict);
+    for (const ParameterRow& row : rows_)
+        row.result->clear();
+    ui_->FitSummary->clear();
+    ui_->CheckSummary->clear();
+    ui_->RankList->clear();
+    ui_->ApplyButton->setEnabled(false);
+    ui_->PrintButton->setEnabled(false);
+    ui_->PdfButton->setEnabled(false);
+}
+
+void TMeasureForm::ClearColumns(int from, int to) {
+    filling_ = true;
+    for (int r = 0; r < ui_->Points->rowCount(); ++r) {
+        for (int c = from; c <= to; ++c)
+            delete ui_->Points->takeItem(r, c);
+    }
+    filling_ = false;
+}
+
+void TMeasureForm::PasteExecute() {
+    const auto points = ParseMeasuredPoints(QGuiApplication::clipboard()->text().toStdString());
+    if (!points) {
+        ShowRefusal(points.error());
+        return;
+    }
+    AppendPoints(*points);
+}
+
+void TMeasureForm::LoadExecute() {
+    const auto choice = host_.dialogs->OpenFile(this, RsQ(rs::Id::LoadPointsCaption),
+                                                QString::fromStdString(host_.app->tableDir()), {},
+                                                RsQ(rs::Id::PointsFilter));
+    if (!choice)
+        return;
+    setCursor(Qt::WaitCursor);
+    const auto points = host_.app->LoadMeasuredPoints(choice->path.toStdU16String());
+    unsetCursor();
+    if (!points) {
+        ShowRefusal(points.error());
+        return;
+    }
+    SetPoints(*points);
+}
+
+void TMeasureForm::AddExecute() {
+    filling_ = true;
+    const int r = ui_->Points->rowCount();
+    ui_->Points->insertRow(r);
+    auto* on = new QTableWidgetItem;
+    on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    on->setCheckState(Qt::Checked);
+    ui_->Points->setItem(r, On, on);
+    ui_->Points->setItem(r, Level, new QTableWidgetItem);
+    ui_->Points->setItem(r, Volume, new QTableWidgetItem);
+    filling_ = false;
+    PointsChanged();
+    ui_->Points->setCurrentCell(r, Level);
+    ui_->Points->editItem(ui_->Points->item(r, Level));
+}
+
+void TMeasureForm::DeleteExecute() {
+    QList<int> rows;
+    for (const QModelIndex& index : ui_->Points->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty() && ui_->Points->currentRow() >= 0)
+        rows << ui_->Points->currentRow();
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    filling_ = true;
+    for (const int r : rows)
+        ui_->Points->removeRow(r);
+    filling_ = false;
+    PointsChanged();
+}
+
+void TMeasureForm::ClearExecute() {
+    SetPoints({});
+}
+
+std::optional<FitSetup> TMeasureForm::SetupFromRows() {
+    FitSetup setup;
+    for (const ParameterRow& row : rows_) {
+        setup.Free(row.parameter);
+        if (!row.hold->isChecked() || !row.value->isEnabled())
+            continue;
+        std::string text = row.value->text().trimmed().toStdString();
+        std::replace(text.begin(), text.end(), ',', '.');
+        const auto value = numtext::ParseFloat(text, '.');
+        if (!value) {
+            ShowRefusal(Refuse(rs::Id::NotANumber, {row.value->text().toStdString()}).error());
+            row.value->setFocus();
+            row.value->selectAll();
+            return std::nullopt;
+        }
+        setup.Hold(row.parameter, double(*value));
+    }
+    return setup;
+}
+
+void TMeasureForm::FitExecute() {
+    const auto points = Points();
+    if (!points) {
+        ShowRefusal(points.error());
+        return;
+    }
+    auto setup = SetupFromRows();
+    if (!setup)
+        return;
+    const auto& types = host_.app->tankTypes();
+    const int index = ui_->FitTypeCombo->currentIndex();
+    std::optional<GeometryFit> fit;
+    QStringList ranking;
+    setCursor(Qt::WaitCursor);
+    if (index >= 0 && index < static_cast<int>(types.size())) {
+        setup->code = types[std::size_t(index)].code;
+        auto one = FitGeometry(*points, *setup);
+        unsetCursor();
+        if (!one) {
+            ShowRefusal(one.error()); // what was shown stays
+            return;
+        }
+        fit = std::move(*one);
+    } else {
+        const auto ranked = RankTankTypes(*points, *setup);
+        unsetCursor();
+        std::int64_t place = 0;
+        for (const RankedFit& r : ranked) {
+            const int entry = host_.app->TypeIndexOfCode(r.code);
+            if (entry < 0)
+                continue; // a geometry no type of the catalogue has
+            const std::string name = types[std::size_t(entry)].name;
+            ranking << (r.fit
+                            ? RsQ(rs::Id::FitRankItem,
+                                  {++place, name,
+                                   numtext::FormatFixed(r.fit->standardErrorLitres, 2,
+                                                        host_.app->decimalSeparator())})
+                            : RsQ(rs::Id::FitRankRefused, {++place, name, r.fit.error().message}));
+            if (!fit && r.fit)
+                fit = *r.fit;
+        }
+        if (!fit) {
+            ShowRefusal(ranked.front().fit.error());
+            return;
+        }
+    }
+    ShowFit(*fit);
+    ui_->RankList->clear();
+    ui_->RankList->addItems(ranking);
+}
+
+void TMeasureForm::ShowFit(const GeometryFit& fit) {
+    acceptance_.reset();
+    ClearColumns(ResidualLitres, Verdict);
+    for (const ParameterRow& row : rows_) {
+        const FittedValue* value = fit.Find(row.parameter);
+        const int decimals = row.parameter == FitParameter::Tilt         ? 3
+                             : row.parameter == FitParameter::DeadVolume ? 4
+                                                                         : 1;
+        QString text;
+        if (value && value->kind == FittedValue::Kind::Fitted)
+            text = RsQ(rs::Id::FitValue, {Number(value->value, decimals).toStdString(),
+                                          Number(value->uncertainty, decimals).toStdString()});
+        else if (value && value->kind == FittedValue::Kind::AtLimit)
+            text = RsQ(rs::Id::FitValueAtLimit, {Number(value->value, decimals).toStdString()});
+        row.result->setText(text);
+    }
+    filling_ = true;
+    std::int64_t outliers = 0;
+    for (const PointResidual& r : fit.residuals) {
+        const int row = static_cast<int>(r.point);
+        ui_->Points->setItem(row, ResidualLitres, ResultItem(Number(r.litres, 2)));
+        ui_->Points->setItem(row, ResidualPercent,
+                             ResultItem(r.percent ? Number(*r.percent, 3) : QString("-")));
+        if (r.outlier) {
+            ++outliers;
+            ui_->Points->item(row, ResidualLitres)->setBackground(kFaulty);
+            ui_->Points->item(row, ResidualPercent)->setBackground(kFaulty);
+        }
+    }
+    filling_ = false;
+    ui_->FitSummary->setText(
+        RsQ(rs::Id::FitSummary, {Number(fit.rmsLitres, 2).toStdString(),
+                                 Number(fit.largestLitres, 2).toStdString(), outliers}));
+    fit_ = fit;
+    ui_->ApplyButton->setEnabled(host_.app->TypeIndexOfCode(fit.code) >= 0);
+    ui_->PrintButton->setEnabled(false);
+    ui_->PdfButton->setEnabled(false);
+    ui_->CheckSummary->clear();
+}
+
+void TMeasureForm::ApplyExecute() {
+    if (!fit_)
+        return;
+    std::optional<PchipCurve> correction;
+    if (ui_->CorrectCheck->isChecked()) {
+        const auto points = Points();
+        if (!points) {
+            ShowRefusal(points.error());
+            return;
+        }
+        correction = ResidualCorrection(*fit_, *points);
+    }
+    accept();
+    host_.applyFit(*fit_, std::move(correction));
+}
+
+void TMeasureForm::CheckExecute() {
+    const auto points = Points();
+    if (!points) {
+        ShowRefusal(points.error());
+        return;
+    }
+    const auto tolerance = ParseTolerance(ui_->ToleranceEdit->text().toStdString());
+    if (!tolerance) {
+        ShowRefusal(Refuse(rs::Id::ToleranceInvalid).error());
+        ui_->ToleranceEdit->setFocus();
+        ui_->ToleranceEdit->selectAll();
+        return;
+    }
+    const CalibrationTable& table = host_.app->table();
+    if (!table.IsPresent() || table.RowCount() == 0) {
+        host_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
+        return;
+    }
+    // The table counts from the bottom; the points from the gauge's zero, fitted or given.
+    double offset = 0;
+    if (fit_) {
+        offset = fit_->Value(FitParameter::LevelOffset);
+    } else if (ui_->HoldLevelOffset->isChecked()) {
+        const auto setup = SetupFromRows();
+        if (!setup)
+            return;
+        offset = setup->Held(FitParameter::LevelOffset).value_or(0);
+    }
+    const TableAcceptance acceptance = CheckTableAgainstPoints(table, *points, *tolerance, offset);
+    ClearColumns(TableVolume, Verdict);
+    filling_ = true;
+    for (const PointCheck& c : acceptance.points) {
+        const int row = static_cast<int>(c.point);
+        ui_->Points->setItem(row, TableVolume,
+                             ResultItem(c.tableVolume ? Number(*c.tableVolume, 4) : "-"));
+        ui_->Points->setItem(row, Deviation,
+                             ResultItem(c.tableVolume ? Number(c.deviationLitres, 2) : "-"));
+        ui_->Points->setItem(row, Verdict,
+                             ResultItem(RsQ(!c.tableVolume ? rs::Id::CheckPointOutside
+                                            : c.passed     ? rs::Id::CheckPointPassed
+                                                           : rs::Id::CheckPointFailed)));
+        if (!c.passed) {
+            for (const int column : {TableVolume, Deviation, Verdict})
+                ui_->Points->item(row, column)->setBackground(kFaulty);
+        }
+    }
+    filling_ = false;
+    ui_->CheckSummary->setText(QString::fromStdString(AcceptanceSummary(acceptance)));
+    acceptance_ = acceptance;
+    checkedPoints_ = *points;
+    checkedOffset_ = offset;
+    ui_->PrintButton->setEnabled(true);
+    ui_->PdfButton->setEnabled(true);
+}
+
+std::vector<std::string> TMeasureForm::ReportLines() const {
+    AcceptanceReportInputs inputs;
+    inputs.tank = host_.tankDescription ? host_.tankDescription().toStdString() : "";
+    inputs.tolerance = ui_->ToleranceEdit->text().toStdString();
+    inputs.levelOffset = checkedOffset_;
+    inputs.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    inputs.decimalSeparator = host_.app->decimalSeparator();
+    return AcceptanceReportLines(inputs, checkedPoints_, *acceptance_);
+}
+
+void TMeasureForm::PrintExecute() {
+    if (!acceptance_)
+        return;
+    QPrinter printer;
+    if (!host_.dialogs->ChoosePrinter(this, printer))
+        return;
+    if (!PrintTextLines(ReportLines(), printer))
+        host_.messages->Error(this, RsQ(rs::Id::PrintFailed));
+}
+
+void TMeasureForm::PdfExecute() {
+    if (!acceptance_)
+        return;
+    const auto choice = host_.dialogs->SaveFile(this, RsQ(rs::Id::SaveCheckCaption),
+                                                QString::fromStdString(host_.app->tableDir()),
+                                                RsQ(rs::Id::PdfFilter), QStringLiteral("pdf"));
+    if (!choice)
+        return;
+    if (const auto written = PrintTextLinesToPdf(ReportLines(), choice->path); !written)
+        ShowRefusal(written.error());
+}
