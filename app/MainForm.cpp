@@ -267,13 +267,13 @@ void TMainForm::CreateExecute() {
 }
 
 std::array<TMainForm::TankTextField, 7> TMainForm::TankTextFields() const {
-    return {{{ui_->DimEdit1, ui_->Label2, &TankInputTexts::height},
-             {ui_->DimEdit2, ui_->Label3, &TankInputTexts::shellLength},
-             {ui_->DimEdit3, ui_->Label4, &TankInputTexts::headLength},
-             {ui_->DimEdit4, ui_->Label5, &TankInputTexts::step},
-             {ui_->DimEdit5, ui_->Label6, &TankInputTexts::fullVolume},
-             {ui_->AlphaEdit, ui_->Label12, &TankInputTexts::tilt},
-             {ui_->NumEdit, ui_->NumCheck, &TankInputTexts::vesselCount}}};
+    return {{{ui_->DimEdit1, ui_->Label2, ui_->UnitLabel1, &TankInputTexts::height},
+             {ui_->DimEdit2, ui_->Label3, ui_->UnitLabel2, &TankInputTexts::shellLength},
+             {ui_->DimEdit3, ui_->Label4, ui_->UnitLabel3, &TankInputTexts::headLength},
+             {ui_->DimEdit4, ui_->Label5, ui_->UnitLabel4, &TankInputTexts::step},
+             {ui_->DimEdit5, ui_->Label6, ui_->UnitLabel5, &TankInputTexts::fullVolume},
+             {ui_->AlphaEdit, ui_->Label12, ui_->Label26, &TankInputTexts::tilt},
+             {ui_->NumEdit, ui_->NumCheck, ui_->Label13, &TankInputTexts::vesselCount}}};
 }
 
 TankFields TMainForm::Fields() const {

@@ -154,10 +154,11 @@ private:
     auto RunOfficeTransfer(Work&& work) -> decltype(work());
 
     // The tank fields as typed, and the same fields filled with texts; `caption` is the label
-    // (or check box) that names the field.
+    // (or check box) that names the field, `unit` the label after it.
     struct TankTextField {
         QLineEdit* edit;
         QWidget* caption;
+        QLabel* unit;
         TankInputField text;
     };
     std::array<TankTextField, 7> TankTextFields() const;

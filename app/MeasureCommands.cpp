@@ -69,7 +69,8 @@ QString TMainForm::TankDescription() const {
         QString name = field.caption->property("text").toString().trimmed();
         if (name.endsWith(QLatin1Char(':')))
             name.chop(1);
-        parts << name + QStringLiteral(" ") + field.edit->text();
+        parts << name + QStringLiteral(" ") + field.edit->text() + QStringLiteral(" ") +
+                     field.unit->text();
     }
     return parts.join(QStringLiteral("; "));
 }

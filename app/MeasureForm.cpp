@@ -315,7 +315,7 @@ void TMeasureForm::FitExecute() {
             ranking << (r.fit
                             ? RsQ(rs::Id::FitRankItem,
                                   {++place, name,
-                                   numtext::FormatFixed(r.fit->standardErrorLitres, 2,
+                                   numtext::FormatFixed(r.fit->rmsLitres, 2,
                                                         host_.app->decimalSeparator())})
                             : RsQ(rs::Id::FitRankRefused, {++place, name, r.fit.error().message}));
             if (!fit && r.fit)

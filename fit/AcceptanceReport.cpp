@@ -7,10 +7,32 @@
 
 namespace {
 
+constexpr std::size_t kLineWidth = 80; // characters of the report font across an A4 page
+
 // Characters of a UTF-8 text, for lining up columns of Cyrillic titles.
 std::size_t Width(const std::string& text) {
     return static_cast<std::size_t>(std::ranges::count_if(
         text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Words onto lines of at most `width` characters (a longer word keeps a line of its own).
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto space = text.find(' ', start);
+        const std::string word =
+            text.substr(start, space == std::string::npos ? std::string::npos : space - start);
+        std::string& line = lines.back();
+        if (!line.empty() && Width(line) + 1 + Width(word) > width)
+            lines.push_back(word);
+        else
+            line += (line.empty() ? "" : " ") + word;
+        if (space == std::string::npos)
+            break;
+        start = space + 1;
+    }
+    return lines;
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {
@@ -31,26 +53,31 @@ std::vector<std::string> AcceptanceReportLines(const AcceptanceReportInputs& inp
                                                const std::vector<MeasuredPoint>& points,
                                                const TableAcceptance& acceptance) {
     const char sep = inputs.decimalSeparator;
-    std::vector<std::string> lines = {
-        rs::Text(rs::Id::CheckReportTitle),
-        "",
-        inputs.tank,
-        rs::Format(rs::Id::CheckReportTolerance, {inputs.tolerance}),
-        rs::Format(rs::Id::CheckReportOffset, {numtext::FormatFixed(inputs.levelOffset, 1, sep)}),
-        rs::Format(rs::Id::CheckReportDate, {inputs.date}),
-        "",
-    };
+    std::vector<std::string> lines = {rs::Text(rs::Id::CheckReportTitle), ""};
+    for (std::string& part : Wrapped(inputs.tank, kLineWidth))
+        lines.push_back(std::move(part));
+    lines.insert(lines.end(), {
+                                  rs::Format(rs::Id::CheckReportTolerance, {inputs.tolerance}),
+                                  rs::Format(rs::Id::CheckReportOffset,
+                                             {numtext::FormatFixed(inputs.levelOffset, 1, sep)}),
+                                  rs::Format(rs::Id::CheckReportDate, {inputs.date}),
+                                  "",
+                              });
+    // A page holds about 80 characters a line: the allowed deviation of each point is left to
+    // the tolerance line above the table.
     const std::vector<std::string> titles = {"№",
                                              rs::Text(rs::Id::CheckColumnLevel),
                                              rs::Text(rs::Id::CheckColumnVolume),
                                              rs::Text(rs::Id::CheckColumnTable),
                                              rs::Text(rs::Id::CheckColumnDeviation),
                                              rs::Text(rs::Id::CheckColumnDeviationPercent),
-                                             rs::Text(rs::Id::CheckColumnAllowed),
                                              rs::Text(rs::Id::CheckColumnResult)};
     std::vector<std::size_t> widths;
     for (std::size_t i = 0; i < titles.size(); ++i)
-        widths.push_back(std::max<std::size_t>(Width(titles[i]), i == 0 ? 4 : 10));
+        widths.push_back(std::max<std::size_t>(Width(titles[i]), i == 0 ? 3 : 8));
+    for (const rs::Id verdict :
+         {rs::Id::CheckPointPassed, rs::Id::CheckPointFailed, rs::Id::CheckPointOutside})
+        widths.back() = std::max(widths.back(), Width(rs::Text(verdict)));
     const auto row = [&](const std::vector<std::string>& cells) {
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i)
@@ -71,7 +98,6 @@ std::vector<std::string> AcceptanceReportLines(const AcceptanceReportInputs& inp
             inside ? fixed(*c.tableVolume, 4) : "-",
             inside ? fixed(c.deviationLitres, 2) : "-",
             inside && c.deviationPercent ? fixed(*c.deviationPercent, 3) : "-",
-            fixed(c.allowedLitres, 2),
             rs::Text(!inside    ? rs::Id::CheckPointOutside
                      : c.passed ? rs::Id::CheckPointPassed
                                 : rs::Id::CheckPointFailed),

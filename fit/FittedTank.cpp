@@ -6,9 +6,18 @@
 
 TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator) {
     TankInputTexts texts;
+    // Fixed decimals without the zeros at their end: 2400.0 shows as 2400.
     const auto text = [&](FitParameter p, int decimals) {
-        return fit.Find(p) ? numtext::FormatFixed(fit.Value(p), decimals, decimalSeparator)
-                           : std::string();
+        if (!fit.Find(p))
+            return std::string();
+        std::string shown = numtext::FormatFixed(fit.Value(p), decimals, decimalSeparator);
+        if (shown.find(decimalSeparator) == std::string::npos)
+            return shown;
+        while (shown.back() == '0')
+            shown.pop_back();
+        if (shown.back() == decimalSeparator)
+            shown.pop_back();
+        return shown;
     };
     texts.height = text(FitParameter::Height, 1);
     texts.shellLength = text(FitParameter::ShellLength, 1);

@@ -8,7 +8,8 @@
 #include "fit/GeometryFit.h"
 
 // H, L, L1 (or W), the tilt and the vessel count of the fitted tank as field texts; the step
-// and the volume are left empty for the caller. Lengths with one decimal, the tilt with three.
+// and the volume are left empty for the caller. Lengths with at most one decimal, the tilt
+// with at most three (no zeros at the end).
 TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator);
 
 // The residuals (measured − fitted, m³) as a smooth curve over the tank's levels (a point's

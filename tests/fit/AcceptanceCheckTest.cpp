@@ -1,5 +1,8 @@
 #include "fit/AcceptanceCheck.h"
 
+#include "fit/AcceptanceReport.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,4 +76,36 @@ TEST(AcceptanceCheck, EachPointAgainstTheTableBetweenItsRows) {
     EXPECT_EQ(litres.failed, 1u); // only the point outside the table
     EXPECT_TRUE(CheckTableAgainstPoints(SmallTable(), {points[0], points[5]}, {}).Passed());
     EXPECT_FALSE(CheckTableAgainstPoints(SmallTable(), {}, {}).Passed());
+}
+
+TEST(AcceptanceReport, OneLinePerPointAndTheVerdict) {
+    const std::vector<MeasuredPoint> points = {{105, 1.5}, {119, 3.785}, {130, 5.0}};
+    const TableAcceptance acceptance = CheckTableAgainstPoints(SmallTable(), points, {});
+    // A tank line longer than a page is wide goes onto two lines.
+    const std::string tank = "Горизонтальный, сферические днища; Высота (H) 2401,3; Длина "
+                             "обечайки (L) 2987,9; Длина днища (L1) 806";
+    AcceptanceReportInputs inputs{tank, "0,3 %", 12.5, "15.12.2026", ','};
+    auto lines = AcceptanceReportLines(inputs, points, acceptance);
+    ASSERT_EQ(lines.size(), 8u + 1 + 3 + 2);
+    EXPECT_EQ(lines[0], rs::Text(rs::Id::CheckReportTitle));
+    EXPECT_EQ(lines[2] + " " + lines[3], tank);
+    lines.erase(lines.begin() + 3);
+    EXPECT_EQ(lines[3], rs::Format(rs::Id::CheckReportTolerance, {std::string("0,3 %")}));
+    EXPECT_EQ(lines[4], rs::Format(rs::Id::CheckReportOffset, {std::string("12,5")}));
+    // Columns line up under their titles, whatever the letters: every row as wide as theirs.
+    const auto width = [](const std::string& line) {
+        return std::ranges::count_if(line, [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    for (std::size_t i = 8; i <= 10; ++i)
+        EXPECT_EQ(width(lines[i]), width(lines[7])) << lines[i];
+    for (const std::string& line : lines)
+        EXPECT_LE(width(line), 80) << line; // fits an A4 page in the report's font
+    EXPECT_NE(lines[8].find(rs::Text(rs::Id::CheckPointPassed)), std::string::npos);
+    EXPECT_NE(lines[9].find(rs::Text(rs::Id::CheckPointFailed)), std::string::npos);
+    EXPECT_NE(lines[10].find(rs::Text(rs::Id::CheckPointOutside)), std::string::npos);
+    EXPECT_NE(lines[9].find("15,00"), std::string::npos) << lines[9];
+    EXPECT_EQ(lines.back(),
+              rs::Format(rs::Id::CheckSomeFailed, {std::int64_t{2}, std::int64_t{3}}));
+    EXPECT_EQ(AcceptanceSummary(CheckTableAgainstPoints(SmallTable(), {points[0]}, {})),
+              rs::Format(rs::Id::CheckAllPassed, {std::int64_t{1}}));
 }

@@ -47,15 +47,16 @@ bool Rises(const CalibrationTable& table) {
 TEST(FittedTank, FieldTextsOfTheFit) {
     GeometryFit fit;
     fit.code = 2;
-    fit.values = {{FitParameter::Height, 2400.04},
+    fit.values = {{FitParameter::Tilt, 1.25},
+                  {FitParameter::Height, 2400.04},
                   {FitParameter::ShellLength, 5000.25},
                   {FitParameter::EndLength, 399.96},
                   {FitParameter::LevelOffset, 20}};
     const TankInputTexts texts = FittedTankTexts(fit, ',');
-    EXPECT_EQ(texts.height, "2400,0");
+    EXPECT_EQ(texts.height, "2400");
     EXPECT_EQ(texts.shellLength, "5000,3");
-    EXPECT_EQ(texts.headLength, "400,0");
-    EXPECT_EQ(texts.tilt, "");
+    EXPECT_EQ(texts.headLength, "400");
+    EXPECT_EQ(texts.tilt, "1,25");
     EXPECT_EQ(texts.step, "");
 }
 
