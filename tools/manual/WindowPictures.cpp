@@ -7,7 +7,9 @@
 #include "ancillary/AboutTexts.h"
 #include "ancillary/SystemDescription.h"
 #include "app/MainForm.h"
+#include "app/MeasureForm.h"
 #include "app/MessageService.h"
+#include "calc/ExactVolume.h"
 #include "gauge/WritePreparation.h"
 #include "gauge/ui/PeriodForm.h"
 #include "gauge/ui/ReadForm.h"
@@ -19,15 +21,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -100,6 +105,26 @@ bool ComputeSampleTable(TMainForm& form) {
     }
     Settle();
     return !form.IsBusy() && form.application().table().RowCount() > 0;
+}
+
+// The measurements window over the sample table: a filling of its tank read by a gauge whose
+// zero sits 15 mm above the bottom, fitted with the offset free and the table checked.
+bool ShowMeasurements(TMainForm& form) {
+    TMeasureForm* window = form.measureWindow();
+    const auto shape = ShapeOf(3, 2000, 6000, 500, 0);
+    std::vector<MeasuredPoint> points;
+    for (int i = 0; i < 20; ++i) {
+        const double t = shape->maxLevel * (0.04 + 0.92 * i / 19);
+        points.push_back({std::round(t - 15), std::round(ExactLevelVolume(*shape, t) *
+                                                         (1 + 0.0004 * std::sin(2.3 * i)) * 1e4) /
+                                                  1e4});
+    }
+    window->SetPoints(points);
+    Part<QComboBox>(window, "FitTypeCombo")->setCurrentIndex(0);
+    Part<QCheckBox>(window, "HoldLevelOffset")->setChecked(false);
+    Part<QPushButton>(window, "FitButton")->click();
+    Part<QPushButton>(window, "CheckButton")->click();
+    return Part<QPushButton>(window, "PdfButton")->isEnabled();
 }
 
 } // namespace
@@ -175,6 +200,10 @@ int main(int argc, char* argv[]) {
     write->DressForAccessLevel(gauge::AccessLevel::Administrator, "8051");
     saved &= Save(write, out, "access.png");
     write->RestoreFromAccessLevel();
+
+    if (!ShowMeasurements(form))
+        return 1;
+    saved &= Save(form.measureWindow(), out, "measure.png");
 
     auto* about = form.findChild<TAboutBox*>();
     const auto memory = AvailableMemoryBytes();
