@@ -342,10 +342,10 @@ struct Solution {
     double squares = HUGE_VAL;
 };
 
-std::optional<Solution> Solve(const Model& model, const FreeSet& start) {
+std::optional<Solution> Solve(const Model& model, const FreeSet& start, int maxEvaluations) {
     Functor functor(model, start);
     Eigen::LevenbergMarquardt<Functor> solver(functor);
-    solver.setMaxfev(400);
+    solver.setMaxfev(maxEvaluations);
     solver.setXtol(1e-12);
     solver.setFtol(1e-14);
     Eigen::VectorXd x = start.Vector(start.base);
@@ -431,7 +431,7 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
         FreeSet start = free;
         start.base = StartValues(model, setup, endFraction);
         start.scale = TypicalSizes(start.base, model);
-        const auto solution = Solve(model, start);
+        const auto solution = Solve(model, start, setup.maxEvaluations);
         if (solution && (!best || solution->squares < best->squares))
             best = solution;
     }

@@ -27,6 +27,9 @@ struct FitSetup {
     // and dead volume are held at zero unless freed.
     std::array<std::optional<double>, kFitParameterCount> held{
         std::nullopt, std::nullopt, std::nullopt, 0.0, 0.0, 0.0};
+    // The solver's budget of model evaluations for one start; a fit that needs more has not
+    // converged.
+    int maxEvaluations = 400;
     void Hold(FitParameter p, double value) { held[static_cast<std::size_t>(p)] = value; }
     void Free(FitParameter p) { held[static_cast<std::size_t>(p)].reset(); }
     const std::optional<double>& Held(FitParameter p) const {

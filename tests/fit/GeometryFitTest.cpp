@@ -177,6 +177,17 @@ TEST(GeometryFit, RefusesWhatThePointsCannotDetermine) {
     }
 }
 
+TEST(GeometryFit, AFitThatDoesNotConvergeSaysSo) {
+    const auto shape = ShapeOf(2, 2400, 5000, 400, 0);
+    FitSetup setup;
+    setup.code = 2;
+    setup.maxEvaluations = 2; // far too few for four unknowns
+    setup.Free(FitParameter::LevelOffset);
+    const auto fit = FitGeometry(Measure(*shape, 20, 30, 0.0005, 1), setup);
+    ASSERT_FALSE(fit);
+    EXPECT_EQ(fit.error().id, rs::Id::FitNotConverged);
+}
+
 TEST(GeometryFit, HeldValuesThatMakeNoTankAreRefused) {
     const auto shape = ShapeOf(2, 2400, 5000, 400, 0);
     FitSetup setup;
