@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,21 @@ void PaintPage(QPainter& painter, const PageGeometry& geometry, const ReportPage
     }
 }
 
+// Starts painting on the device in the report's font and measures its page; nothing (and the
+// painter ended) when painting cannot start or a page holds too few lines.
+std::optional<PageGeometry> BeginPages(QPainter& painter, QPagedPaintDevice& device) {
+    if (!painter.begin(&device))
+        return std::nullopt;
+    painter.setFont(ReportFont());
+    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
+    const PageGeometry geometry = Measure(device, painter);
+    if (geometry.linesPerPage < kMinLinesPerPage) {
+        painter.end();
+        return std::nullopt;
+    }
+    return geometry;
+}
+
 } // namespace
 
 QFont ReportFont() {
@@ -60,15 +76,10 @@ QFont ReportFont() {
 bool PrintReport(const ReportInputs& inputs, QPagedPaintDevice& device,
                  const PrintProgress& progress) {
     QPainter painter;
-    if (!painter.begin(&device))
+    const auto begun = BeginPages(painter, device);
+    if (!begun)
         return false;
-    painter.setFont(ReportFont());
-    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    const PageGeometry geometry = Measure(device, painter);
-    if (geometry.linesPerPage < kMinLinesPerPage) {
-        painter.end();
-        return false;
-    }
+    const PageGeometry& geometry = *begun;
 
     const int pages = TablePageCount(inputs.table->RowCount(), geometry.linesPerPage);
     PaintPage(painter, geometry, TitlePage(inputs, geometry.linesPerPage));
@@ -85,15 +96,10 @@ bool PrintReport(const ReportInputs& inputs, QPagedPaintDevice& device,
 
 bool PrintTextLines(const std::vector<std::string>& lines, QPagedPaintDevice& device) {
     QPainter painter;
-    if (!painter.begin(&device))
+    const auto begun = BeginPages(painter, device);
+    if (!begun)
         return false;
-    painter.setFont(ReportFont());
-    painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    const PageGeometry geometry = Measure(device, painter);
-    if (geometry.linesPerPage < kMinLinesPerPage) {
-        painter.end();
-        return false;
-    }
+    const PageGeometry& geometry = *begun;
     const auto perPage = static_cast<std::size_t>(geometry.linesPerPage);
     for (std::size_t first = 0; first < lines.size() || first == 0; first += perPage) {
         if (first > 0)

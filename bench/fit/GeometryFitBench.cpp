@@ -24,11 +24,7 @@ std::vector<MeasuredPoint> Filling(int code, double H, double L, double L1, doub
     return points;
 }
 
-void FitFourUnknowns(benchmark::State& state) {
-    const auto points = Filling(2, 2400, 5000, 600, 0, 20);
-    FitSetup setup;
-    setup.code = 2;
-    setup.Free(FitParameter::LevelOffset);
+void Fit(benchmark::State& state, const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
     for (auto _ : state) {
         auto fit = FitGeometry(points, setup);
         if (!fit)
@@ -36,20 +32,21 @@ void FitFourUnknowns(benchmark::State& state) {
         benchmark::DoNotOptimize(fit);
     }
 }
+
+void FitFourUnknowns(benchmark::State& state) {
+    FitSetup setup;
+    setup.code = 2;
+    setup.Free(FitParameter::LevelOffset);
+    Fit(state, Filling(2, 2400, 5000, 600, 0, 20), setup);
+}
 BENCHMARK(FitFourUnknowns)->Unit(benchmark::kMillisecond);
 
 void FitTiltedFiveUnknowns(benchmark::State& state) {
-    const auto points = Filling(3, 3000, 9000, 600, 0.8, 15);
     FitSetup setup;
     setup.code = 3;
     setup.Free(FitParameter::Tilt);
     setup.Free(FitParameter::LevelOffset);
-    for (auto _ : state) {
-        auto fit = FitGeometry(points, setup);
-        if (!fit)
-            throw std::runtime_error(fit.error().message);
-        benchmark::DoNotOptimize(fit);
-    }
+    Fit(state, Filling(3, 3000, 9000, 600, 0.8, 15), setup);
 }
 BENCHMARK(FitTiltedFiveUnknowns)->Unit(benchmark::kMillisecond);
 
