@@ -33,6 +33,14 @@ std::optional<double> CellNumber(const QTableWidgetItem* item) {
     return value ? std::optional(double(*value)) : std::nullopt;
 }
 
+// The box that switches a point on or off.
+QTableWidgetItem* OnItem(bool enabled) {
+    auto* on = new QTableWidgetItem;
+    on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    on->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+    return on;
+}
+
 QTableWidgetItem* ResultItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -144,10 +152,7 @@ void TMeasureForm::AppendPoints(const std::vector<MeasuredPoint>& points) {
     for (const MeasuredPoint& p : points) {
         const int r = ui_->Points->rowCount();
         ui_->Points->insertRow(r);
-        auto* on = new QTableWidgetItem;
-        on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        on->setCheckState(p.enabled ? Qt::Checked : Qt::Unchecked);
-        ui_->Points->setItem(r, On, on);
+        ui_->Points->setItem(r, On, OnItem(p.enabled));
         const char sep = host_.app->decimalSeparator();
         ui_->Points->setItem(
             r, Level,
@@ -165,12 +170,22 @@ QList<QPointF> TMeasureForm::PointsOnTheCurve() const {
     const auto points = Points();
     if (!points)
         return curve;
-    const double offset = fit_ ? fit_->Value(FitParameter::LevelOffset) : 0;
+    const double offset = PointsOffset();
     for (const MeasuredPoint& p : *points) {
         if (p.enabled)
             curve.append(QPointF(p.level + offset, p.volume));
     }
     return curve;
+}
+
+double TMeasureForm::PointsOffset() const {
+    if (fit_)
+        return fit_->Value(FitParameter::LevelOffset);
+    if (!ui_->HoldLevelOffset->isChecked())
+        return 0;
+    std::string text = ui_->ValueLevelOffset->text().trimmed().toStdString();
+    std::replace(text.begin(), text.end(), ',', '.');
+    return double(numtext::ParseFloat(text, '.').value_or(0));
 }
 
 void TMeasureForm::ShowRefusal(const Refusal& refusal) {
@@ -230,10 +245,7 @@ void TMeasureForm::AddExecute() {
     filling_ = true;
     const int r = ui_->Points->rowCount();
     ui_->Points->insertRow(r);
-    auto* on = new QTableWidgetItem;
-    on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    on->setCheckState(Qt::Checked);
-    ui_->Points->setItem(r, On, on);
+    ui_->Points->setItem(r, On, OnItem(true));
     ui_->Points->setItem(r, Level, new QTableWidgetItem);
     ui_->Points->setItem(r, Volume, new QTableWidgetItem);
     filling_ = false;
@@ -406,15 +418,9 @@ void TMeasureForm::CheckExecute() {
         return;
     }
     // The table counts from the bottom; the points from the gauge's zero, fitted or given.
-    double offset = 0;
-    if (fit_) {
-        offset = fit_->Value(FitParameter::LevelOffset);
-    } else if (ui_->HoldLevelOffset->isChecked()) {
-        const auto setup = SetupFromRows();
-        if (!setup)
-            return;
-        offset = setup->Held(FitParameter::LevelOffset).value_or(0);
-    }
+    if (!fit_ && ui_->HoldLevelOffset->isChecked() && !SetupFromRows())
+        return; // a given value that is no number, named
+    const double offset = PointsOffset();
     const TableAcceptance acceptance = CheckTableAgainstPoints(table, *points, *tolerance, offset);
     ClearColumns(TableVolume, Verdict);
     filling_ = true;

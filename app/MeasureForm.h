@@ -75,6 +75,8 @@ private:
     void PointsChanged();
     void TypeChanged();
     std::optional<FitSetup> SetupFromRows();
+    // The gauge's zero above the bottom: the fitted one, else the given one, else 0.
+    double PointsOffset() const;
     void ShowFit(const GeometryFit& fit);
     void ClearColumns(int from, int to);
     std::vector<std::string> ReportLines() const;
