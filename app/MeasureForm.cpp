@@ -27,9 +27,7 @@ const QColor kFaulty(255, 205, 205);
 std::optional<double> CellNumber(const QTableWidgetItem* item) {
     if (!item)
         return std::nullopt;
-    std::string text = item->text().trimmed().toStdString();
-    std::replace(text.begin(), text.end(), ',', '.');
-    const auto value = numtext::ParseFloat(text, '.');
+    const auto value = numtext::ParseAnySeparator(item->text().toStdString());
     return value ? std::optional(double(*value)) : std::nullopt;
 }
 
@@ -183,9 +181,8 @@ double TMeasureForm::PointsOffset() const {
         return fit_->Value(FitParameter::LevelOffset);
     if (!ui_->HoldLevelOffset->isChecked())
         return 0;
-    std::string text = ui_->ValueLevelOffset->text().trimmed().toStdString();
-    std::replace(text.begin(), text.end(), ',', '.');
-    return double(numtext::ParseFloat(text, '.').value_or(0));
+    return double(
+        numtext::ParseAnySeparator(ui_->ValueLevelOffset->text().toStdString()).value_or(0));
 }
 
 void TMeasureForm::ShowRefusal(const Refusal& refusal) {
@@ -278,9 +275,7 @@ std::optional<FitSetup> TMeasureForm::SetupFromRows() {
         setup.Free(row.parameter);
         if (!row.hold->isChecked() || !row.value->isEnabled())
             continue;
-        std::string text = row.value->text().trimmed().toStdString();
-        std::replace(text.begin(), text.end(), ',', '.');
-        const auto value = numtext::ParseFloat(text, '.');
+        const auto value = numtext::ParseAnySeparator(row.value->text().toStdString());
         if (!value) {
             ShowRefusal(Refuse(rs::Id::NotANumber, {row.value->text().toStdString()}).error());
             row.value->setFocus();

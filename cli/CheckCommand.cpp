@@ -7,7 +7,6 @@
 #include "fit/AcceptanceCheck.h"
 #include "platform/Settings.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -46,9 +45,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const auto tolerance = ParseTolerance(options->Get("--tolerance", "0.3%"));
     if (!tolerance)
         return UsageError("check", "--tolerance takes a percentage (0.3%) or litres (5L)");
-    std::string offsetText = options->Get("--offset", "0");
-    std::replace(offsetText.begin(), offsetText.end(), ',', '.');
-    const auto offset = numtext::ParseFloat(offsetText, '.');
+    const auto offset = numtext::ParseAnySeparator(options->Get("--offset", "0"));
     if (!offset)
         return UsageError("check", "--offset takes a number of mm");
     const auto step = numtext::ParseInt(options->Get("--step", "1"));

@@ -104,12 +104,6 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
     return true;
 }
 
-std::optional<double> Figure(std::string text) {
-    std::replace(text.begin(), text.end(), ',', '.');
-    const auto value = numtext::ParseFloat(text, '.');
-    return value ? std::optional(double(*value)) : std::nullopt;
-}
-
 void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, char sep,
               std::ostream& out) {
     const auto number = [sep](double value, int decimals) {
@@ -204,13 +198,14 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     for (const std::string& fix : fixes) {
         const auto equals = fix.find('=');
         const auto name = ParameterNames().find(fix.substr(0, equals));
-        const auto value =
-            equals == std::string::npos ? std::nullopt : Figure(fix.substr(equals + 1));
+        const auto value = equals == std::string::npos
+                               ? std::nullopt
+                               : numtext::ParseAnySeparator(fix.substr(equals + 1));
         if (name == ParameterNames().end() || !value)
             return UsageError("fit", "--fix takes NAME=VALUE with NAME one of H, L, L1, W, "
                                      "tilt, offset, dead: " +
                                          fix);
-        setup.Hold(name->second, *value);
+        setup.Hold(name->second, double(*value));
     }
     for (const std::string& list : frees) {
         std::size_t start = 0;

@@ -1,5 +1,6 @@
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -149,6 +150,12 @@ std::string FormatGeneral(long double value, char decimalSeparator) {
     out += exponent < 0 ? "E-" : "E+";
     out += std::to_string(std::abs(exponent));
     return out;
+}
+
+std::optional<long double> ParseAnySeparator(std::string_view text) {
+    std::string withPoint(text);
+    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+    return ParseFloat(withPoint, '.');
 }
 
 std::optional<long double> ParseFloat(std::string_view text, char decimalSeparator) {

@@ -22,6 +22,10 @@ std::string FormatGeneral(long double value, char decimalSeparator);
 // with at most one separator, optional exponent. Anything else gives nothing.
 std::optional<long double> ParseFloat(std::string_view text, char decimalSeparator);
 
+// The same for a text typed or pasted from anywhere: a decimal comma or point, whichever the
+// text has (measured points, tolerances, values a user gives).
+std::optional<long double> ParseAnySeparator(std::string_view text);
+
 // Whole number in decimal (optional sign, optional spaces around); nothing when the text
 // is not one or does not fit in 32 bits.
 std::optional<std::int32_t> ParseInt(std::string_view text);

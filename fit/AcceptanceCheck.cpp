@@ -1,23 +1,18 @@
 #include "fit/AcceptanceCheck.h"
 
+#include "core/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
 
 std::optional<double> Figure(std::string_view text) {
-    std::string figure(text);
-    std::ranges::replace(figure, ',', '.');
-    while (!figure.empty() && figure.back() == ' ')
-        figure.pop_back();
-    double value = 0;
-    const auto [end, error] = std::from_chars(figure.data(), figure.data() + figure.size(), value);
-    if (figure.empty() || error != std::errc() || end != figure.data() + figure.size() ||
-        !std::isfinite(value) || value < 0)
+    const auto value = numtext::ParseAnySeparator(text);
+    if (!value || !std::isfinite(*value) || *value < 0)
         return std::nullopt;
-    return value;
+    return double(*value);
 }
 
 // The table's volume at a level, linear between the rows around it.

@@ -1,8 +1,8 @@
 #include "fit/MeasuredPoints.h"
 
+#include "core/NumberText.h"
 #include "files/TextLines.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -34,16 +34,10 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 // A number with a decimal comma or point; nothing for any other text.
 std::optional<double> Number(std::string_view field) {
-    std::string text(field);
-    for (char& c : text) {
-        if (c == ',')
-            c = '.';
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    const auto value = numtext::ParseAnySeparator(field);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
-    return value;
+    return double(*value);
 }
 
 // A heading names its columns or the tank: it holds a word (a field that starts with neither

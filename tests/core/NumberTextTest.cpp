@@ -61,6 +61,14 @@ TEST(NumberText, ParseFloatAcceptsOnlyTheLocaleSeparator) {
     EXPECT_FALSE(ParseFloat("1e", '.'));
 }
 
+TEST(NumberText, ParseAnySeparatorTakesACommaOrAPoint) {
+    EXPECT_EQ(numtext::ParseAnySeparator("250,5"), 250.5L);
+    EXPECT_EQ(numtext::ParseAnySeparator(" 250.5 "), 250.5L);
+    EXPECT_EQ(numtext::ParseAnySeparator("-1,5e2"), -150.0L);
+    for (const char* wrong : {"", "1,2,3", "1,5x", "x"})
+        EXPECT_FALSE(numtext::ParseAnySeparator(wrong)) << wrong;
+}
+
 TEST(NumberText, ParseIntIs32BitDecimal) {
     EXPECT_EQ(ParseInt("10"), 10);
     EXPECT_EQ(ParseInt(" -7 "), -7);
