@@ -41,6 +41,10 @@ void TMainForm::ToWordExecute() {
         return;
     const std::filesystem::path file = choice->path.toStdString();
     app_->RememberFolderOf(file);
+    if (const auto writable = app_->CheckSaveFolder(file); !writable) {
+        ShowRefusal(writable.error());
+        return;
+    }
     const office::DocumentFormat format = ChosenFormat(*choice);
 
     auto begun = RunOfficeTransfer([&] { return app_->BeginCertificate(); });

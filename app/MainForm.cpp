@@ -7,6 +7,7 @@
 #include "app/DivForm.h"
 #include "app/FieldLook.h"
 #include "app/MainGaugeHost.h"
+#include "app/MeasureForm.h"
 #include "app/MessageService.h"
 #include "app/NumberEntryFilter.h"
 #include "app/ProgressForm.h"
@@ -37,7 +38,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
       ui_(std::make_unique<Ui::TMainForm>()), env_(std::move(environment)) {
     ui_->setupUi(this);
     app_ = std::make_unique<Application>(ApplicationSetup{
-        env_.programDir, env_.userLanguageIsRussian, env_.decimalSeparator.toLatin1()});
+        env_.programDir, env_.userLanguageIsRussian, env_.decimalSeparator.toLatin1(), {}});
     LoadLanguageTexts();
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
@@ -97,10 +98,11 @@ void TMainForm::SetUpEntryFilters() {
     entryFilter_ = new NumberEntryFilter(
         env_.decimalSeparator, [this] { CalcCLClick(); }, this);
     using Kind = NumberEntryFilter::Kind;
-    for (QLineEdit* field : {ui_->DimEdit1, ui_->DimEdit2, ui_->DimEdit3, ui_->DimEdit4,
-                             ui_->NumEdit, ui_->CLEdit, ui_->FEdit, ui_->LFEdit})
+    for (const TankTextField& field : TankTextFields())
+        entryFilter_->Attach(field.edit, TakesDecimals(field.text) ? Kind::Decimal : Kind::Whole);
+    for (QLineEdit* field : {ui_->CLEdit, ui_->FEdit, ui_->LFEdit})
         entryFilter_->Attach(field, Kind::Whole);
-    for (QLineEdit* field : {ui_->DimEdit5, ui_->AlphaEdit, ui_->CPEdit, ui_->CVEdit})
+    for (QLineEdit* field : {ui_->CPEdit, ui_->CVEdit})
         entryFilter_->Attach(field, Kind::Decimal);
 }
 
@@ -257,13 +259,15 @@ void TMainForm::CreateExecute() {
         ShowTankRefusal(check.tank.error(), check.faultyField);
         return;
     }
-    const GenerationOptions options = app_->BeginGeneration(Fields());
+    const Application::GenerationStart start = app_->BeginGeneration(Fields());
+    if (start.correctionDropped)
+        statusBar()->showMessage(RsQ(rs::Id::StatusCorrectionDropped), kConfirmationMs);
     TableRowsChanged();
     ResetControlledLevels();
     ui_->Table->setCursor(Qt::WaitCursor);
     ProgressForm_->Begin(RsQ(rs::Id::Computing), 0, static_cast<int>(check.tank->maxLevel + 1.0f));
     SetBusy(true);
-    generation_->Start(*check.tank, options, app_->table());
+    generation_->Start(*check.tank, start.options, app_->table());
 }
 
 std::array<TMainForm::TankTextField, 7> TMainForm::TankTextFields() const {
@@ -279,7 +283,8 @@ std::array<TMainForm::TankTextField, 7> TMainForm::TankTextFields() const {
 TankFields TMainForm::Fields() const {
     TankFields fields;
     fields.typeIndex = ui_->TypeCombo->currentIndex();
-    fields.typeName = ui_->TypeCombo->currentText().toStdString();
+    fields.typeName = fields.typeIndex < 0 ? rs::Text(rs::Id::UnknownTypeShown)
+                                           : ui_->TypeCombo->currentText().toStdString();
     for (const TankTextField& field : TankTextFields())
         fields.texts.*field.text = field.edit->text().toStdString();
     return fields;
@@ -346,7 +351,6 @@ void TMainForm::TypeComboChange() {
         return;
     const TankType& type = change->type;
 
-    ui_->TypeCombo->setEditable(false);
     const std::vector<QLineEdit*> dims = DimensionFields();
     for (QLineEdit* field : dims) {
         field->clear();
@@ -405,15 +409,11 @@ void TMainForm::ResetControlledLevels() {
 void TMainForm::EnterLoadedTableMode() {
     app_->EnterLoadedTable();
     {
+        // The list stays a pick list: no entry chosen, "Неизвестно" shown in its place.
         const QSignalBlocker blocker(ui_->TypeCombo);
-        ui_->TypeCombo->setEditable(true);
-        ui_->TypeCombo->setInsertPolicy(QComboBox::NoInsert);
+        ui_->TypeCombo->setPlaceholderText(RsQ(rs::Id::UnknownTypeShown));
         ui_->TypeCombo->setCurrentIndex(-1);
-        ui_->TypeCombo->setEditText(RsQ(rs::Id::UnknownTypeShown));
     }
-    // Typing into the list runs the type change with no entry selected.
-    connect(ui_->TypeCombo->lineEdit(), &QLineEdit::textEdited, this, &TMainForm::TypeComboChange,
-            Qt::UniqueConnection);
     for (QLineEdit* field : DimensionFields()) {
         field->clear();
         field->setEnabled(false);
@@ -430,6 +430,7 @@ void TMainForm::EnterLoadedTableMode() {
 
 void TMainForm::TableRowsChanged() {
     tableModel_->Sync();
+    MeasureForm_->TableReplaced();
     const auto& rows = app_->table().Rows();
     tableSummary_->setText(
         rows.empty() ? QString()

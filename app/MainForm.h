@@ -148,7 +148,8 @@ private:
     // The readers behind FileOpen, once the window is in loaded-table mode.
     void OpenTextFile(const std::filesystem::path& file, int step);
     void OpenWorkbook(const std::filesystem::path& file, int step);
-    void ShowLoadedHeader(const TextTableHeader& header, int step);
+    // A table read from a file becomes the table on show, in loaded-table mode.
+    void ShowOpenedTable(CalibrationTable&& table, const TextTableHeader& header, int step);
     // Runs a transfer to or from the office on a worker, the window busy meanwhile.
     template <class Work>
     auto RunOfficeTransfer(Work&& work) -> decltype(work());

@@ -54,6 +54,8 @@ void TMainForm::ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve
     if (correction) {
         app_->OfferCorrection(
             Fields(), [curve = std::move(*correction)](double level) { return curve.At(level); });
+    } else {
+        app_->WithdrawCorrection();
     }
     CreateExecute();
     statusBar()->showMessage(RsQ(rs::Id::StatusFitApplied, {std::int64_t(fit.residuals.size())}),

@@ -204,6 +204,16 @@ void TMeasureForm::PointsChanged() {
     ui_->PdfButton->setEnabled(false);
 }
 
+void TMeasureForm::TableReplaced() {
+    if (!acceptance_)
+        return;
+    acceptance_.reset();
+    ClearColumns(TableVolume, Verdict);
+    ui_->CheckSummary->clear();
+    ui_->PrintButton->setEnabled(false);
+    ui_->PdfButton->setEnabled(false);
+}
+
 void TMeasureForm::ClearColumns(int from, int to) {
     filling_ = true;
     for (int r = 0; r < ui_->Points->rowCount(); ++r) {
@@ -439,6 +449,7 @@ void TMeasureForm::CheckExecute() {
     acceptance_ = acceptance;
     checkedPoints_ = *points;
     checkedOffset_ = offset;
+    checkedTolerance_ = ui_->ToleranceEdit->text().toStdString();
     ui_->PrintButton->setEnabled(true);
     ui_->PdfButton->setEnabled(true);
 }
@@ -446,7 +457,7 @@ void TMeasureForm::CheckExecute() {
 std::vector<std::string> TMeasureForm::ReportLines() const {
     AcceptanceReportInputs inputs;
     inputs.tank = host_.tankDescription ? host_.tankDescription().toStdString() : "";
-    inputs.tolerance = ui_->ToleranceEdit->text().toStdString();
+    inputs.tolerance = checkedTolerance_;
     inputs.levelOffset = checkedOffset_;
     inputs.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     inputs.decimalSeparator = host_.app->decimalSeparator();

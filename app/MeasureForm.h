@@ -51,6 +51,8 @@ public:
     QList<QPointF> PointsOnTheCurve() const;
     // The catalogue's types in the type list, and "all types" after them.
     void ShowTankTypes();
+    // The table on show changed: a check of the one before no longer holds, and goes.
+    void TableReplaced();
 
 private:
     struct ParameterRow {
@@ -89,6 +91,8 @@ private:
     bool filling_ = false; // the grid is being filled by the window itself
     std::optional<GeometryFit> fit_;
     std::optional<TableAcceptance> acceptance_;
-    std::vector<MeasuredPoint> checkedPoints_; // as they were checked, for the report
+    // The check as it was made, for the report.
+    std::vector<MeasuredPoint> checkedPoints_;
     double checkedOffset_ = 0;
+    std::string checkedTolerance_;
 };

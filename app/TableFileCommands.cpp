@@ -49,11 +49,6 @@ std::filesystem::path PathOf(const QString& file) {
     return file.toStdString();
 }
 
-// The save dialog's filters after the text files, with the office: the workbook formats.
-constexpr office::SpreadsheetFormat kSaveFormats[] = {office::SpreadsheetFormat::Excel97,
-                                                      office::SpreadsheetFormat::Excel2007,
-                                                      office::SpreadsheetFormat::OpenDocument};
-
 // The open dialog's filters: 1 all known types (the name decides), 2 text files, then
 // workbooks (.xls, .xlsx, .ods), which need the office.
 bool IsWorkbookChoice(const Dialogs::FileChoice& choice) {
@@ -79,23 +74,24 @@ void TMainForm::FileSaveExecute() {
         RsQ(office ? rs::Id::OfficeSaveFilter : rs::Id::SaveFilter), "txt");
     if (!choice)
         return;
-    app_->RememberFolderOf(PathOf(choice->path));
+    const std::filesystem::path file = PathOf(choice->path);
+    app_->RememberFolderOf(file);
+    // The extension typed decides the format, as on the command line; the dialog adds the
+    // chosen filter's extension to a name typed without one.
     Result<> saved;
-    if (choice->filterIndex == 1) {
-        ProgressWindow progress(*ProgressForm_);
-        saved = app_->SaveTextTable(PathOf(choice->path), Fields(), progress);
-    } else if (office && choice->filterIndex >= 2 && choice->filterIndex <= 4) {
-        const auto format = kSaveFormats[choice->filterIndex - 2];
+    if (const auto format = office::SpreadsheetFormatOfName(file)) {
         CrossThreadProgress progress(*ProgressForm_);
-        saved = RunOfficeTransfer(
-            [&] { return app_->SaveWorkbook(PathOf(choice->path), format, progress); });
+        saved = RunOfficeTransfer([&] { return app_->SaveWorkbook(file, *format, progress); });
+    } else {
+        ProgressWindow progress(*ProgressForm_);
+        saved = app_->SaveTextTable(file, Fields(), progress);
     }
     if (closeWhenIdle_)
         close();
     else if (!saved)
         ShowRefusal(saved.error());
     else
-        Confirm(rs::Id::StatusSaved, PathOf(choice->path));
+        Confirm(rs::Id::StatusSaved, file);
 }
 
 void TMainForm::FileOpenExecute() {
@@ -119,9 +115,7 @@ void TMainForm::FileOpenExecute() {
         ui_->Table->unsetCursor();
         setEnabled(true);
     });
-    EnterLoadedTableMode();
-    app_->BeginOpen(PathOf(choice->path));
-    TableRowsChanged();
+    app_->RememberFolderOf(PathOf(choice->path));
 
     if (IsWorkbookChoice(*choice))
         OpenWorkbook(PathOf(choice->path), *step);
@@ -130,46 +124,49 @@ void TMainForm::FileOpenExecute() {
 }
 
 void TMainForm::OpenTextFile(const std::filesystem::path& file, int step) {
-    TextTableLoad load;
+    Application::TextTableOpening opening;
     {
         ProgressWindow progress(*ProgressForm_);
-        load = app_->OpenTextTable(file, step, progress);
+        opening = app_->OpenTextTable(file, step, progress);
     }
-    if (load.header)
-        ShowLoadedHeader(*load.header, step);
-    TableRowsChanged();
-    if (!load.outcome)
-        ShowRefusal(load.outcome.error());
-    else
-        Confirm(rs::Id::StatusOpened, file);
+    if (!opening.load.outcome) {
+        ShowRefusal(opening.load.outcome.error()); // what was on show stays
+        return;
+    }
+    ShowOpenedTable(std::move(opening.table), opening.load.header.value_or(TextTableHeader{}),
+                    step);
+    Confirm(rs::Id::StatusOpened, file);
 }
 
 void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
-    WorkbookLoad load;
+    Application::WorkbookOpening opening;
     {
         CrossThreadProgress progress(*ProgressForm_);
-        load = RunOfficeTransfer(
+        opening = RunOfficeTransfer(
             [&] { return app_->OpenWorkbook(file, step, /*showFaultyCell=*/true, progress); });
     }
-    if (load.header)
-        ShowLoadedHeader(*load.header, step);
-    TableRowsChanged();
     if (closeWhenIdle_) {
         close();
         return;
     }
-    if (!load.outcome)
-        ShowRefusal(load.outcome.error());
-    else
-        Confirm(rs::Id::StatusOpened, file);
-    if (load.repairNotSaved)
-        ShowRefusal(*load.repairNotSaved);
+    if (!opening.load.outcome) {
+        ShowRefusal(opening.load.outcome.error()); // what was on show stays
+        return;
+    }
+    ShowOpenedTable(std::move(opening.table), opening.load.header.value_or(TextTableHeader{}),
+                    step);
+    Confirm(rs::Id::StatusOpened, file);
+    if (opening.load.repairNotSaved)
+        ShowRefusal(*opening.load.repairNotSaved);
 }
 
-void TMainForm::ShowLoadedHeader(const TextTableHeader& header, int step) {
+void TMainForm::ShowOpenedTable(CalibrationTable&& table, const TextTableHeader& header, int step) {
+    EnterLoadedTableMode();
+    app_->ShowOpenedTable(std::move(table));
     ui_->DimEdit1->setText(QString::fromStdString(header.heightText));
     ui_->DimEdit5->setText(QString::fromStdString(header.fullVolumeText));
     ui_->DimEdit4->setText(QString::number(step));
+    TableRowsChanged();
 }
 
 void TMainForm::CopyRowsExecute() {

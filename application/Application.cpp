@@ -1,10 +1,12 @@
 #include "application/Application.h"
 
+#include "application/TableFolder.h"
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
 #include "fit/WorkbookPoints.h"
 #include "gauge/AccessCode.h"
 #include "platform/SettingsLocation.h"
+#include "platform/WritableFolder.h"
 #include "platform/office/uno/LibreOffice.h"
 
 #include <QLoggingCategory>
@@ -41,7 +43,7 @@ Application::Application(const ApplicationSetup& setup)
                                programDir_)),
       officeSetup_(office::uno::DefaultOfficeSetup(settings_.officeProgram())),
       officeFound_(office::uno::FindOffice(officeSetup_).has_value()),
-      tableDir_(programDir_ / "tables"),
+      tableDir_(FirstTableFolder(settings_, programDir_, setup.documentsDir)),
       defaultAccessCode_(gauge::DefaultAccessCode(settings_.accessCodeText())) {
     table_.vesselCount = 1;
     access_.accessCode = defaultAccessCode_;
@@ -78,15 +80,19 @@ bool SameTank(const TankFields& a, const TankFields& b) {
 
 } // namespace
 
-GenerationOptions Application::BeginGeneration(const TankFields& fields) {
+Application::GenerationStart Application::BeginGeneration(const TankFields& fields) {
     table_.ClearRows();
-    GenerationOptions options;
-    options.decimalSeparator = decimalSeparator_;
-    options.kPrecision = settings_.kPrecision();
-    if (offeredCorrection_ && SameTank(offeredCorrection_->fields, fields))
-        options.volumeCorrection = std::move(offeredCorrection_->correction);
-    offeredCorrection_.reset();
-    return options;
+    GenerationStart start;
+    start.options.decimalSeparator = decimalSeparator_;
+    start.options.kPrecision = settings_.kPrecision();
+    if (offeredCorrection_ && SameTank(offeredCorrection_->fields, fields)) {
+        // Kept for the next calculation of the same tank (another step, say).
+        start.options.volumeCorrection = offeredCorrection_->correction;
+    } else if (offeredCorrection_) {
+        offeredCorrection_.reset();
+        start.correctionDropped = true;
+    }
+    return start;
 }
 
 void Application::OfferCorrection(const TankFields& fields,
@@ -112,25 +118,46 @@ int Application::TypeIndexOfCode(int code) const {
     return found == tankTypes_.end() ? -1 : static_cast<int>(found - tankTypes_.begin());
 }
 
+// The refusal names the folder in the interface language, where the system's reason would
+// come in the system's.
+Result<> Application::CheckSaveFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+    if (std::filesystem::is_directory(folder) && !CanWriteIn(folder))
+        return Refuse(rs::Id::FolderNotWritable, {folder.string()});
+    return {};
+}
+
 void Application::RememberFolderOf(const std::filesystem::path& file) {
     tableDir_ = std::filesystem::absolute(file).parent_path();
+    // A settings file that cannot be written only loses the folder for the next start.
+    (void)settings_.SaveTableFolder(tableDir_);
 }
 
 Result<> Application::SaveTextTable(const std::filesystem::path& file, const TankFields& fields,
                                     FileProgress& progress) const {
+    if (auto writable = CheckSaveFolder(file); !writable)
+        return writable;
     return WriteTextTable(file, fields.texts.height, fields.texts.fullVolume, table_,
                           decimalSeparator_, progress);
 }
 
-void Application::BeginOpen(const std::filesystem::path& file) {
-    EnterLoadedTable();
-    table_.ClearRows();
-    RememberFolderOf(file);
+void Application::EnterLoadedTable() {
+    shownTypeIndex_ = -1;
+    offeredCorrection_.reset();
 }
 
-TextTableLoad Application::OpenTextTable(const std::filesystem::path& file, std::int32_t step,
-                                         FileProgress& progress) {
-    return ReadTextTable(file, step, {decimalSeparator_, settings_.kPrecision()}, table_, progress);
+Application::TextTableOpening Application::OpenTextTable(const std::filesystem::path& file,
+                                                         std::int32_t step,
+                                                         FileProgress& progress) {
+    TextTableOpening opening;
+    opening.load = ReadTextTable(file, step, {decimalSeparator_, settings_.kPrecision()},
+                                 opening.table, progress);
+    return opening;
+}
+
+void Application::ShowOpenedTable(CalibrationTable&& table) {
+    EnterLoadedTable();
+    table_ = std::move(table);
 }
 
 std::filesystem::path Application::WorkbookTemplate() const {
@@ -139,6 +166,8 @@ std::filesystem::path Application::WorkbookTemplate() const {
 
 Result<> Application::SaveWorkbook(const std::filesystem::path& file,
                                    office::SpreadsheetFormat format, FileProgress& progress) const {
+    if (auto writable = CheckSaveFolder(file); !writable)
+        return writable;
     auto office = ReachForWorkbooks(officeSetup_);
     if (!office)
         return std::unexpected(office.error());
@@ -149,20 +178,23 @@ Result<> Application::SaveWorkbook(const std::filesystem::path& file,
     return saved;
 }
 
-WorkbookLoad Application::OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
-                                       bool showFaultyCell, FileProgress& progress) {
-    table_.ClearRows();
+Application::WorkbookOpening Application::OpenWorkbook(const std::filesystem::path& file,
+                                                       std::int32_t step, bool showFaultyCell,
+                                                       FileProgress& progress) {
+    WorkbookOpening opening;
     auto office = ReachForWorkbooks(officeSetup_);
-    if (!office)
-        return {{}, std::unexpected(office.error()), {}, {}};
-    WorkbookLoad load = ReadWorkbook(
-        **office, file, {step, {decimalSeparator_, settings_.kPrecision()}, showFaultyCell}, table_,
-        progress);
-    if (!load.outcome)
-        LogOfficeReason(load.outcome.error());
-    if (load.repairNotSaved)
-        LogOfficeReason(*load.repairNotSaved);
-    return load;
+    if (!office) {
+        opening.load.outcome = std::unexpected(office.error());
+        return opening;
+    }
+    opening.load = ReadWorkbook(**office, file,
+                                {step, {decimalSeparator_, settings_.kPrecision()}, showFaultyCell},
+                                opening.table, progress);
+    if (!opening.load.outcome)
+        LogOfficeReason(opening.load.outcome.error());
+    if (opening.load.repairNotSaved)
+        LogOfficeReason(*opening.load.repairNotSaved);
+    return opening;
 }
 
 std::filesystem::path Application::CertificateTemplate() const {
@@ -188,6 +220,7 @@ CertificateFields Application::CertificateFieldsFor(const TankFields& fields,
     certificate.step = fields.texts.step;
     certificate.fullVolume = fields.texts.fullVolume;
     certificate.providedByCustomer = providedByCustomer;
+    certificate.decimalSeparator = decimalSeparator_;
     return certificate;
 }
 

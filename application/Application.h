@@ -38,6 +38,9 @@ struct ApplicationSetup {
     std::filesystem::path programDir; // table.ini and the data folders are here
     bool userLanguageIsRussian = true;
     char decimalSeparator = '.'; // of the user's locale
+    // Where an installed program (settings in the user's folder) saves tables until the user
+    // has chosen a folder; the system's documents folder when empty.
+    std::filesystem::path documentsDir;
 };
 
 // The tank fields of the main window as typed, with the type list's entry.
@@ -75,8 +78,8 @@ public:
     // The entry `index` becomes the type the inputs are set up for, and the table on show
     // is withdrawn. Nothing for the type already shown or an index outside the list.
     std::optional<TypeChange> SelectType(int index);
-    // A table from a file or a gauge is on show: no type.
-    void EnterLoadedTable() { shownTypeIndex_ = -1; }
+    // A table from a file or a gauge is on show: no type, and no correction for the fields.
+    void EnterLoadedTable();
     // The blank picture shown for a loaded table.
     std::filesystem::path BlankPicturePath() const;
 
@@ -88,14 +91,22 @@ public:
         TankInputField faultyField = nullptr; // where a refusal is corrected
     };
     TankCheck CheckTank(const TankFields& fields) const;
-    // How the table of a checked tank is generated (separator, precision, and a correction
+    // How the table of a checked tank is generated (separator, precision, and the correction
     // by measurements offered for exactly these fields); the rows on show are withdrawn
     // meanwhile.
-    GenerationOptions BeginGeneration(const TankFields& fields = {});
-    // A table corrected by measurements: the next generation for these fields (the same type,
+    struct GenerationStart {
+        GenerationOptions options;
+        // A correction was offered for other fields: it is gone, and the user is told.
+        bool correctionDropped = false;
+    };
+    GenerationStart BeginGeneration(const TankFields& fields = {});
+    // A table corrected by measurements: every generation for these fields (the same type,
     // H, L, L1, tilt and vessel count; the step may differ) adds `correction` (m³ at a level)
-    // to its volumes. Any generation takes the offer away, so a changed field never gets it.
+    // to its volumes. A generation for other fields, or a table from a file or a gauge, takes
+    // the offer away, so a changed field never gets it.
     void OfferCorrection(const TankFields& fields, std::function<double(double)> correction);
+    // A fit taken without its correction: an earlier offer must not reach its table.
+    void WithdrawCorrection() { offeredCorrection_.reset(); }
     // Measured points from a text file or, through the office, a workbook.
     Result<std::vector<MeasuredPoint>> LoadMeasuredPoints(const std::filesystem::path& file);
     // The catalogue entry of a geometry code (the first), or -1.
@@ -103,15 +114,25 @@ public:
     void AcceptGeneratedTable(CalibrationTable&& table) { table_ = std::move(table); }
 
     // --- The table files.
-    // Remembers the folder of a chosen file, where the next dialog opens.
+    // Remembers the folder of a chosen file, where the next dialog opens (also at the next
+    // start).
     void RememberFolderOf(const std::filesystem::path& file);
     void RememberOpenedName(std::string name) { lastOpenName_ = std::move(name); }
+    // A file is saved only where files can be made: refused naming the folder otherwise (the
+    // table savers ask it themselves).
+    static Result<> CheckSaveFolder(const std::filesystem::path& file);
     Result<> SaveTextTable(const std::filesystem::path& file, const TankFields& fields,
                            FileProgress& progress) const;
-    // Opening a file withdraws the rows on show (a loaded table has no type).
-    void BeginOpen(const std::filesystem::path& file);
-    TextTableLoad OpenTextTable(const std::filesystem::path& file, std::int32_t step,
-                                FileProgress& progress);
+    // Opening a file reads it into a table of its own: the table on show, the type and the
+    // fields stay as they are until a load succeeds and ShowOpenedTable takes its table.
+    struct TextTableOpening {
+        TextTableLoad load;
+        CalibrationTable table;
+    };
+    TextTableOpening OpenTextTable(const std::filesystem::path& file, std::int32_t step,
+                                   FileProgress& progress);
+    // The table of a successful load becomes the table on show (a loaded table has no type).
+    void ShowOpenedTable(CalibrationTable&& table);
 
     // --- Workbooks, through the office suite. These may run on a worker thread; the table
     // must not change meanwhile.
@@ -123,9 +144,14 @@ public:
     Result<> SaveWorkbook(const std::filesystem::path& file, office::SpreadsheetFormat format,
                           FileProgress& progress) const;
     // `showFaultyCell`: a workbook that fails to load stays open in the office, shown with
-    // the faulty cell selected (where the office has a display).
-    WorkbookLoad OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
-                              bool showFaultyCell, FileProgress& progress);
+    // the faulty cell selected (where the office has a display). As for a text file, the
+    // table read is shown only by ShowOpenedTable (on the window's thread).
+    struct WorkbookOpening {
+        WorkbookLoad load;
+        CalibrationTable table;
+    };
+    WorkbookOpening OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
+                                 bool showFaultyCell, FileProgress& progress);
 
     // --- The certificate (through the office suite, as the workbooks).
     // The template: "tables/<language>_template.dot".

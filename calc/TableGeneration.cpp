@@ -76,5 +76,10 @@ bool GenerateTable(const Tank& tank, const GenerationOptions& options, Calibrati
     table.levelSteps = tank.maxLevel / tank.step;
     table.startLevel = 0;
     table.vesselCount = tank.vesselCount;
+    table.origin = {};
+    table.origin.tiltDeg = tank.tiltDeg;
+    table.origin.vesselCount = tank.vesselCount;
+    table.origin.exactMethod = options.method == VolumeMethod::Exact;
+    table.origin.correctedByMeasurements = bool(options.volumeCorrection);
     return true;
 }

@@ -91,6 +91,8 @@ public:
 
         const TankDimensions given = d;
         const DerivationResult derivation = DeriveDimensions(code_, d);
+        if (derivation == DerivationResult::Done)
+            KeepDerivedAsShown(given, d);
         ShowDerived(given, d);
         if (derivation != DerivationResult::Done || !Usable(d))
             return Fail(rs::Id::ValuesInvalid, {}, DerivationFault(given));
@@ -181,17 +183,50 @@ private:
         return &TankInputTexts::height;
     }
 
+    static bool Derived(double given, double now) {
+        return given == 0 && std::isfinite(now) && now != 0;
+    }
+
+    // A derived dimension is shown to a tenth of a millimetre, and the table is made for the
+    // tank as shown: the dimension takes its shown value and the volume follows from it. Should
+    // the rounded tank not be buildable (an end a hair too long for its cone), the exact values
+    // stay and are shown with every digit.
+    void KeepDerivedAsShown(const TankDimensions& given, TankDimensions& d) {
+        TankDimensions shown = d;
+        const auto round = [](double x) {
+            return double(float(std::round(x * kDerivedPerMm) / kDerivedPerMm));
+        };
+        bool rounded = false;
+        if (Derived(given.radius, d.radius)) {
+            shown.radius = double(float(round(2 * d.radius) * 0.5));
+            rounded = true;
+        }
+        for (double TankDimensions::*member :
+             {&TankDimensions::shellLength, &TankDimensions::headLength}) {
+            if (Derived(given.*member, d.*member)) {
+                shown.*member = round(d.*member);
+                rounded = true;
+            }
+        }
+        if (!rounded)
+            return;
+        exactDerived_ = DeriveDimensions(code_, shown) != DerivationResult::Done || !Usable(shown);
+        if (!exactDerived_)
+            d = shown;
+    }
+
     void ShowDerived(const TankDimensions& given, const TankDimensions& d) {
         TankInputTexts& t = out_.texts;
-        const auto shown = [](double was, double now) {
-            return was == 0 && std::isfinite(now) && now != 0;
+        const auto text = [&](double value) {
+            return exactDerived_ ? numtext::FormatGeneral(value, separator_)
+                                 : numtext::FormatFixedTrimmed(value, 1, separator_);
         };
-        if (shown(given.radius, d.radius))
-            t.height = numtext::FormatFixed(2 * d.radius, 0, separator_);
-        if (shown(given.shellLength, d.shellLength))
-            t.shellLength = numtext::FormatFixed(d.shellLength, 0, separator_);
-        if (shown(given.headLength, d.headLength))
-            t.headLength = numtext::FormatFixed(d.headLength, 0, separator_);
+        if (Derived(given.radius, d.radius))
+            t.height = text(2 * d.radius);
+        if (Derived(given.shellLength, d.shellLength))
+            t.shellLength = text(d.shellLength);
+        if (Derived(given.headLength, d.headLength))
+            t.headLength = text(d.headLength);
     }
 
     // Every dimension the code uses is a positive number; a tank with no height is refused.
@@ -214,13 +249,20 @@ private:
         return tiltDeg > 0 && std::tan(a) < 2 * d.radius / d.shellLength;
     }
 
+    static constexpr double kDerivedPerMm = 10; // a derived dimension's digits: tenths of a mm
+
     int code_;
     char separator_;
+    bool exactDerived_ = false; // the derived dimensions could not be kept as rounded
     Tank tank_;
     PreparedTank out_;
 };
 
 } // namespace
+
+bool TakesDecimals(TankInputField field) {
+    return field != &TankInputTexts::step && field != &TankInputTexts::vesselCount;
+}
 
 PreparedTank PrepareTank(int code, const TankInputTexts& texts, char decimalSeparator) {
     return Preparation(code, texts, decimalSeparator).Run();

@@ -21,6 +21,11 @@ struct TankInputTexts {
 
 using TankInputField = std::string TankInputTexts::*;
 
+// Whether a field takes a number with decimals: the dimensions, the volume and the tilt do (a
+// fitted tank's dimensions and a file's height have them); the step and the vessel count are
+// whole numbers. The window's key filters and every command that reads the fields follow it.
+bool TakesDecimals(TankInputField field);
+
 struct PreparedTank {
     TankInputTexts texts; // what the fields show now, also after a refusal
     Result<Tank> tank;    // the complete tank, or the message the run stops with

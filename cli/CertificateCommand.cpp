@@ -55,6 +55,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     std::vector<std::string> rest = args;
     CertificateFields fields;
     fields.providedByCustomer = std::erase(rest, "--provided") > 0;
+    fields.decimalSeparator = context.decimalSeparator;
     CalibrationTable table;
     std::string out;
     office::DocumentFormat format{};

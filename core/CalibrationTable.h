@@ -14,6 +14,23 @@ struct TableRow {
     std::string volume;  // m³, KPrecision decimals
     std::string k;       // m³/mm, KPrecision decimals
     std::string percent; // one decimal
+
+    bool operator==(const TableRow&) const = default;
+};
+
+// How a table was made, so that a document handed to a customer names every input behind it.
+struct TableOrigin {
+    enum class Source { Computed, TextFile, Workbook, Gauge };
+    Source source = Source::Computed;
+    std::string fileName;  // a table from a file: the file's name
+    int gaugeAddress = -1; // a table from a gauge: its address, when known
+    // A computed table: the inputs beside the fields' dimensions.
+    double tiltDeg = 0;
+    int vesselCount = 1;
+    bool exactMethod = false; // closed forms and quadrature rather than the Simpson integrals
+    bool correctedByMeasurements = false;
+
+    bool operator==(const TableOrigin&) const = default;
 };
 
 class CalibrationTable {
@@ -30,6 +47,7 @@ public:
     float maxLevel = 0.0f;        // highest level of the tank, mm
     std::uint16_t startLevel = 0; // level of the first point, mm
     std::int32_t vesselCount = 1; // communicating vessels, at least 1
+    TableOrigin origin;
 
     bool IsPresent() const { return levelSteps != 0.0f; }
 

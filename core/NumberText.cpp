@@ -112,6 +112,19 @@ std::string FormatFixed(long double value, int decimals, char decimalSeparator) 
     return out;
 }
 
+std::string FormatFixedTrimmed(long double value, int decimals, char decimalSeparator) {
+    std::string shown = FormatFixed(value, decimals, decimalSeparator);
+    // The general form of a huge value has an exponent, whose zeros are digits.
+    if (decimals <= 0 || shown.find(decimalSeparator) == std::string::npos ||
+        shown.find('E') != std::string::npos)
+        return shown;
+    while (shown.back() == '0')
+        shown.pop_back();
+    if (shown.back() == decimalSeparator)
+        shown.pop_back();
+    return shown;
+}
+
 std::string FormatGeneral(long double value, char decimalSeparator) {
     if (std::isnan(value))
         return "NAN";

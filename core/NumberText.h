@@ -15,6 +15,9 @@ namespace numtext {
 // Magnitudes of 1e15 and above fall back to the general form.
 std::string FormatFixed(long double value, int decimals, char decimalSeparator);
 
+// Fixed notation without the zeros at its end: 2400.0 shows as "2400", 2395.20 as "2395,2".
+std::string FormatFixedTrimmed(long double value, int decimals, char decimalSeparator);
+
 // Shortest form with at most 15 significant digits: "2000", "0,5", "1E-6".
 std::string FormatGeneral(long double value, char decimalSeparator);
 

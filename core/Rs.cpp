@@ -289,6 +289,18 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::CheckColumnAllowed, "_EXT_CHECK_COLUMN_ALLOWED", "Допуск, л"},
     {Id::CheckColumnResult, "_EXT_CHECK_COLUMN_RESULT", "Итог"},
     {Id::StatusFitApplied, "_EXT_STATUS_FIT_APPLIED", "Размеры подобраны по %d точкам измерений"},
+    {Id::StatusCorrectionDropped, "_EXT_STATUS_CORRECTION_DROPPED",
+     "Поправка по измерениям снята: поля резервуара изменены"},
+    {Id::FolderNotWritable, "_EXT_FOLDER_NOT_WRITABLE",
+     "Нет прав на запись в папку %s. Выберите другую папку."},
+    {Id::OriginTilt, "_EXT_ORIGIN_TILT", "УГОЛ НАКЛОНА: %s град"},
+    {Id::OriginVessels, "_EXT_ORIGIN_VESSELS", "СООБЩАЮЩИЕСЯ СОСУДЫ: %s шт"},
+    {Id::OriginExactMethod, "_EXT_ORIGIN_EXACT_METHOD", "Метод расчета: точные формулы"},
+    {Id::OriginCorrected, "_EXT_ORIGIN_CORRECTED", "Объемы исправлены по результатам измерений"},
+    {Id::OriginFromFile, "_EXT_ORIGIN_FROM_FILE", "Таблица загружена из файла %s"},
+    {Id::OriginFromGauge, "_EXT_ORIGIN_FROM_GAUGE", "Таблица считана из датчика %s, адрес %d"},
+    {Id::OriginFromGaugeNoAddress, "_EXT_ORIGIN_FROM_GAUGE_NO_ADDRESS",
+     "Таблица считана из датчика %s"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -213,6 +213,15 @@ enum class Id {
     CheckColumnAllowed,
     CheckColumnResult,
     StatusFitApplied,
+    StatusCorrectionDropped,
+    FolderNotWritable,
+    OriginTilt,
+    OriginVessels,
+    OriginExactMethod,
+    OriginCorrected,
+    OriginFromFile,
+    OriginFromGauge,
+    OriginFromGaugeNoAddress,
     Count
 };
 

@@ -134,6 +134,7 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     table.maxLevel = maxLevel;
     table.step = static_cast<float>(step);
     table.stepMm = step;
+    table.origin = {TableOrigin::Source::TextFile, file.filename().string()};
     load.header = TextTableHeader{header.first, header.second};
 
     if (auto read =

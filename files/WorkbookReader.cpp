@@ -238,6 +238,7 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
     progress.Hide();
     if (header) {
         load.header = std::move(*header);
+        table.origin = {TableOrigin::Source::Workbook, file.filename().string()};
         (void)(*workbook)->Close();
         return load;
     }

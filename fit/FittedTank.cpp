@@ -10,14 +10,7 @@ TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator) {
     const auto text = [&](FitParameter p, int decimals) {
         if (!fit.Find(p))
             return std::string();
-        std::string shown = numtext::FormatFixed(fit.Value(p), decimals, decimalSeparator);
-        if (shown.find(decimalSeparator) == std::string::npos)
-            return shown;
-        while (shown.back() == '0')
-            shown.pop_back();
-        if (shown.back() == decimalSeparator)
-            shown.pop_back();
-        return shown;
+        return numtext::FormatFixedTrimmed(fit.Value(p), decimals, decimalSeparator);
     };
     texts.height = text(FitParameter::Height, 1);
     texts.shellLength = text(FitParameter::ShellLength, 1);

@@ -16,7 +16,7 @@ ReadExchange::ReadExchange(std::uint8_t address, LinkState& link, CalibrationTab
       fill_(table, kPrecision, decimalSeparator) {}
 
 void ReadExchange::BeginTable() {
-    fill_.Begin();
+    fill_.Begin(address_);
     tableBegun_ = true;
     target_.TableBegun();
 }

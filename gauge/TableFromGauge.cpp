@@ -20,10 +20,11 @@ int MaxPointsRead() {
 TableFromGauge::TableFromGauge(CalibrationTable& table, int kPrecision, char decimalSeparator)
     : table_(table), kPrecision_(kPrecision), separator_(decimalSeparator) {}
 
-void TableFromGauge::Begin() {
+void TableFromGauge::Begin(std::uint8_t address) {
     // The table on show goes as the read begins: until the gauge tells its point count there
     // is no table, whatever the one before held.
     Withdraw();
+    table_.origin = {TableOrigin::Source::Gauge, {}, address};
     readLevel_ = 0;
 }
 

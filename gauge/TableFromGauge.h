@@ -19,8 +19,9 @@ public:
     TableFromGauge(CalibrationTable& table, int kPrecision, char decimalSeparator);
 
     // Removes the rows and with them the table (it is no longer present); the step, volume
-    // and levels stay until the gauge's values replace them.
-    void Begin();
+    // and levels stay until the gauge's values replace them. The table is the gauge's at
+    // `address`.
+    void Begin(std::uint8_t address);
     // Refused when the count is not a whole number of points the table can hold.
     Result<> AcceptPointCount(float count);
     // The 12 header bytes; refused when the step is unusable.

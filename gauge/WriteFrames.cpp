@@ -18,7 +18,7 @@ Bytes TableHeaderFrame(std::uint8_t address, const WritePreparation& data) {
     AppendLittleEndian16(body, 0x0000);
     AppendFloat24(body, static_cast<float>(data.startLevel * 0.001));
     AppendFloat24(body, static_cast<float>(static_cast<double>(data.stepMm) * 0.001));
-    AppendFloat24(body, static_cast<float>(data.heightMm * 0.001));
+    AppendFloat24(body, static_cast<float>(data.height * 0.001));
     AppendFloat24(body, data.fullVolume);
     return StandardRequest(address, command::WriteMemory, body);
 }
@@ -74,7 +74,7 @@ Bytes ImageBlockFrame(std::uint8_t address, const WritePreparation& data, int bl
 Bytes ImageFinishFrame(std::uint8_t address, const WritePreparation& data) {
     Bytes body;
     // The limits keep the height within 6553 mm; computed wide all the same.
-    AppendBigEndian16(body, static_cast<std::uint16_t>(std::int64_t{data.heightMm} * 10));
+    AppendBigEndian16(body, static_cast<std::uint16_t>(std::llround(data.height * 10.0) & 0xFFFF));
     AppendBigEndian16(body,
                       static_cast<std::uint16_t>(std::llrint(data.tankVolume * 100.0) & 0xFFFF));
     return BlockRequest(command::FinishTable, address, body);

@@ -153,11 +153,14 @@ PreparationResult PrepareWrite(const WriteInputs& inputs) {
         data.pointVolumes24.push_back(EncodeFloat24(volume));
     }
 
-    const auto height = numtext::ParseInt(inputs.heightText);
-    if (!height) {
+    // The height takes decimals as every dimension field does (a fitted tank's, a file's).
+    const auto height = numtext::ParseFloat(inputs.heightText, inputs.decimalSeparator);
+    if (!height || !std::isfinite(*height)) {
         return NotANumber(inputs.heightText);
     }
-    data.heightMm = *height;
+    data.height = static_cast<double>(*height);
+    constexpr long double widest = std::numeric_limits<std::int32_t>::max();
+    data.heightMm = static_cast<std::int32_t>(std::llround(std::clamp(*height, -widest, widest)));
     data.heightText = inputs.heightText;
     data.tankVolume = inputs.tankVolume;
     if (data.heightMm <= 6000 || inputs.tankVolume <= 99.99) {

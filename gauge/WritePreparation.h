@@ -18,7 +18,7 @@ inline constexpr int kScaledLimit = 9999;
 
 struct WriteInputs {
     const CalibrationTable& table;
-    std::string heightText;     // main window's height field (DimEdit1), whole mm
+    std::string heightText;     // main window's height field (DimEdit1), mm
     std::string fullVolumeText; // main window's full-volume field (DimEdit5), m³
     double tankVolume = 0.0;    // full volume of the tank as last computed or read, m³
     char decimalSeparator = ',';
@@ -37,8 +37,9 @@ struct WritePreparation {
     std::string fullVolumeText; // VEdit
     std::string pointsText;     // NEdit
     std::string stepText;       // SEdit
-    std::int32_t heightMm = 0;
-    std::int64_t stepMm = 0; // level of row 1 less level of row 0, whatever they are
+    double height = 0;          // mm, as the height field gives it (decimals kept)
+    std::int32_t heightMm = 0;  // the height to the nearest whole mm
+    std::int64_t stepMm = 0;    // level of row 1 less level of row 0, whatever they are
     float fullVolume = 0.0f;
     std::uint16_t startLevel = 0; // the first level, when the table's 16 bits hold it
     double tankVolume = 0.0;

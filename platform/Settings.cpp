@@ -21,6 +21,7 @@ constexpr std::string_view kStopBitsKey = "STOP_BITS";
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kGeometryKey = "GEOMETRY";
 constexpr std::string_view kColumnsKey = "COLUMNS";
+constexpr std::string_view kTableFolderKey = "TABLE_FOLDER";
 
 std::string UpperAscii(std::string text) {
     for (auto& c : text) {
@@ -126,6 +127,14 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
             return width >= kNarrowestColumn && width <= kWidestColumn;
         }))
         columnWidths_ = *columns;
+    if (std::filesystem::path folder = file_.ReadString(kWindow, kTableFolderKey, "");
+        folder.is_absolute())
+        tableFolder_ = std::move(folder);
+}
+
+Result<> Settings::SaveTableFolder(const std::filesystem::path& folder) {
+    tableFolder_ = folder;
+    return file_.WriteString(kWindow, kTableFolderKey, folder.string());
 }
 
 std::string Settings::ChooseLanguage(std::string_view userDefault) {

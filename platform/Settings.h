@@ -84,6 +84,10 @@ public:
     const std::string& windowGeometry() const { return windowGeometry_; }
     const std::vector<int>& columnWidths() const { return columnWidths_; }
     Result<> SaveWindowPlacement(std::string_view geometry, const std::vector<int>& columns);
+    // TABLE_FOLDER: the folder of the table file last saved or opened, where the file dialogs
+    // open next; empty when missing or not an absolute path.
+    const std::filesystem::path& tableFolder() const { return tableFolder_; }
+    Result<> SaveTableFolder(const std::filesystem::path& folder);
 
 private:
     IniFile file_;
@@ -96,4 +100,5 @@ private:
     std::string windowGeometry_;
     GaugeLine lastGaugeLine_;
     std::vector<int> columnWidths_;
+    std::filesystem::path tableFolder_;
 };

@@ -1,19 +1,9 @@
 #include "platform/SettingsLocation.h"
 
+#include "platform/WritableFolder.h"
+
 #include <QStandardPaths>
 #include <QString>
-#include <QTemporaryFile>
-
-namespace {
-
-// Whether a file can be made in `dir`: the one test that holds for every way a folder may be
-// closed (permissions, a read-only mount, a system folder).
-bool CanWriteIn(const std::filesystem::path& dir) {
-    QTemporaryFile probe(QString::fromStdString((dir / ".livex-write-XXXXXX").string()));
-    return probe.open();
-}
-
-} // namespace
 
 std::filesystem::path ShippedSettingsFile(const std::filesystem::path& programDir) {
     return programDir / "table.ini";

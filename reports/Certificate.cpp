@@ -1,5 +1,6 @@
 #include "reports/Certificate.h"
 
+#include "core/OriginTexts.h"
 #include "core/Rs.h"
 
 namespace {
@@ -35,7 +36,14 @@ Result<> PadToWholeSheets(office::TextDocument& document) {
 Result<> Fill(office::TextDocument& document, const CertificateFields& fields,
               const CalibrationTable& table, FileProgress& progress) {
     int position = 0;
-    for (const BookmarkText& bookmark : CertificateBookmarks(fields)) {
+    for (const BookmarkText& bookmark : CertificateBookmarks(fields, table.origin)) {
+        if (bookmark.optional) {
+            const auto present = document.HasBookmark(bookmark.bookmark);
+            if (!present)
+                return std::unexpected(present.error());
+            if (!*present)
+                continue;
+        }
         if (auto inserted = document.InsertAtBookmark(bookmark.bookmark, bookmark.text); !inserted)
             return inserted;
         progress.SetPosition(++position);
@@ -49,7 +57,8 @@ Result<> Fill(office::TextDocument& document, const CertificateFields& fields,
 
 } // namespace
 
-std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields) {
+std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields,
+                                               const TableOrigin& origin) {
     std::vector<BookmarkText> bookmarks;
     bookmarks.push_back(
         {"TAB_INFO", rs::Text(fields.providedByCustomer ? rs::Id::OriginSuppliedByCustomer
@@ -63,6 +72,13 @@ std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields) 
     bookmarks.push_back({"T_HD", FieldText(fields.headLength)});
     bookmarks.push_back({"T_STEP", FieldText(fields.step)});
     bookmarks.push_back({"T_VOL", FieldText(fields.fullVolume)});
+    std::string notes;
+    for (const std::string& note : TableOriginNotes(origin))
+        notes += (notes.empty() ? "" : "; ") + note;
+    bookmarks.push_back(
+        {"T_TILT", FieldText(OriginTiltText(origin, fields.decimalSeparator).value_or("")), true});
+    bookmarks.push_back({"T_VESSELS", FieldText(OriginVesselsText(origin).value_or("")), true});
+    bookmarks.push_back({"T_NOTES", FieldText(notes), true});
     return bookmarks;
 }
 

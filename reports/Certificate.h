@@ -27,17 +27,24 @@ struct CertificateFields {
     std::string step;
     std::string fullVolume;
     bool providedByCustomer = false;
+    char decimalSeparator = '.'; // of the texts the certificate makes itself (the tilt)
 };
 
 struct BookmarkText {
     std::string bookmark;
     std::string text;
+    // Filled only where the template has the bookmark: an older template without it still
+    // makes a certificate.
+    bool optional = false;
 };
 
 // The bookmarks to fill, in the order they are filled, with their texts: the origin sentence
-// at TAB_INFO, then T_TYPE and T_DN (for a table with a type), T_H, T_L, T_HD, T_STEP, T_VOL.
-// An empty field is written as one space.
-std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields);
+// at TAB_INFO, then T_TYPE and T_DN (for a table with a type), T_H, T_L, T_HD, T_STEP, T_VOL;
+// then, where the template has them, what else made the table: T_TILT (degrees) and T_VESSELS
+// of a computed table, and T_NOTES (its method, a correction by measurements, or the file or
+// gauge it came from). An empty text is written as one space.
+std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields,
+                                               const TableOrigin& origin);
 
 // The rows as the list view shows them (level, volume, K, percentage), under the headings.
 office::TextTable CertificateTable(const CalibrationTable& table);

@@ -1,5 +1,6 @@
 #include "reports/ReportLayout.h"
 
+#include "core/OriginTexts.h"
 #include "core/Rs.h"
 #include "reports/PrintRow.h"
 
@@ -7,7 +8,8 @@ namespace {
 
 using rs::Id;
 
-const std::string kRule(80, ' '); // drawn underlined, it rules a line across the page
+const std::string kRule(80, ' ');    // drawn underlined, it rules a line across the page
+constexpr int kFirstOriginLine = 45; // below the notice
 
 void Add(ReportPage& page, int number, std::string text, bool bold = false,
          bool underlined = false) {
@@ -59,6 +61,12 @@ ReportPage TitlePage(const ReportInputs& inputs, int linesPerPage) {
     Add(page, 41, rs::Text(Id::ReportNoticeLine1), true);
     Add(page, 42, rs::Text(Id::ReportNoticeLine2), true);
     Add(page, 43, rs::Text(Id::ReportNoticeLine3), true, true);
+    // What else made the table, so that the report alone lets anyone make it again.
+    if (inputs.table) {
+        int line = kFirstOriginLine;
+        for (std::string& text : TableOriginLines(inputs.table->origin, inputs.decimalSeparator))
+            Add(page, line++, std::move(text));
+    }
     Add(page, linesPerPage - 1, rs::Text(Id::ReportSignatureLine));
     return page;
 }

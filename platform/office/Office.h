@@ -91,6 +91,8 @@ class TextDocument {
 public:
     virtual ~TextDocument() = default;
 
+    // Whether the document has the bookmark.
+    virtual Result<bool> HasBookmark(const std::string& bookmark) = 0;
     // `text` goes in after whatever the bookmark holds.
     virtual Result<> InsertAtBookmark(const std::string& bookmark, const std::string& text) = 0;
     // The table goes in at the bookmark in one piece, every cell centred.

@@ -84,6 +84,11 @@ protected:
     }
 
     QString Label(const char* name) { return W<QLabel>(name)->text(); }
+    // The type list's entry, or what it shows in place of one.
+    QString ShownType() {
+        auto* combo = W<QComboBox>("TypeCombo");
+        return combo->currentIndex() < 0 ? combo->placeholderText() : combo->currentText();
+    }
 
     TestProgramDir dir_;
     RecordingMessageService messages_;
@@ -220,11 +225,15 @@ TEST_F(MainFormTest, EntryFiltersInBothLocales) {
         QLineEdit* tilt = W("AlphaEdit");
         QTest::keyClicks(tilt, ",5");
         EXPECT_EQ(tilt->text(), QString(separator) + "5");
+        // Dimensions take decimals (a fitted tank's have them); the step does not.
         QLineEdit* height = W("DimEdit1");
         QTest::keyClicks(height, "2a0.0-0,");
-        EXPECT_EQ(height->text(), "2000");
+        EXPECT_EQ(height->text(), QString("20") + separator + "00");
         QTest::keyClick(height, Qt::Key_Backspace);
-        EXPECT_EQ(height->text(), "200");
+        EXPECT_EQ(height->text(), QString("20") + separator + "0");
+        QLineEdit* step = W("DimEdit4");
+        QTest::keyClicks(step, "1,0.5");
+        EXPECT_EQ(step->text(), "105");
         QTest::keyClicks(W("NumEdit"), "x"); // disabled anyway; nothing typed
         EXPECT_EQ(W("NumEdit")->text(), "1");
     }
@@ -245,21 +254,26 @@ TEST_F(MainFormTest, LoadedTableModeAndTheWayBack) {
     form.EnterLoadedTableMode();
     auto* combo = W<QComboBox>("TypeCombo");
     EXPECT_EQ(form.application().shownTypeIndex(), -1);
-    EXPECT_TRUE(combo->isEditable());
-    EXPECT_EQ(combo->currentText(), "Неизвестно");
+    EXPECT_EQ(ShownType(), "Неизвестно");
     EXPECT_EQ(W("DimEdit1")->text(), "");
     for (const char* name : {"DimEdit1", "DimEdit2", "DimEdit3", "DimEdit4", "DimEdit5"})
         EXPECT_FALSE(W(name)->isEnabled()) << name;
     EXPECT_EQ(Label("DescLabel"), "");
     EXPECT_FALSE(A("Create")->isEnabled());
 
-    // Typing into the list enables Create and changes nothing else.
-    QTest::keyClicks(combo->lineEdit(), "abc");
+    // The list stays a pick list: no text can be typed into it, and the first key that moves
+    // in it chooses a type.
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(combo->lineEdit(), nullptr);
+    QTest::keyClick(combo, Qt::Key_Home);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents(); // the type change is queued
+    EXPECT_EQ(form.application().shownTypeIndex(), 0);
+    EXPECT_EQ(ShownType(), combo->itemText(0));
     EXPECT_TRUE(A("Create")->isEnabled());
-    EXPECT_FALSE(W("DimEdit1")->isEnabled());
-    EXPECT_EQ(form.application().shownTypeIndex(), -1);
+    EXPECT_TRUE(W("DimEdit1")->isEnabled());
 
-    // Choosing the entry that was shown before sets it up again.
+    // Choosing another entry sets it up.
     Choose(1);
     EXPECT_FALSE(combo->isEditable());
     EXPECT_EQ(form.application().shownTypeIndex(), 1);
@@ -356,11 +370,11 @@ TEST_F(MainFormTest, CreateRefusesBadInputWithAnEmptyTable) {
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
     EXPECT_EQ(W("DimEdit4")->text(), "0"); // the empty step counted as an unknown
 
+    // Without a type there is nothing to calculate: the command is off.
     form.EnterLoadedTableMode();
-    QTest::keyClicks(W<QComboBox>("TypeCombo")->lineEdit(), "x");
+    EXPECT_FALSE(A("Create")->isEnabled());
     A("Create")->trigger();
-    ASSERT_EQ(messages_.boxes.size(), 2u);
-    EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
+    EXPECT_EQ(messages_.boxes.size(), 1u);
 }
 
 TEST_F(MainFormTest, WrongInputNamesItsFieldAndSendsTheFocusThere) {
@@ -437,7 +451,7 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     EXPECT_EQ(dialogs_.lastFilters, "Все известные типы|*.txt|Текстовые файлы|*.txt");
     EXPECT_TRUE(form.isEnabled());
     EXPECT_EQ(form.application().shownTypeIndex(), -1);
-    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_EQ(ShownType(), "Неизвестно");
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W("DimEdit5")->text(), "18,850");
     EXPECT_EQ(W("DimEdit4")->text(), "10");
@@ -457,24 +471,40 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     }
 }
 
-TEST_F(MainFormTest, ABadFileLeavesLoadedTableModeWithoutRows) {
+// A refused open costs nothing: the table, the mode and the fields on show stay, from a
+// calculated table as from a loaded one.
+TEST_F(MainFormTest, ABadFileLeavesTheTableOnShow) {
     TMainForm& form = Form('.');
+    Choose(0);
+    Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
+    const std::vector<TableRow> generated = form.application().table().Rows();
+    const QString summary = W<QLabel>("TableSummary")->text();
     const auto file = dir_.path() / "bad.txt";
-    std::ofstream(file, std::ios::binary) << "2000\t18.85\r\n0\t0\r\n\r\n10\t1\r\n-\r\n";
-    dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 2});
-    dialogs_.steps.push_back(10);
-    A("FileOpen")->trigger();
-    ASSERT_EQ(messages_.boxes.size(), 1u);
+    for (const char* body : {"2000\t18.85\r\n0\t0\r\n\r\n10\t1\r\n-\r\n",
+                             "2000\t18.85\r\n0\t0\r\n10\t1\r\n20\tabc\r\n-\r\n"}) {
+        std::ofstream(file, std::ios::binary) << body;
+        dialogs_.files.push_back(Dialogs::FileChoice{QString::fromStdString(file.string()), 2});
+        dialogs_.steps.push_back(1);
+        A("FileOpen")->trigger();
+    }
+    ASSERT_EQ(messages_.boxes.size(), 2u);
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
     EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №2"))
         << messages_.boxes[0].text.toStdString();
-    EXPECT_EQ(form.application().table().RowCount(), 0);
+    EXPECT_TRUE(messages_.boxes[1].text.contains("Строка №3"))
+        << messages_.boxes[1].text.toStdString();
+    EXPECT_EQ(form.application().table().Rows(), generated);
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
     EXPECT_EQ(form.statusBar()->currentMessage(), ""); // a failure is no completion
-    EXPECT_EQ(W<QLabel>("TableSummary")->text(), "");
-    EXPECT_EQ(form.application().shownTypeIndex(), -1);
-    EXPECT_FALSE(A("Create")->isEnabled());
+    EXPECT_EQ(W<QLabel>("TableSummary")->text(), summary);
+    EXPECT_EQ(form.application().shownTypeIndex(), 0);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 0);
+    EXPECT_TRUE(A("Create")->isEnabled());
     EXPECT_TRUE(form.isEnabled());
-    EXPECT_EQ(W("DimEdit1")->text(), "2000"); // the header was taken before the failure
+    EXPECT_EQ(W("DimEdit2")->text(), "6000");
+    EXPECT_TRUE(W("DimEdit2")->isEnabled());
+    EXPECT_EQ(W("DimEdit4")->text(), "10");
 }
 
 TEST_F(MainFormTest, CancelledDialogsChangeNothing) {
@@ -745,18 +775,13 @@ TEST_F(MainFormTest, PrintsTheReportIntoAPdf) {
 
 TEST_F(MainFormTest, RefusedCalculationLeavesTheTableOnShow) {
     TMainForm& form = Form('.');
-    SmallTable(form);
     Choose(0);
+    SmallTable(form);
     W("DimEdit1")->setText("2000");
     W("DimEdit2")->setText("6000"); // no step
     A("Create")->trigger();
-    form.EnterLoadedTableMode();
-    SmallTable(form);
-    QTest::keyClicks(W<QComboBox>("TypeCombo")->lineEdit(), "x"); // no type
-    A("Create")->trigger();
-    ASSERT_EQ(messages_.boxes.size(), 2u);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, "Введите шаг градуировки.");
-    EXPECT_EQ(messages_.boxes[1].text, "Выберите тип резервуара.");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 3);
     EXPECT_EQ(form.application().table().RowCount(), 3);
     EXPECT_EQ(form.application().table().step, 10.0f);

@@ -2,9 +2,11 @@
 #include "calc/ExactVolume.h"
 #include "core/Rs.h"
 #include "fit/AcceptanceReport.h"
+#include "gauge/WritePreparation.h"
 #include "tests/app/MainWindowHarness.h"
 #include "tests/app/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <cmath>
@@ -121,6 +124,37 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(4) == "%PDF");
+
+    // The fitted table can be written: the write reads the fields by the same rule as the
+    // calculation (a fitted height may have decimals; the write's own tests take those).
+    auto field = [&](const char* name) {
+        return harness_.Find<QLineEdit>(name)->text().toStdString();
+    };
+    TankFields fields;
+    fields.texts.height = field("DimEdit1");
+    fields.texts.fullVolume = field("DimEdit5");
+    const auto prepared = gauge::PrepareWrite(form.application().WriteInputsFor(fields));
+    EXPECT_TRUE(prepared.data) << prepared.message;
+
+    // "Рассчитать" again with the fields as they are keeps the correction ...
+    const std::vector<TableRow> corrected = form.application().table().Rows();
+    harness_.Find<QAction>("Create")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 30000));
+    EXPECT_TRUE(form.application().table().Rows() == corrected);
+    EXPECT_NE(form.statusBar()->currentMessage().toStdString(),
+              rs::Text(rs::Id::StatusCorrectionDropped));
+    // ... and the check of the table before it no longer stands.
+    EXPECT_TRUE(W<QLabel>("CheckSummary")->text().isEmpty());
+    EXPECT_FALSE(W("PdfButton")->isEnabled());
+    EXPECT_FALSE(W("PrintButton")->isEnabled());
+    EXPECT_TRUE(grid->item(5, 7) == nullptr || grid->item(5, 7)->text().isEmpty());
+
+    // A changed dimension drops the correction, and the status bar says so.
+    harness_.Find<QLineEdit>("DimEdit1")->setText("2500");
+    harness_.Find<QAction>("Create")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 30000));
+    EXPECT_EQ(form.statusBar()->currentMessage().toStdString(),
+              rs::Text(rs::Id::StatusCorrectionDropped));
 }
 
 TEST_F(MeasureWindowTest, WrongInputIsRefusedAndChangesNothing) {

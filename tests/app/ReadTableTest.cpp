@@ -91,7 +91,8 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "3");
     A("ReadTable")->trigger();
     // The window is in loaded-table mode from "ОК" on, and busy while the rows arrive.
-    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), -1);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->placeholderText(), "Неизвестно");
     EXPECT_FALSE(A("Create")->isEnabled());
     EXPECT_FALSE(A("ReadTable")->isEnabled());
     ASSERT_TRUE(WaitForMessage(Message(rs::Id::GaugeTableRead)));
@@ -124,7 +125,8 @@ TEST_F(ReadTableTest, APortThatDoesNotOpenLeavesAnEmptyLoadedTable) {
     EXPECT_EQ(messages_.boxes[0].text,
               Message(rs::Id::PortOpenFailedNamed, {std::string("/nonexistent/livex-tty")}));
     EXPECT_EQ(form.application().table().RowCount(), 0);
-    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), -1);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->placeholderText(), "Неизвестно");
     EXPECT_TRUE(A("ReadTable")->isEnabled());
 }
 

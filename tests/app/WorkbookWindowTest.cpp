@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,7 @@ protected:
         auto* combo = W<QComboBox>("TypeCombo");
         combo->setCurrentIndex(0);
         emit combo->activated(0);
+        QApplication::processEvents(); // the type change is queued
         W("DimEdit1")->setText("2000");
         W("DimEdit2")->setText("6000");
         W("DimEdit4")->setText("10");
@@ -95,7 +97,8 @@ TEST_F(WorkbookWindowTest, ASavedWorkbookOpensAgainWithTheSameRows) {
     ASSERT_TRUE(messages_.boxes.empty()) << messages_.boxes[0].text.toStdString();
     EXPECT_TRUE(dialogs_.lastFilters.startsWith("Все известные типы|*.txt;*.xls;*.xlsx;*.ods|"));
     EXPECT_TRUE(form_->isEnabled());
-    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Неизвестно");
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), -1);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->placeholderText(), "Неизвестно");
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W("DimEdit5")->text().toStdString(),
               form_->application().table().Rows().back().volume);
@@ -106,7 +109,9 @@ TEST_F(WorkbookWindowTest, ASavedWorkbookOpensAgainWithTheSameRows) {
     EXPECT_EQ(form_->application().table().Rows()[200].percent, "100,0");
 }
 
-TEST_F(WorkbookWindowTest, AFaultyWorkbookLeavesLoadedTableModeWithoutRows) {
+// A refused open costs nothing: the table, the type and the fields on show stay.
+TEST_F(WorkbookWindowTest, AFaultyWorkbookLeavesTheTableOnShow) {
+    CreateCylinder();
     const auto file = dir_.path() / "bad.xls";
     {
         auto book = officetest::Office().OpenWorkbook(std::filesystem::path(LIVEX_TEST_DATA_DIR) /
@@ -120,10 +125,37 @@ TEST_F(WorkbookWindowTest, AFaultyWorkbookLeavesLoadedTableModeWithoutRows) {
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
     EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №12"));
-    EXPECT_EQ(form_->application().table().RowCount(), 0);
-    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
+    EXPECT_EQ(form_->application().table().RowCount(), 201);
+    EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
+    EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 0);
+    EXPECT_EQ(form_->application().shownTypeIndex(), 0);
+    EXPECT_EQ(W("DimEdit2")->text(), "6000");
+    EXPECT_TRUE(A("Create")->isEnabled());
     EXPECT_TRUE(form_->isEnabled());
     EXPECT_FALSE(form_->IsBusy());
+}
+
+// The extension typed decides the format whatever filter is chosen.
+TEST_F(WorkbookWindowTest, TheExtensionTypedDecidesTheFormatOfASave) {
+    CreateCylinder();
+    const auto workbook = dir_.path() / "tank.xlsx";
+    Choose(workbook, 1); // under "Текстовые файлы"
+    A("FileSave")->trigger();
+    ASSERT_TRUE(messages_.boxes.empty()) << messages_.boxes[0].text.toStdString();
+    auto book = officetest::Office().OpenWorkbook(workbook);
+    ASSERT_TRUE(book) << book.error().message;
+    const auto top = (*book)->Values({1, 209}, 2, 1);
+    ASSERT_TRUE(top);
+    EXPECT_EQ((*top)[0][0], office::CellValue(2000.0));
+
+    const auto text = dir_.path() / "tank.txt";
+    Choose(text, 2); // under the .xls filter
+    A("FileSave")->trigger();
+    ASSERT_TRUE(messages_.boxes.empty()) << messages_.boxes[0].text.toStdString();
+    std::ifstream in(text, std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "2000\t18,850\r");
 }
 
 // A close request during a transfer is kept until the transfer has ended; then the window

@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "application/TableFolder.h"
 #include "calc/TableGeneration.h"
 #include "platform/IniFile.h"
 #include "tests/app/TestProgramDir.h"
@@ -17,7 +18,7 @@ protected:
                       "[StringsDno]\r\nTXT1=плоские\r\n");
     }
 
-    Application Open() const { return Application({dir_.path(), true, ','}); }
+    Application Open() const { return Application({dir_.path(), true, ',', {}}); }
 
     static TankFields Cylinder(std::string height = "2000") {
         TankFields fields;
@@ -35,7 +36,7 @@ protected:
         ASSERT_TRUE(app.SelectType(fields.typeIndex) || app.shownTypeIndex() == fields.typeIndex);
         const Application::TankCheck check = app.CheckTank(fields);
         ASSERT_TRUE(check.tank) << check.tank.error().message;
-        const GenerationOptions options = app.BeginGeneration();
+        const GenerationOptions options = app.BeginGeneration().options;
         CalibrationTable table = app.table();
         ASSERT_TRUE(GenerateTable(*check.tank, options, table));
         app.AcceptGeneratedTable(std::move(table));
@@ -98,16 +99,49 @@ TEST_F(ApplicationTest, ATableSavedAndOpenedAgainKeepsItsHeaderAndRows) {
     EXPECT_FALSE(unwritable.error().message.empty());
 
     const int rows = app.table().RowCount();
-    app.BeginOpen(file);
-    EXPECT_EQ(app.shownTypeIndex(), -1);
-    EXPECT_EQ(app.table().RowCount(), 0);
-    EXPECT_EQ(app.tableDir(), dir_.path() / "tables");
-    const TextTableLoad load = app.OpenTextTable(file, 10, progress);
+    Application::TextTableOpening opening = app.OpenTextTable(file, 10, progress);
+    const TextTableLoad& load = opening.load;
     ASSERT_TRUE(load.outcome) << load.outcome.error().message;
     ASSERT_TRUE(load.header);
     EXPECT_EQ(load.header->heightText, "2000");
     EXPECT_EQ(load.header->fullVolumeText, "18,850");
+    EXPECT_EQ(opening.table.RowCount(), rows);
+    // Until it is shown, the table read is the file's own: the calculated one stays on show.
+    EXPECT_EQ(app.shownTypeIndex(), 0);
+    app.ShowOpenedTable(std::move(opening.table));
+    EXPECT_EQ(app.shownTypeIndex(), -1);
     EXPECT_EQ(app.table().RowCount(), rows);
+}
+
+// An installed program (its settings in the user's folder) opens its file dialogs in the
+// user's documents, then where the user last saved, also after a new start; a folder where no
+// file can be made is refused by name.
+TEST_F(ApplicationTest, AnInstalledProgramSavesIntoTheUsersFoldersAndNamesAClosedOne) {
+    const std::filesystem::path documents = dir_.path() / "Documents";
+    std::filesystem::create_directories(documents);
+    const std::filesystem::path userSettings = dir_.path() / "config" / "livex" / "table.ini";
+    std::filesystem::create_directories(userSettings.parent_path());
+    std::filesystem::copy_file(dir_.path() / "table.ini", userSettings);
+    EXPECT_EQ(FirstTableFolder(Settings(dir_.path() / "table.ini"), dir_.path(), documents),
+              dir_.path() / "tables");
+    EXPECT_EQ(FirstTableFolder(Settings(userSettings), dir_.path(), documents), documents);
+
+    FileProgress progress;
+    Application app = Open();
+    Create(app, Cylinder());
+    const auto closed = app.SaveTextTable("/proc/tank.txt", Cylinder(), progress);
+    ASSERT_FALSE(closed);
+    EXPECT_EQ(closed.error().message, "Нет прав на запись в папку /proc. Выберите другую папку.");
+
+    const std::filesystem::path chosen = dir_.path() / "chosen";
+    std::filesystem::create_directories(chosen);
+    app.RememberFolderOf(chosen / "tank.txt");
+    EXPECT_EQ(Open().tableDir(), chosen);
+    Settings remembered(userSettings);
+    ASSERT_TRUE(remembered.SaveTableFolder(chosen));
+    EXPECT_EQ(FirstTableFolder(Settings(userSettings), dir_.path(), documents), chosen);
+    std::filesystem::remove(chosen);
+    EXPECT_EQ(FirstTableFolder(Settings(userSettings), dir_.path(), documents), documents);
 }
 
 TEST_F(ApplicationTest, TheReportTakesTheFieldsAndTheWordsOfTheChosenType) {

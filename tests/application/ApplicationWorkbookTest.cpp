@@ -26,7 +26,7 @@ protected:
     }
 
     Application Open(char separator = ',') const {
-        return Application({dir_.path(), true, separator});
+        return Application({dir_.path(), true, separator, {}});
     }
 
     static void Create(Application& app) {
@@ -37,7 +37,7 @@ protected:
         const auto check = app.CheckTank(fields);
         ASSERT_TRUE(check.tank) << check.tank.error().message;
         CalibrationTable table = app.table();
-        ASSERT_TRUE(GenerateTable(*check.tank, app.BeginGeneration(), table));
+        ASSERT_TRUE(GenerateTable(*check.tank, app.BeginGeneration().options, table));
         app.AcceptGeneratedTable(std::move(table));
     }
 
@@ -66,9 +66,12 @@ TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryForma
         ASSERT_TRUE(saved) << saved.error().message;
 
         Application reopened = Open();
-        reopened.BeginOpen(file);
-        const WorkbookLoad load = reopened.OpenWorkbook(file, 10, false, quiet);
+        Application::WorkbookOpening opening = reopened.OpenWorkbook(file, 10, false, quiet);
+        const WorkbookLoad& load = opening.load;
         ASSERT_TRUE(load.outcome) << load.outcome.error().message;
+        EXPECT_EQ(opening.table.origin.source, TableOrigin::Source::Workbook);
+        EXPECT_EQ(opening.table.origin.fileName, name);
+        reopened.ShowOpenedTable(std::move(opening.table));
         const auto& rows = reopened.table().Rows();
         ASSERT_EQ(rows.size(), created.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -99,15 +102,15 @@ TEST_F(ApplicationWorkbookTest, TextVolumesWithTheOtherSeparatorAreRepairedInThe
                                    std::filesystem::copy_options::overwrite_existing);
         Application app = Open(',');
         FileProgress quiet;
-        app.BeginOpen(file);
-        const WorkbookLoad load = app.OpenWorkbook(file, 10, true, quiet);
+        const Application::WorkbookOpening opening = app.OpenWorkbook(file, 10, true, quiet);
+        const WorkbookLoad& load = opening.load;
         EXPECT_EQ(load.outcome.has_value(), loads);
         EXPECT_FALSE(load.repairNotSaved);
         if (loads) {
-            ASSERT_EQ(app.table().RowCount(), 4);
-            EXPECT_EQ(app.table().Rows()[1].volume, "12,500000");
+            ASSERT_EQ(opening.table.RowCount(), 4);
+            EXPECT_EQ(opening.table.Rows()[1].volume, "12,500000");
         } else {
-            EXPECT_EQ(app.table().RowCount(), 0);
+            EXPECT_EQ(opening.table.RowCount(), 0);
             // Headless: the workbook was closed and the cell is named.
             EXPECT_TRUE(load.outcome.error().message.ends_with("Ошибка в ячейке C12."));
         }
@@ -134,12 +137,11 @@ TEST_F(ApplicationWorkbookTest, WithoutTheOfficeWorkbooksAreRefusedWithTheMessag
     EXPECT_NE(saved.error().reason.find("/nonexistent/soffice"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "t.xls"));
 
-    app.BeginOpen(kWorkbookData / "text-volumes.fods");
     const WorkbookLoad load =
-        app.OpenWorkbook(kWorkbookData / "text-volumes.fods", 10, true, quiet);
+        app.OpenWorkbook(kWorkbookData / "text-volumes.fods", 10, true, quiet).load;
     ASSERT_FALSE(load.outcome);
     EXPECT_EQ(load.outcome.error().message, "Невозможно открыть Microsoft Office Excel.");
-    EXPECT_EQ(app.table().RowCount(), 0);
+    EXPECT_EQ(app.table().RowCount(), 201); // the table on show stays
 }
 
 } // namespace

@@ -15,6 +15,16 @@ TankInputTexts Texts(std::string H, std::string L, std::string L1, std::string s
     return {H, L, L1, step, V, tilt, vessels};
 }
 
+// The fields as shown make the same tank again.
+void ExpectSameTank(const Tank& tank, const PreparedTank& again) {
+    ASSERT_TRUE(again.tank) << again.tank.error().message;
+    EXPECT_EQ(again.tank->radius, tank.radius);
+    EXPECT_EQ(again.tank->shellLength, tank.shellLength);
+    EXPECT_EQ(again.tank->headLength, tank.headLength);
+    EXPECT_EQ(again.tank->fullVolume, tank.fullVolume);
+    EXPECT_EQ(again.tank->maxLevel, tank.maxLevel);
+}
+
 } // namespace
 
 TEST(TankInput, FlatCylinderGetsItsVolumeDerivedAndShown) {
@@ -166,7 +176,8 @@ struct DerivationCase {
 };
 
 // Each unknown is derived back from the capacity of a tank of H 2000, L 5000, L1 300
-// (W 3000 for code 5) and shown rounded to whole millimetres.
+// (W 3000 for code 5) and shown to a tenth of a millimetre (without the zeros at its end);
+// the tank is the one the fields show, so typing the shown values again gives the same tank.
 TEST(TankInput, UnknownDimensionComesBackFromTheCapacity) {
     const DerivationCase cases[] = {
         {0, 0}, {0, 1}, {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1},  {3, 2},  {4, 0},
@@ -188,5 +199,17 @@ TEST(TankInput, UnknownDimensionComesBackFromTheCapacity) {
                             << p.tank.error().message;
         const std::string shown[3] = {p.texts.height, p.texts.shellLength, p.texts.headLength};
         EXPECT_EQ(shown[c.unknown], expected) << "code " << c.code << " unknown " << c.unknown;
+        ExpectSameTank(*p.tank, PrepareTank(c.code, p.texts, ','));
     }
+}
+
+TEST(TankInput, ADerivedDimensionIsTheOneShownAndTheVolumeFollowsIt) {
+    // H of a 6 m flat cylinder holding 20 m³ is 2060.129… mm.
+    const PreparedTank p = PrepareTank(0, Texts("", "6000", "", "10", "20"), ',');
+    ASSERT_TRUE(p.tank) << p.tank.error().message;
+    EXPECT_EQ(p.texts.height, "2060,1");
+    EXPECT_EQ(p.tank->radius, 1030.05f);
+    EXPECT_FLOAT_EQ(p.tank->fullVolume, float(kPi * 1030.05 * 1030.05 * 6000 * 1e-9));
+    EXPECT_EQ(p.texts.fullVolume, "19,999");
+    ExpectSameTank(*p.tank, PrepareTank(0, p.texts, ','));
 }

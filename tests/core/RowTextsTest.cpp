@@ -4,11 +4,6 @@
 #include <string>
 #include <vector>
 
-// Found by argument-dependent lookup, so beside TableRow in the global namespace.
-static bool operator==(const TableRow& a, const TableRow& b) {
-    return a.level == b.level && a.volume == b.volume && a.k == b.k && a.percent == b.percent;
-}
-
 static void PrintTo(const TableRow& row, std::ostream* out) {
     *out << '{' << row.level << ", " << row.volume << ", " << row.k << ", " << row.percent << '}';
 }

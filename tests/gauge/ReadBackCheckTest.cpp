@@ -22,7 +22,7 @@ CalibrationTable Shown(int points, int startLevel = 0) {
 CalibrationTable ReadBack(const std::vector<float>& volumes) {
     CalibrationTable table;
     TableFromGauge fill(table, 6, ',');
-    fill.Begin();
+    fill.Begin(1);
     EXPECT_TRUE(fill.AcceptPointCount(static_cast<float>(volumes.size())));
     const Bytes area = test::TableArea(0.01f, 2.0f, 5.0f, volumes);
     TankHeader tank;

@@ -648,5 +648,17 @@ TEST(GaugeValueLimits, ValuesAtTheLimitsAreSentWhole) {
     EXPECT_EQ(test::Prepare(scaled, "2000", "1", 1.0).pointVolumes16[1], 65535);
 }
 
+// A fitted tank's height, or a file's, has decimals: every type takes it at its own precision.
+TEST(GaugeValueLimits, AHeightWithDecimalsIsSentAtEachTypesPrecision) {
+    const auto table = test::MakeTable(2, 10, [](int i) { return 1.0 * i; });
+    const WritePreparation data = test::Prepare(table, "2395,2", "5", 5.0);
+    EXPECT_EQ(data.heightMm, 2395); // УЗК-310: whole mm
+    EXPECT_EQ(DecodeFloat24(TableHeaderFrame(1, data), 13),
+              DecodeFloat24(EncodeFloat24(2.3952f))); // "ОРИН": metres
+    EXPECT_EQ(ImageFinishFrame(1, data),              // УЗК-400: tenths of a mm
+              BlockRequest(command::FinishTable, 1, Bytes{0x5D, 0x90, 0x01, 0xF4}));
+    EXPECT_EQ(test::Prepare(table, "2395,6", "5", 5.0).heightMm, 2396);
+}
+
 } // namespace
 } // namespace gauge

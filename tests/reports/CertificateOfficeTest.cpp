@@ -28,7 +28,7 @@ CalibrationTable TableOf(int rows) {
 }
 
 CertificateFields Cylinder() {
-    return {"Горизонтальный цилиндр", "плоские", "2000", "6000", "", "1", "18.850", false};
+    return {"Горизонтальный цилиндр", "плоские", "2000", "6000", "", "1", "18.850", false, '.'};
 }
 
 std::string PdfText(const std::filesystem::path& pdf) {
@@ -80,7 +80,8 @@ TEST(CertificateOfficeTest, A2001RowCertificateHoldsEveryTextEveryRowAndWholeShe
     EXPECT_EQ(Count(saved.text, "\f"), saved.pages);
     for (const char* line :
          {"Тип резервуара: Горизонтальный цилиндр", "Днища: плоские", "H, мм: 2000", "L, мм: 6000",
-          "Шаг градуировки, мм: 1", "Полный объем, куб.м: 18.850",
+          "Шаг градуировки, мм: 1", "Полный объем, куб.м: 18.850", "Угол наклона, град: 0",
+          "Сообщающиеся сосуды, шт: 1",
           "Градуировочная таблица рассчитана по геометрическим размерам"})
         EXPECT_NE(saved.text.find(line), std::string::npos) << line;
     // Every row once, in order, and the headings on every page the table runs onto.

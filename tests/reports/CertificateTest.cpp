@@ -19,6 +19,9 @@ public:
     bool saveFails = false;
     office::TextTable table;
 
+    Result<bool> HasBookmark(const std::string& bookmark) override {
+        return bookmarks.contains(bookmark);
+    }
     Result<> InsertAtBookmark(const std::string& bookmark, const std::string& text) override {
         if (!bookmarks.contains(bookmark))
             return Refuse("the document has no bookmark " + bookmark);
@@ -106,11 +109,49 @@ TEST(CertificateTest, ATableWithoutATypeLeavesTheTypeBookmarksAndTheCustomerSent
     fields.shapeText.reset();
     fields.bottomText.reset();
     fields.providedByCustomer = true;
-    const auto bookmarks = CertificateBookmarks(fields);
-    ASSERT_EQ(bookmarks.size(), 6u);
+    const auto bookmarks = CertificateBookmarks(fields, {});
+    ASSERT_EQ(bookmarks.size(), 9u);
     EXPECT_EQ(bookmarks[0].bookmark, "TAB_INFO");
     EXPECT_EQ(bookmarks[0].text, "предоставлена заказчиком оборудования.");
     EXPECT_EQ(bookmarks[1].bookmark, "T_H");
+}
+
+// A template with the bookmarks for the other inputs gets them: the tilt and the vessel count
+// of a computed table with its notes, or where a loaded table came from. The template of the
+// test above lacks them and still makes its certificate.
+TEST(CertificateTest, TheOtherInputsOfTheTableGoWhereTheTemplateHasTheirBookmarks) {
+    TableOrigin computed;
+    computed.tiltDeg = 0.5;
+    computed.vesselCount = 2;
+    computed.exactMethod = true;
+    computed.correctedByMeasurements = true;
+    TableOrigin opened{TableOrigin::Source::TextFile, "tank.txt"};
+    TableOrigin read{TableOrigin::Source::Gauge, {}, 7};
+    const struct {
+        TableOrigin origin;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {computed,
+         {"T_TILT=0,5", "T_VESSELS=2",
+          "T_NOTES=Метод расчета: точные формулы; Объемы исправлены по результатам измерений"}},
+        {opened, {"T_TILT= ", "T_VESSELS= ", "T_NOTES=Таблица загружена из файла tank.txt"}},
+        {read, {"T_TILT= ", "T_VESSELS= ", "T_NOTES=Таблица считана из датчика ОРИН, адрес 7"}},
+    };
+    for (const auto& c : cases) {
+        RecordingDocument document;
+        document.pages = 4;
+        document.bookmarks.insert({"T_TILT", "T_VESSELS", "T_NOTES"});
+        CalibrationTable table = TwoRows();
+        table.origin = c.origin;
+        CertificateFields fields = Cylinder();
+        fields.decimalSeparator = ',';
+        FileProgress quiet;
+        ASSERT_TRUE(WriteCertificate(document, fields, table, "c.doc",
+                                     office::DocumentFormat::Word97, quiet));
+        const std::vector<std::string> filled(document.calls.begin() + 8,
+                                              document.calls.begin() + 11);
+        EXPECT_EQ(filled, c.calls);
+    }
 }
 
 TEST(CertificateTest, PageBreaksAtEndUntilTheCountIsAMultipleOfFour) {

@@ -185,6 +185,9 @@ TEST(ReportLayout, TitlePageOfAComputedTable) {
          true},
         {43, "|                       единства средств измерений                             |",
          true, true},
+        // What else made the table: a computed one's tilt and vessel count.
+        {45, "УГОЛ НАКЛОНА: 0 град"},
+        {46, "СООБЩАЮЩИЕСЯ СОСУДЫ: 1 шт"},
         {65, "ИСПОЛНИТЕЛЬ                      ПОДПИСЬ            ДАТА                        "},
     };
     ASSERT_EQ(page.lines.size(), std::size(expected));
@@ -220,6 +223,26 @@ TEST(ReportLayout, UnknownTankTypeReadsComplexShapeAndBareLabels) {
     EXPECT_EQ(Text(page, 34), "ДЛИНА ОБЕЧАЙКИ: ");
     EXPECT_EQ(Text(page, 36), "ФОРМА ДНИЩ : ");
     EXPECT_EQ(Text(page, 38), "");
+}
+
+// Every input that made the table is named below the notice: anyone holding the report can
+// make the table again.
+TEST(ReportLayout, TheTitlePageNamesTheOtherInputsOfTheTable) {
+    CalibrationTable table = Table(10);
+    table.origin.tiltDeg = 1.25;
+    table.origin.vesselCount = 2;
+    table.origin.correctedByMeasurements = true;
+    ReportInputs inputs = Inputs(table);
+    inputs.decimalSeparator = ',';
+    ReportPage page = TitlePage(inputs, 66);
+    EXPECT_EQ(Text(page, 45), "УГОЛ НАКЛОНА: 1,25 град");
+    EXPECT_EQ(Text(page, 46), "СООБЩАЮЩИЕСЯ СОСУДЫ: 2 шт");
+    EXPECT_EQ(Text(page, 47), "Объемы исправлены по результатам измерений");
+
+    table.origin = {TableOrigin::Source::Workbook, "tank.xls"};
+    page = TitlePage(inputs, 66);
+    EXPECT_EQ(Text(page, 45), "Таблица загружена из файла tank.xls");
+    EXPECT_EQ(Text(page, 46), "");
 }
 
 TEST(ReportLayout, SignatureStandsOnTheLastLineOfThePage) {

@@ -145,6 +145,13 @@ public:
         : document_(std::move(document)) {}
     ~UnoTextDocument() override { (void)Close(); }
 
+    Result<bool> HasBookmark(const std::string& bookmark) override {
+        return Guarded([&] {
+            const Reference<css::text::XBookmarksSupplier> supplier(document_, UNO_QUERY_THROW);
+            return bool(supplier->getBookmarks()->hasByName(FromUtf8(bookmark)));
+        });
+    }
+
     Result<> InsertAtBookmark(const std::string& bookmark, const std::string& text) override {
         auto anchor = Anchor(bookmark);
         if (!anchor)
