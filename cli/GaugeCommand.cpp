@@ -12,6 +12,7 @@
 #include "files/TextTableReader.h"
 #include "gauge/ReadBackVerification.h"
 #include "gauge/WriteExchange.h"
+#include "gauge/WriteFrames.h"
 #include "gauge/link/PortChoices.h"
 #include "platform/Settings.h"
 
@@ -146,6 +147,8 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (!prepared.data)
         return ExitRefused(prepared.message);
 
+    gauge::ReadBackVerification verification(table, gauge::OrinTableHeader(*prepared.data),
+                                             *address, sep);
     GaugeSession session(*periodMs);
     gauge::LinkState link;
     const GaugeRun written =
@@ -153,7 +156,6 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
                                                            *address, link, session.Timings(), sep),
                     *settings);
     const int status = PrintGaugeRun(written, std::cout);
-    gauge::ReadBackVerification verification(table, *address, sep);
     verification.WriteEnded(written.completed);
     if (!verify || !verification.Due())
         return status;

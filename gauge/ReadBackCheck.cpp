@@ -40,6 +40,38 @@ bool SamePoint(const CalibrationTable& shown, const CalibrationTable& readBack, 
            *shownLevel - *shownFirst == *backLevel - *backFirst;
 }
 
+// The names of the header fields, in the order of HeaderField.
+constexpr rs::Id kFieldNames[] = {rs::Id::GaugeHeaderStartLevel, rs::Id::GaugeHeaderStep,
+                                  rs::Id::GaugeHeaderHeight, rs::Id::GaugeHeaderFullVolume};
+
+// "" when the header is the same.
+std::string HeaderText(const std::vector<HeaderField>& fields) {
+    if (fields.empty()) {
+        return {};
+    }
+    std::string list;
+    for (const HeaderField field : fields) {
+        list += (list.empty() ? "" : ", ") + rs::Text(kFieldNames[static_cast<std::size_t>(field)]);
+    }
+    return rs::Format(rs::Id::GaugeHeaderDiffers, {list});
+}
+
+// "" when every point is the same.
+std::string PointsText(const std::vector<int>& points) {
+    if (points.empty()) {
+        return {};
+    }
+    std::string list;
+    const std::size_t listed = std::min(points.size(), std::size_t{kListedDifferences});
+    for (std::size_t i = 0; i < listed; ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(points[i]);
+    }
+    if (points.size() > listed) {
+        list += ", …";
+    }
+    return rs::Format(rs::Id::GaugeTableDiffers, {static_cast<std::int64_t>(points.size()), list});
+}
+
 } // namespace
 
 ReadBackComparison CompareReadBack(const CalibrationTable& shown, const CalibrationTable& readBack,
@@ -55,20 +87,21 @@ ReadBackComparison CompareReadBack(const CalibrationTable& shown, const Calibrat
     return comparison;
 }
 
+ReadBackComparison CompareReadBack(const CalibrationTable& shown, const TableAreaHeader& sentHeader,
+                                   const CalibrationTable& readBack,
+                                   const TableAreaHeader& readHeader, char decimalSeparator) {
+    ReadBackComparison comparison = CompareReadBack(shown, readBack, decimalSeparator);
+    comparison.differingHeaderFields = DifferingFields(sentHeader, readHeader);
+    return comparison;
+}
+
 std::string ReadBackText(const ReadBackComparison& comparison) {
     if (comparison.Same()) {
         return rs::Text(rs::Id::GaugeTableMatches);
     }
-    const auto& points = comparison.differingPoints;
-    std::string list;
-    const std::size_t listed = std::min(points.size(), std::size_t{kListedDifferences});
-    for (std::size_t i = 0; i < listed; ++i) {
-        list += (i == 0 ? "" : ", ") + std::to_string(points[i]);
-    }
-    if (points.size() > listed) {
-        list += ", …";
-    }
-    return rs::Format(rs::Id::GaugeTableDiffers, {static_cast<std::int64_t>(points.size()), list});
+    const std::string header = HeaderText(comparison.differingHeaderFields);
+    const std::string points = PointsText(comparison.differingPoints);
+    return header.empty() || points.empty() ? header + points : header + " " + points;
 }
 
 } // namespace gauge

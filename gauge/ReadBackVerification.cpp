@@ -11,9 +11,10 @@ constexpr int kReadBackPrecision = 6;
 
 } // namespace
 
-ReadBackVerification::ReadBackVerification(CalibrationTable sent, std::uint8_t address,
-                                           char decimalSeparator)
-    : sent_(std::move(sent)), address_(address), separator_(decimalSeparator) {}
+ReadBackVerification::ReadBackVerification(CalibrationTable sent, const TableAreaHeader& sentHeader,
+                                           std::uint8_t address, char decimalSeparator)
+    : sent_(std::move(sent)), sentHeader_(sentHeader), address_(address),
+      separator_(decimalSeparator) {}
 
 void ReadBackVerification::WriteEnded(bool completed) {
     if (!reading_) {
@@ -29,7 +30,9 @@ std::unique_ptr<Exchange> ReadBackVerification::MakeRead(LinkState& link, Exchan
 }
 
 ShowMessage ReadBackVerification::Judge() const {
-    const ReadBackComparison comparison = CompareReadBack(sent_, readBack_, separator_);
+    // Judged once the read is complete, so its header has arrived.
+    const ReadBackComparison comparison =
+        CompareReadBack(sent_, sentHeader_, readBack_, readHeader_, separator_);
     return {comparison.Same() ? MessageKind::Information : MessageKind::Warning,
             ReadBackText(comparison)};
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The check after a table write into an "ОРИН" gauge: once the write has ended with its
 // result, the gauge's table is read back into a table of its own (the table on show stays)
-// and compared with the table that was sent.
+// and compared, header and points, with what was sent.
 
 #include "core/CalibrationTable.h"
 #include "gauge/Exchange.h"
 #include "gauge/LinkState.h"
 #include "gauge/ReadTarget.h"
+#include "gauge/TableAreaHeader.h"
 
 #include <memory>
 
@@ -14,7 +15,9 @@ namespace gauge {
 
 class ReadBackVerification final : private ReadTarget {
 public:
-    ReadBackVerification(CalibrationTable sent, std::uint8_t address, char decimalSeparator);
+    // `sentHeader`: the header values the write sent (OrinTableHeader).
+    ReadBackVerification(CalibrationTable sent, const TableAreaHeader& sentHeader,
+                         std::uint8_t address, char decimalSeparator);
 
     // The end of the write: only a completed write is read back.
     void WriteEnded(bool completed);
@@ -30,11 +33,13 @@ public:
 
 private:
     void TableBegun() override {}
-    void HeaderRead(const TankHeader&) override {}
+    void HeaderRead(const TankHeader& header) override { readHeader_ = header.values; }
     void RowsAdded(int, int) override {}
 
     CalibrationTable sent_;
+    TableAreaHeader sentHeader_;
     CalibrationTable readBack_;
+    TableAreaHeader readHeader_;
     std::uint8_t address_;
     char separator_;
     bool written_ = false;

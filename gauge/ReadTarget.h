@@ -3,13 +3,16 @@
 // loaded-table mode, show the tank fields of the header and refresh its list view as the
 // blocks arrive. The rows themselves go straight into the calibration table.
 
+#include "gauge/TableAreaHeader.h"
+
 #include <string>
 
 namespace gauge {
 
 // The tank as the header of the gauge's table describes it.
 struct TankHeader {
-    double radius = 0;          // mm, half the height rounded to whole mm
+    TableAreaHeader values;     // as the gauge holds them
+    double radius = 0;          // mm, half the height in whole mm (may end in .5)
     float tankVolume = 0;       // m³
     std::string heightText;     // DimEdit1: the height, no decimals
     std::string stepText;       // DimEdit4: the step, no decimals

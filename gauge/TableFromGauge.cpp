@@ -5,6 +5,7 @@
 #include "core/Rs.h"
 #include "gauge/Float24.h"
 #include "gauge/ReadFrames.h"
+#include "gauge/TableAreaHeader.h"
 #include "gauge/WriteLimits.h"
 
 #include <algorithm>
@@ -43,24 +44,26 @@ Result<> TableFromGauge::AcceptPointCount(float count) {
 }
 
 Result<> TableFromGauge::AcceptHeader(ByteView header, TankHeader& tank) {
-    const long double step = std::trunc(DecodeFloat24(header, kHeaderStepAt) * 1000.0L + 0.5L);
+    const TableAreaHeader values = DecodeTableAreaHeader(header);
+    const long double step = WholeMillimetres(values.step);
     // Every level of the table is a whole number of mm that must fit the level counter.
     const long double highestLevel = step * std::max(table_.tableRows, 1);
     if (!std::isfinite(step) || step < 1 ||
         highestLevel > std::numeric_limits<std::int32_t>::max()) {
         return Refuse(rs::Id::GaugeBadStep, {numtext::FormatGeneral(step, separator_)});
     }
-    const long double height = DecodeFloat24(header, kHeaderHeightAt);
-    tank.radius = static_cast<double>(std::trunc(height * 1000.0L * 0.5L + 0.5L));
-    tank.tankVolume = DecodeFloat24(header, kHeaderVolumeAt);
-    tank.heightText = numtext::FormatFixed(tank.radius * 2, 0, separator_);
+    const long double height = WholeMillimetres(values.height);
+    tank.values = values;
+    tank.radius = static_cast<double>(height / 2);
+    tank.tankVolume = values.fullVolume;
+    tank.heightText = numtext::FormatFixed(height, 0, separator_);
     tank.stepText = numtext::FormatFixed(step, 0, separator_);
     tank.fullVolumeText = numtext::FormatFixed(tank.tankVolume, 3, separator_);
 
     table_.step = static_cast<float>(step);
     table_.stepMm = static_cast<std::int32_t>(table_.step);
     table_.fullVolume = tank.tankVolume;
-    table_.maxLevel = static_cast<float>(tank.radius * 2);
+    table_.maxLevel = static_cast<float>(height);
     tankVolume_ = tank.tankVolume;
     readLevel_ = 0;
     return {};

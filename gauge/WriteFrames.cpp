@@ -13,13 +13,16 @@ Bytes ClearCountFrame(std::uint8_t address) {
     return StandardRequest(address, command::WriteParameters, data);
 }
 
+TableAreaHeader OrinTableHeader(const WritePreparation& data) {
+    return {static_cast<float>(data.startLevel * 0.001),
+            static_cast<float>(static_cast<double>(data.stepMm) * 0.001),
+            static_cast<float>(data.height * 0.001), data.fullVolume};
+}
+
 Bytes TableHeaderFrame(std::uint8_t address, const WritePreparation& data) {
     Bytes body{kTableArea};
     AppendLittleEndian16(body, 0x0000);
-    AppendFloat24(body, static_cast<float>(data.startLevel * 0.001));
-    AppendFloat24(body, static_cast<float>(static_cast<double>(data.stepMm) * 0.001));
-    AppendFloat24(body, static_cast<float>(data.height * 0.001));
-    AppendFloat24(body, data.fullVolume);
+    AppendTableAreaHeader(body, OrinTableHeader(data));
     return StandardRequest(address, command::WriteMemory, body);
 }
 

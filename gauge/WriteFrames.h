@@ -1,6 +1,7 @@
 #pragma once
 // The frames of a table write, built from the prepared data.
 
+#include "gauge/TableAreaHeader.h"
 #include "gauge/WritePreparation.h"
 
 namespace gauge {
@@ -12,6 +13,8 @@ inline constexpr int kLastImageBlockOffset = kImageBytes - kImageBlockSize; // 1
 inline constexpr std::uint16_t kFirstPointAddress = 12;
 
 // "ОРИН"
+// The header values TableHeader sends, before they are cut to Float24.
+TableAreaHeader OrinTableHeader(const WritePreparation& data);
 Bytes ClearCountFrame(std::uint8_t address);
 Bytes TableHeaderFrame(std::uint8_t address, const WritePreparation& data);
 Bytes TablePointsFrame(std::uint8_t address, std::uint16_t memoryAddress,

@@ -2,6 +2,7 @@
 
 #include "core/Rs.h"
 #include "gauge/WriteExchange.h"
+#include "gauge/WriteFrames.h"
 #include "gauge/ui/DriverConnections.h"
 #include "gauge/ui/SensorForm.h"
 
@@ -61,7 +62,8 @@ void WriteTableCommand::Start() {
         return;
     verification_.reset();
     if (form_.VerifyRequested())
-        verification_.emplace(inputs_->table, form_.ChosenAddress(), decimalSeparator_);
+        verification_.emplace(inputs_->table, OrinTableHeader(*prepared_), form_.ChosenAddress(),
+                              decimalSeparator_);
     writing_ = RunOnDialogLine(std::make_unique<WriteExchange>(
         *prepared_, form_.ChosenType(), form_.ChosenAddress(), link_, timings_, decimalSeparator_));
 }

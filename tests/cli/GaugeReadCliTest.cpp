@@ -8,6 +8,7 @@
 #include "tests/gauge/SimulatorConsole.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,7 +29,8 @@ double Volume(int i) {
 
 class GaugeReadCli : public testing::Test {
 protected:
-    GaugeReadCli() : simulator_({"--type", "orin", "--address", "9"}) {}
+    explicit GaugeReadCli(const QStringList& simulatorOptions = {})
+        : simulator_(QStringList{"--type", "orin", "--address", "9"} + simulatorOptions) {}
 
     // A text table file of 21 points 100 mm apart (the test runs in the C locale: ".").
     QString TableFile() {
@@ -43,10 +45,19 @@ protected:
         return path;
     }
 
-    RunResult Write(QStringList extra = {}) {
+    RunResult Write(QStringList extra = {}) { return Write(TableFile(), extra); }
+
+    RunResult Write(const QString& file, const QStringList& extra) {
         return RunCli(QStringList{"gauge", "write", "--port", simulator_.PortPath(), "--type",
                                   "ОРИН", "--address", "9"} +
-                      extra + QStringList{TableFile()});
+                      extra + QStringList{file});
+    }
+
+    // The lines of a text table file.
+    static QStringList FileLines(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
     }
 
     gauge::test::SimulatorConsole simulator_;
@@ -115,6 +126,55 @@ TEST_F(GaugeReadCli, AWriteWithVerifyReportsAgreement) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,
               Message(rs::Id::GaugeWriteDone) + "\n" + Message(rs::Id::GaugeTableMatches) + "\n");
+}
+
+class GaugeHeightRoundTrip : public GaugeReadCli, public testing::WithParamInterface<int> {};
+
+// Heights whose metres a Float24 holds a little short of the millimetres.
+TEST_P(GaugeHeightRoundTrip, AGeneratedTableIsWrittenVerifiedAndReadBackAtItsHeight) {
+    ASSERT_FALSE(simulator_.PortPath().isEmpty());
+    const QString height = QString::number(GetParam());
+    const QString generated = dir_.filePath("generated.txt");
+    const RunResult made = RunCli({"generate", "--type", "0", "--height", height, "--length",
+                                   "6000", "--step", "10", "-o", generated});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+
+    const RunResult written = Write(generated, {"--verify"});
+    EXPECT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out,
+              Message(rs::Id::GaugeWriteDone) + "\n" + Message(rs::Id::GaugeTableMatches) + "\n");
+
+    const QString saved = dir_.filePath("read.txt");
+    const RunResult read =
+        RunCli({"gauge", "read", "--port", simulator_.PortPath(), "--address", "9", "-o", saved});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    const QStringList sent = FileLines(generated);
+    const QStringList back = FileLines(saved);
+    ASSERT_FALSE(back.isEmpty());
+    EXPECT_EQ(back.front().split('\t').front(), height);
+    EXPECT_EQ(back.size(), sent.size());
+    // Every level as generated.
+    for (qsizetype i = 1; i < std::min(back.size(), sent.size()); ++i)
+        EXPECT_EQ(back[i].split('\t').front(), sent[i].split('\t').front()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, GaugeHeightRoundTrip, testing::Values(2395, 2397, 3333));
+
+// The top byte of the height (bytes 6 to 8 of the table area) stuck at 0x41: the gauge holds
+// 8 m or more whatever is written.
+class GaugeStuckHeaderCli : public GaugeReadCli {
+protected:
+    GaugeStuckHeaderCli() : GaugeReadCli({"--stuck-byte", "8=0x41"}) {}
+};
+
+TEST_F(GaugeStuckHeaderCli, TheVerifyNamesTheHeaderFieldTheGaugeDidNotKeep) {
+    ASSERT_FALSE(simulator_.PortPath().isEmpty());
+    const RunResult r = Write({"--verify"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, Message(rs::Id::GaugeWriteDone) + "\n");
+    EXPECT_EQ(r.err, QString::fromStdString(rs::Format(rs::Id::GaugeHeaderDiffers,
+                                                       {rs::Text(rs::Id::GaugeHeaderHeight)})) +
+                         "\n");
 }
 
 TEST_F(GaugeReadCli, ASilentAddressEndsTheReadWithTheProgramsMessage) {

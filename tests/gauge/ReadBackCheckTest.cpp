@@ -7,6 +7,7 @@
 #include "tests/gauge/GaugeTestSupport.h"
 #include "tests/gauge/ReadTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace gauge {
@@ -108,6 +109,79 @@ TEST(ReadBackCheck, ADifferentStepMakesEveryLaterLevelDiffer) {
     const CalibrationTable shown = test::MakeTable(4, 20, [](int i) { return 0.5 * i; });
     const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)), ',');
     EXPECT_EQ(result.differingPoints, (std::vector<int>{1, 2, 3}));
+}
+
+// The header a write of a 2395 mm tank by 10 mm sends, and what the gauge keeps of it.
+constexpr TableAreaHeader kSentHeader{0.0f, 0.01f, 2.395f, 20.5f};
+
+float Kept(float value) {
+    return DecodeFloat24(EncodeFloat24(value));
+}
+
+TableAreaHeader KeptHeader() {
+    return {Kept(kSentHeader.startLevel), Kept(kSentHeader.step), Kept(kSentHeader.height),
+            Kept(kSentHeader.fullVolume)};
+}
+
+struct HeaderCase {
+    const char* name;
+    TableAreaHeader read;
+    std::vector<HeaderField> differing;
+    std::string text;
+};
+
+class ReadBackHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ReadBackHeader, HeaderFieldsTheGaugeDoesNotHoldAsSentAreNamed) {
+    const HeaderCase& c = GetParam();
+    const CalibrationTable shown = Shown(10);
+    const ReadBackComparison result =
+        CompareReadBack(shown, kSentHeader, ReadBack(Sent(shown)), c.read, ',');
+    EXPECT_EQ(result.differingHeaderFields, c.differing);
+    EXPECT_TRUE(result.differingPoints.empty());
+    EXPECT_EQ(ReadBackText(result), c.text);
+}
+
+TableAreaHeader With(float TableAreaHeader::*field, float value) {
+    TableAreaHeader header = KeptHeader();
+    header.*field = value;
+    return header;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReadBackHeader,
+    testing::Values(
+        HeaderCase{"AsKept", KeptHeader(), {}, "Таблица в датчике совпадает с таблицей на экране."},
+        // The next single up differs only in the byte a Float24 drops.
+        HeaderCase{"BeyondTheGaugesPrecision",
+                   With(&TableAreaHeader::height, std::nextafter(Kept(kSentHeader.height), 3.0f)),
+                   {},
+                   "Таблица в датчике совпадает с таблицей на экране."},
+        HeaderCase{"HeightAMillimetreShort",
+                   With(&TableAreaHeader::height, 2.394f),
+                   {HeaderField::Height},
+                   "Заголовок таблицы в датчике отличается от записанного: высота."},
+        HeaderCase{"StartLevel",
+                   With(&TableAreaHeader::startLevel, 0.3f),
+                   {HeaderField::StartLevel},
+                   "Заголовок таблицы в датчике отличается от записанного: начальный уровень."},
+        HeaderCase{"StepAndFullVolume",
+                   {0.0f, 0.02f, Kept(2.395f), 2.05f},
+                   {HeaderField::Step, HeaderField::FullVolume},
+                   "Заголовок таблицы в датчике отличается от записанного: шаг, полный объем."}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(ReadBackCheck, AHeaderAndPointsThatDifferAreBothNamed) {
+    const CalibrationTable shown = Shown(10);
+    std::vector<float> volumes = Sent(shown);
+    volumes[3] += 0.5f;
+    const ReadBackComparison result = CompareReadBack(shown, kSentHeader, ReadBack(volumes),
+                                                      With(&TableAreaHeader::height, 8.0f), ',');
+    EXPECT_EQ(result.differingHeaderFields, std::vector<HeaderField>{HeaderField::Height});
+    EXPECT_EQ(result.differingPoints, std::vector<int>{3});
+    EXPECT_EQ(ReadBackText(result),
+              "Заголовок таблицы в датчике отличается от записанного: высота. Таблица в датчике "
+              "отличается от таблицы на экране в 1 точках: 3.");
 }
 
 } // namespace

@@ -157,6 +157,22 @@ TEST(Read, HeaderGivesTheTankFieldsAndTheStep) {
     EXPECT_FALSE(run.table.IsPresent());
 }
 
+class ReadHeight : public testing::TestWithParam<std::int32_t> {};
+
+// The header holds the height as a write sends it: the millimetres in metres as a single, cut
+// to a Float24, which may fall a little short of the value.
+TEST_P(ReadHeight, TheHeightIsTheNearestWholeMillimetre) {
+    const std::int32_t mm = GetParam();
+    ReadRun run;
+    run.ReadAll(0, test::TableArea(0.01f, static_cast<float>(mm * 0.001), 12.5f, {}));
+    ASSERT_TRUE(run.target.header.has_value());
+    EXPECT_EQ(run.target.header->heightText, std::to_string(mm));
+    EXPECT_DOUBLE_EQ(run.target.header->radius, mm / 2.0);
+    EXPECT_EQ(run.table.maxLevel, static_cast<float>(mm));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ReadHeight, testing::Values(2395, 2397, 3333, 2500, 1, 25004));
+
 struct RowCase {
     char separator;
     std::vector<TableRow> rows;

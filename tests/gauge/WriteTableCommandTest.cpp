@@ -184,5 +184,40 @@ TEST_F(WriteTableCommandTest, AWriteTheGaugeRefusesIsNotReadBack) {
     EXPECT_FALSE(command_.IsRunning());
 }
 
+// The check after the write compares the header sent with the one the gauge holds: a tank of
+// 2395 mm (metres a Float24 holds a little short) matches, a stuck top byte of the height
+// (table-area byte 8) is named.
+TEST_F(WriteTableCommandTest, AVerifiedWriteComparesTheHeaderTheGaugeHolds) {
+    struct Case {
+        QStringList simulatorFaults;
+        MessageKind kind;
+        QString check;
+    };
+    const Case cases[] = {
+        {{}, MessageKind::Information, ResourceText(rs::Id::GaugeTableMatches)},
+        {{"--stuck-byte", "8=0x41"},
+         MessageKind::Warning,
+         ResourceText(rs::Id::GaugeHeaderDiffers, {rs::Text(rs::Id::GaugeHeaderHeight)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.simulatorFaults.join(' ').toStdString());
+        host_.messages.clear();
+        running_.clear();
+        test::SimulatorProcess simulator(QStringList{"--type", "orin", "--address", "4"} +
+                                         c.simulatorFaults);
+        ASSERT_FALSE(simulator.PortPath().isEmpty());
+        const test::DialogAnswer write{0, "4", simulator.PortPath()};
+        host_.answer = [&write](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>("CBVerify")->setChecked(true);
+            return write(dialog);
+        };
+        Execute(SmallTable(), "2395");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running_.count() == 2; }, 60000));
+        ASSERT_EQ(host_.messages.size(), 1u);
+        EXPECT_EQ(host_.messages[0].kind, c.kind);
+        EXPECT_EQ(host_.messages[0].text, ResourceText(rs::Id::GaugeWriteDone) + "\n" + c.check);
+    }
+}
+
 } // namespace
 } // namespace gauge
