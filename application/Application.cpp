@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "ancillary/VersionInfo.h"
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
 #include "fit/WorkbookPoints.h"
@@ -188,6 +189,7 @@ CertificateFields Application::CertificateFieldsFor(const TankFields& fields,
     certificate.step = fields.texts.step;
     certificate.fullVolume = fields.texts.fullVolume;
     certificate.providedByCustomer = providedByCustomer;
+    certificate.programVersion = GetVersionText();
     return certificate;
 }
 
