@@ -14,7 +14,8 @@ namespace {
 
 void Usage(std::ostream& out) {
     out << "Usage: livex-cli [--lang RU|EN] COMMAND [OPTIONS]\n\n"
-           "--lang: the language of messages and reports (default: LANGUAGE of table.ini)\n\n"
+           "--lang: the language of messages and reports (default: LANGUAGE of table.ini, else\n"
+           "the system's language)\n\n"
            "Commands:\n";
     for (const Command& command : Commands())
         out << "  " << command.name << "\t" << command.summary << "\n";

@@ -22,6 +22,35 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of livex-cli in a folder of its own, beside the language files and, unless `ini` is
+// null, a table.ini holding `ini`; removed afterwards.
+class ProgramCopy {
+public:
+    ProgramCopy(const std::string& name, const char* ini)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("livex_cli_" + name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(LIVEX_CLI_PATH, dir_ / "livex-cli");
+        std::filesystem::copy(std::filesystem::path(LIVEX_SOURCE_DATA_DIR) / "localization",
+                              dir_ / "localization", std::filesystem::copy_options::recursive);
+        if (ini)
+            std::ofstream(settings(), std::ios::binary) << ini;
+    }
+    ~ProgramCopy() { std::filesystem::remove_all(dir_); }
+
+    std::string program() const { return (dir_ / "livex-cli").string(); }
+    std::filesystem::path settings() const { return dir_ / "table.ini"; }
+
+private:
+    std::filesystem::path dir_;
+};
+
 } // namespace
 
 TEST(Cli, GeneratePrintsTheRowsAsTheListShowsThem) {
@@ -117,16 +146,8 @@ TEST(Cli, VersionTellsTheVersionAndTheBuildStamp) {
 }
 
 TEST(Cli, MessagesInTheLanguageOfTableIniOrOfLang) {
-    // A copy of the program beside its own table.ini and language files.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("livex_cli_language_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(LIVEX_CLI_PATH, dir / "livex-cli");
-    std::filesystem::copy(std::filesystem::path(LIVEX_SOURCE_DATA_DIR) / "localization",
-                          dir / "localization", std::filesystem::copy_options::recursive);
-    std::ofstream(dir / "table.ini") << "[General]\r\nLANGUAGE=EN\r\n";
-    const std::string program = (dir / "livex-cli").string();
+    const ProgramCopy copy("language", "[General]\r\nLANGUAGE=EN\r\n");
+    const std::string program = copy.program();
     const std::string noStep = "generate --type 0 --height 2000 --length 6000";
 
     const struct {
@@ -144,7 +165,42 @@ TEST(Cli, MessagesInTheLanguageOfTableIniOrOfLang) {
         EXPECT_EQ(r.status, c.status) << c.language;
         EXPECT_EQ(r.err, c.err) << c.language;
     }
-    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, TheCommandLineNeverWritesTheSettings) {
+    // Without a stored language the user's language serves the run and is not stored.
+    const char* unset = "[General]\r\nLANGUAGE=\r\nTIME_INTERVAL=7000\r\n";
+    const std::string noStep = "generate --type 0 --height 2000 --length 6000";
+    const struct {
+        const char* ini; // nullptr: no table.ini beside the program
+        const char* environment;
+        std::string args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {unset, "env -u LANG -u LC_ALL", "--version", 0, ""},
+        {unset, "env -u LANG -u LC_ALL", "--help", 0, ""},
+        {unset, "env -u LANG -u LC_ALL", "gauge --help", 0, ""},
+        {unset, "env -u LANG -u LC_ALL", "generate --type 0 --height 2000 --length 6000 --step 500",
+         0, ""},
+        {unset, "env -u LC_ALL LANG=C.UTF-8", noStep, 1, "Enter the calibration step.\n"},
+        {unset, "env -u LC_ALL LANG=ru_RU.UTF-8", noStep, 1, "Введите шаг градуировки.\n"},
+        {"[General]\r\nLANGUAGE=ru\r\n", "env -u LC_ALL LANG=C.UTF-8", noStep, 1,
+         "Введите шаг градуировки.\n"},
+        {nullptr, "env -u LANG -u LC_ALL", "--version", 0, ""},
+        {nullptr, "env -u LC_ALL LANG=C.UTF-8", noStep, 1, "Enter the calibration step.\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramCopy copy("settings", c.ini);
+        const RunResult r = RunCli(c.args, c.environment, "", copy.program());
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        if (c.ini) {
+            EXPECT_EQ(ReadAll(copy.settings()), c.ini) << c.environment << " " << c.args;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(copy.settings())) << c.args;
+        }
+    }
 }
 
 TEST(Cli, ExactMethodAgreesWithTheDefaultToTheShownDigits) {
