@@ -2,6 +2,7 @@
 #include "core/Rs.h"
 #include "tests/cli/ShellCli.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,14 @@ std::vector<std::string> Lines(const std::string& text) {
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool HasCyrillic(const std::string& utf8) {
+    // Cyrillic letters are U+0400 to U+04FF: lead bytes 0xD0 to 0xD3.
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xD0 && byte <= 0xD3;
+    });
 }
 
 // A copy of livex-cli in a folder of its own, beside the language files and, unless `ini` is
@@ -200,6 +209,45 @@ TEST(Cli, TheCommandLineNeverWritesTheSettings) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(copy.settings())) << c.args;
         }
+    }
+}
+
+TEST(Cli, EnglishHelpAndUsageNameTheGaugeTypesInEnglish) {
+    const ProgramCopy copy("gauge_names", "[General]\r\nLANGUAGE=EN\r\n");
+    const std::string write = "gauge write --port /nonexistent/tty --address 1 --type ";
+    const struct {
+        std::string args;
+        int status;
+        bool toErr;
+    } english[] = {
+        {"--help", 0, false},
+        {"gauge --help", 0, false},
+        {"", 2, true},
+        {write + "UZK-500 /nonexistent/t.txt", 2, true},
+        {write + "UZK-400 --verify /nonexistent/t.txt", 2, true},
+    };
+    for (const auto& c : english) {
+        const RunResult r = RunCli(c.args, {}, "", copy.program());
+        EXPECT_EQ(r.status, c.status) << c.args;
+        const std::string& shown = c.toErr ? r.err : r.out;
+        EXPECT_FALSE(HasCyrillic(shown)) << c.args << "\n" << shown;
+        EXPECT_NE(shown.find("ORIN"), std::string::npos) << c.args << "\n" << shown;
+    }
+    const RunResult help = RunCli("gauge --help", {}, "", copy.program());
+    for (const char* part :
+         {"ORIN, UZK-310-B204, UZK-400, UZK-310-B211", "0-254 (ORIN)", "0 (UZK-310-B204)",
+          "1-16 (UZK-400)", "0-31 (UZK-310-B211)", "\"The table has been written.\""})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+    // In Russian the help names the types by their markings.
+    const RunResult russian = RunCli("gauge --help", {}, "RU", copy.program());
+    EXPECT_NE(russian.out.find("ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211"), std::string::npos);
+
+    // The marking, the English name and the number are all taken: the write goes on to the
+    // file, which is missing.
+    for (const char* type : {"ОРИН", "ORIN", "0", "УЗК-310-Б211", "UZK-310-B211"}) {
+        const RunResult r = RunCli(write + type + " /nonexistent/t.txt", {}, "", copy.program());
+        EXPECT_EQ(r.status, 1) << type << "\n" << r.err;
+        EXPECT_EQ(r.err.find("--type"), std::string::npos) << type << "\n" << r.err;
     }
 }
 
