@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "ancillary/VersionInfo.h"
 #include "application/TableFolder.h"
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
@@ -220,6 +221,7 @@ CertificateFields Application::CertificateFieldsFor(const TankFields& fields,
     certificate.step = fields.texts.step;
     certificate.fullVolume = fields.texts.fullVolume;
     certificate.providedByCustomer = providedByCustomer;
+    certificate.programVersion = GetVersionText();
     certificate.decimalSeparator = decimalSeparator_;
     return certificate;
 }

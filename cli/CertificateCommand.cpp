@@ -1,6 +1,7 @@
 // livex-cli certificate: the calibration certificate of a table file or of a computed table,
 // made from the certificate template through LibreOffice, as "Передать в Word" makes it.
 
+#include "ancillary/VersionInfo.h"
 #include "application/CertificateExport.h"
 #include "application/TankCatalogue.h"
 #include "cli/Command.h"
@@ -55,6 +56,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     std::vector<std::string> rest = args;
     CertificateFields fields;
     fields.providedByCustomer = std::erase(rest, "--provided") > 0;
+    fields.programVersion = GetVersionText();
     fields.decimalSeparator = context.decimalSeparator;
     CalibrationTable table;
     std::string out;

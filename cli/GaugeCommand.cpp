@@ -10,6 +10,7 @@
 #include "files/NormalizeNumberText.h"
 #include "files/TextLines.h"
 #include "files/TextTableReader.h"
+#include "gauge/GaugeType.h"
 #include "gauge/ReadBackVerification.h"
 #include "gauge/WriteExchange.h"
 #include "gauge/WriteFrames.h"
@@ -19,10 +20,41 @@
 #include <algorithm>
 #include <iostream>
 #include <limits>
+#include <string_view>
 
 namespace {
 
+// The gauge types as the interface language names them: "ORIN, UZK-310-B204, ...".
+std::string GaugeTypeList() {
+    std::string list;
+    for (const gauge::GaugeType type : gauge::kGaugeTypes)
+        list += (list.empty() ? "" : ", ") + gauge::GaugeTypeName(type);
+    return list;
+}
+
+// Each type's addresses, two types a line: "0-254 (ORIN), 0 (UZK-310-B204),".
+std::string AddressList(std::string_view indent) {
+    std::string list;
+    int listed = 0;
+    for (const gauge::GaugeType type : gauge::kGaugeTypes) {
+        const gauge::AddressRange range = gauge::AddressesOf(type);
+        if (listed > 0)
+            list += listed % 2 == 0 ? ",\n" + std::string(indent) : ", ";
+        list += std::to_string(range.first);
+        if (range.last != range.first)
+            list += "-" + std::to_string(range.last);
+        list += " (" + gauge::GaugeTypeName(type) + ")";
+        ++listed;
+    }
+    return list;
+}
+
+const std::string& OrinName() {
+    return gauge::GaugeTypeName(gauge::GaugeType::Orin);
+}
+
 void Help(std::ostream& out) {
+    const std::string indent(21, ' ');
     out << "livex-cli gauge write --port P --type TYPE --address A [--stop-bits 1|2]\n"
            "                      [--step S] [--verify] [--period S] FILE\n"
            "livex-cli gauge read --port P --address A [-o FILE] [--period S]\n"
@@ -31,30 +63,35 @@ void Help(std::ostream& out) {
            "\n"
            "  --port P           the serial device, e.g. /dev/ttyUSB0 (opened as a serial port\n"
            "                     only, 19200 baud, 8 data bits, no parity)\n"
-           "  --type TYPE        gauge type: ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211, or its\n"
-           "                     number 0 to 3 in that order\n"
-           "  --address A        gauge address: 0-254 (ОРИН), 0 (УЗК-310-Б204), 1-16 (УЗК-400),\n"
-           "                     0-31 (УЗК-310-Б211)\n"
-           "  --stop-bits N      1 (default) or 2\n"
+        << "  --type TYPE        gauge type: " << GaugeTypeList() << ",\n"
+        << indent << "or its number 0 to 3 in that order; the marking on the device\n"
+        << indent << "(in Cyrillic) is taken as well\n"
+        << "  --address A        gauge address: " << AddressList(indent) << "\n"
+        << "  --stop-bits N      1 (default) or 2\n"
            "  --step S           step of the rows sent, whole mm; default: the step between\n"
            "                     the file's first two points\n"
-           "  --verify           ОРИН only: after the write, read the table back and compare\n"
-           "  --period S         exchange period in seconds, 0.5 to 60 (whole tenths): a request\n"
+        << "  --verify           " << OrinName()
+        << " only: after the write, read the table back and compare\n"
+        << "  --period S         exchange period in seconds, 0.5 to 60 (whole tenths): a request\n"
            "                     is sent again after S seconds without an answer, three times at\n"
            "                     most; default: TIME_INTERVAL of section General of table.ini\n"
            "                     beside the program (milliseconds), else 7\n"
            "  FILE               a text table file (header, level TAB volume lines, \"-\")\n"
            "\n"
            "write: the file is read as \"open\" reads it, resampled at the step. The program's\n"
-           "closing message is printed: \"Запись таблицы завершена.\" with exit status 0, any\n"
-           "other message on standard error with exit status 1. With --verify the comparison\n"
-           "follows; a table that differs is reported on standard error with exit status 1.\n"
+           "closing message is printed, with exit status 0 when it says the table was written:\n"
+        << "\"" << rs::Text(rs::Id::GaugeWriteDone) << "\"\n"
+        << "Any other message goes to standard error, with exit status 1. With --verify the\n"
+           "comparison follows; a table that differs is reported on standard error with exit\n"
+           "status 1.\n"
            "\n"
-           "read: the table of an ОРИН gauge (two stop bits) is printed as \"generate\" prints\n"
+        << "read: the table of an " << OrinName()
+        << " gauge (two stop bits) is printed as \"generate\" prints\n"
            "rows (index, level, volume, K, percent), or with -o saved as a text table file.\n"
            "\n"
-           "access: sets the access level of an ОРИН gauge. The administrator's code is taken\n"
-           "from --code, else from the environment variable LIVEX_ACCESS_CODE, else from\n"
+        << "access: sets the access level of an " << OrinName()
+        << " gauge. The administrator's code is\n"
+           "taken from --code, else from the environment variable LIVEX_ACCESS_CODE, else from\n"
            "ACCESS_CODE of section General of table.ini beside the program (default 8051);\n"
            "it is never printed. Prefer the environment variable: a command line is visible\n"
            "to other users of the system.\n";
@@ -108,9 +145,9 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         return GaugeUsageError(periodMs.error().message);
     const auto type = ParseGaugeType(options->Get("--type"));
     if (!type)
-        return GaugeUsageError("--type is ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211 or 0 to 3");
+        return GaugeUsageError("--type is " + GaugeTypeList() + " or 0 to 3");
     if (verify && *type != gauge::GaugeType::Orin)
-        return GaugeUsageError("--verify reads back ОРИН gauges only");
+        return GaugeUsageError("--verify reads back " + OrinName() + " gauges only");
     const auto address =
         gauge::ParseAddress(*type, QString::fromStdString(options->Get("--address")));
     if (!address)

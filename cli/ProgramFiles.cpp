@@ -1,5 +1,6 @@
 #include "cli/ProgramFiles.h"
 
+#include "application/TankCatalogue.h"
 #include "platform/SettingsLocation.h"
 
 #include <cctype>
@@ -13,7 +14,7 @@ std::filesystem::path CliProgramDir() {
 }
 
 Settings CliSettings() {
-    return Settings(SettingsFile(CliProgramDir()));
+    return Settings(ExistingSettingsFile(CliProgramDir()));
 }
 
 namespace {
@@ -38,8 +39,8 @@ bool ChooseCliLanguage(std::string_view code) {
 std::string CliLanguageCode() {
     if (!ChosenLanguage().empty())
         return ChosenLanguage();
-    Settings settings = CliSettings();
+    if (auto stored = CliSettings().StoredLanguage())
+        return *stored;
     const char* language = std::getenv("LANG");
-    return settings.ChooseLanguage(language && std::string_view(language).starts_with("ru") ? "RU"
-                                                                                            : "EN");
+    return DefaultLanguageCode(language && std::string_view(language).starts_with("ru"));
 }

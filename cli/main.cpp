@@ -14,7 +14,8 @@ namespace {
 
 void Usage(std::ostream& out) {
     out << "Usage: livex-cli [--lang RU|EN] COMMAND [OPTIONS]\n\n"
-           "--lang: the language of messages and reports (default: LANGUAGE of table.ini)\n\n"
+           "--lang: the language of messages and reports (default: LANGUAGE of table.ini, else\n"
+           "the system's language)\n\n"
            "Commands:\n";
     for (const Command& command : Commands())
         out << "  " << command.name << "\t" << command.summary << "\n";
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
         }
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (!args.empty() && args[0] == "--version") {
+        const BuildStamp stamp = ProgramBuildStamp();
+        std::cout << "livex-cli " << GetVersionText() << ", built " << BuildDateText(stamp.date)
+                  << " " << stamp.time << "\n";
+        return kExitOk;
+    }
+    // The help names the gauge types and quotes messages as the interface language has them.
+    ApplyResourceStringsOf(CliProgramDir(), CliLanguageCode());
     if (args.empty()) {
         Usage(std::cerr);
         return kExitUsage;
@@ -52,13 +61,6 @@ int main(int argc, char** argv) {
         Usage(std::cout);
         return kExitOk;
     }
-    if (name == "--version") {
-        const BuildStamp stamp = ProgramBuildStamp();
-        std::cout << "livex-cli " << GetVersionText() << ", built " << BuildDateText(stamp.date)
-                  << " " << stamp.time << "\n";
-        return kExitOk;
-    }
-    ApplyResourceStringsOf(CliProgramDir(), CliLanguageCode());
     for (const Command& command : Commands()) {
         if (name == command.name)
             return command.run(std::vector<std::string>(args.begin() + 1, args.end()), context);

@@ -138,15 +138,20 @@ Result<> Settings::SaveTableFolder(const std::filesystem::path& folder) {
 }
 
 std::string Settings::ChooseLanguage(std::string_view userDefault) {
-    const std::string value = UpperAscii(file_.ReadString(kGeneral, kLanguageKey, ""));
-    if (value.empty()) {
+    if (auto stored = StoredLanguage())
+        return *stored;
+    if (file_.ReadString(kGeneral, kLanguageKey, "").empty()) {
         // A settings folder that cannot be written to only loses this default.
         file_.WriteString(kGeneral, kLanguageKey, userDefault);
-        return std::string(userDefault);
     }
+    return std::string(userDefault);
+}
+
+std::optional<std::string> Settings::StoredLanguage() const {
+    std::string value = UpperAscii(file_.ReadString(kGeneral, kLanguageKey, ""));
     if (value == "EN" || value == "RU")
         return value;
-    return std::string(userDefault);
+    return std::nullopt;
 }
 
 Result<> Settings::SetNextLanguage(std::string_view code) {

@@ -35,6 +35,8 @@ public:
     // LANGUAGE: "RU" or "EN" in any case. An empty value is replaced in the file by
     // `userDefault` (the user's language); any other value is ignored and kept.
     std::string ChooseLanguage(std::string_view userDefault);
+    // LANGUAGE when it names a language ("RU" or "EN"), without writing anything.
+    std::optional<std::string> StoredLanguage() const;
     // Writes LANGUAGE for the next start ("RU" or "EN"); the running program keeps its own.
     Result<> SetNextLanguage(std::string_view code);
 

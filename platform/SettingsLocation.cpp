@@ -5,6 +5,18 @@
 #include <QStandardPaths>
 #include <QString>
 
+namespace {
+
+std::filesystem::path UserSettingsFile(const std::filesystem::path& configDir) {
+    return configDir / "livex" / "table.ini";
+}
+
+QString ConfigDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+} // namespace
+
 std::filesystem::path ShippedSettingsFile(const std::filesystem::path& programDir) {
     return programDir / "table.ini";
 }
@@ -15,7 +27,7 @@ std::filesystem::path ChooseSettingsFile(const std::filesystem::path& programDir
     const std::filesystem::path shipped = ShippedSettingsFile(programDir);
     if (programDirWritable || configDir.empty())
         return shipped;
-    const std::filesystem::path own = configDir / "livex" / "table.ini";
+    const std::filesystem::path own = UserSettingsFile(configDir);
     std::error_code error;
     if (std::filesystem::exists(own, error))
         return own;
@@ -31,6 +43,21 @@ std::filesystem::path ChooseSettingsFile(const std::filesystem::path& programDir
 }
 
 std::filesystem::path SettingsFile(const std::filesystem::path& programDir) {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return ChooseSettingsFile(programDir, CanWriteIn(programDir), config.toStdString());
+    return ChooseSettingsFile(programDir, CanWriteIn(programDir), ConfigDir().toStdString());
+}
+
+std::filesystem::path ChooseExistingSettingsFile(const std::filesystem::path& programDir,
+                                                 bool programDirWritable,
+                                                 const std::filesystem::path& configDir) {
+    const std::filesystem::path shipped = ShippedSettingsFile(programDir);
+    if (programDirWritable || configDir.empty())
+        return shipped;
+    const std::filesystem::path own = UserSettingsFile(configDir);
+    std::error_code error;
+    return std::filesystem::exists(own, error) ? own : shipped;
+}
+
+std::filesystem::path ExistingSettingsFile(const std::filesystem::path& programDir) {
+    return ChooseExistingSettingsFile(programDir, CanWriteIn(programDir),
+                                      ConfigDir().toStdString());
 }

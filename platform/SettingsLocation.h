@@ -17,8 +17,18 @@ std::filesystem::path ShippedSettingsFile(const std::filesystem::path& programDi
 // saved).
 std::filesystem::path SettingsFile(const std::filesystem::path& programDir);
 
+// The table.ini a program that only reads the settings takes them from: the one SettingsFile
+// names when it exists, else the shipped file. Nothing is made, so a program that never
+// writes the settings (the command line) leaves the user's copy to the window's first start.
+std::filesystem::path ExistingSettingsFile(const std::filesystem::path& programDir);
+
 // The rule behind SettingsFile, given whether the program's folder can be written to and the
 // configuration folder to use otherwise (<configDir>/livex/table.ini).
 std::filesystem::path ChooseSettingsFile(const std::filesystem::path& programDir,
                                          bool programDirWritable,
                                          const std::filesystem::path& configDir);
+
+// The rule behind ExistingSettingsFile, given the same as ChooseSettingsFile.
+std::filesystem::path ChooseExistingSettingsFile(const std::filesystem::path& programDir,
+                                                 bool programDirWritable,
+                                                 const std::filesystem::path& configDir);

@@ -61,8 +61,9 @@ std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields,
                                                const TableOrigin& origin) {
     std::vector<BookmarkText> bookmarks;
     bookmarks.push_back(
-        {"TAB_INFO", rs::Text(fields.providedByCustomer ? rs::Id::OriginSuppliedByCustomer
-                                                        : rs::Id::OriginComputed)});
+        {"TAB_INFO", fields.providedByCustomer
+                         ? rs::Text(rs::Id::OriginSuppliedByCustomer)
+                         : rs::Format(rs::Id::OriginComputed, {fields.programVersion})});
     if (fields.shapeText)
         bookmarks.push_back({"T_TYPE", FieldText(*fields.shapeText)});
     if (fields.bottomText)

@@ -27,6 +27,8 @@ struct CertificateFields {
     std::string step;
     std::string fullVolume;
     bool providedByCustomer = false;
+    // The program's own version, which the origin sentence of a computed table names.
+    std::string programVersion;
     char decimalSeparator = '.'; // of the texts the certificate makes itself (the tilt)
 };
 

@@ -68,7 +68,7 @@ void BM_Certificate(benchmark::State& state) {
     }
     const CalibrationTable table = TableOf(static_cast<int>(state.range(0)));
     const CertificateFields fields{
-        "Горизонтальный цилиндр", "плоские", "2000", "6000", "0", "1", "18.85", false, '.'};
+        "Горизонтальный цилиндр", "плоские", "2000", "6000", "0", "1", "18.85", false, "1.0", '.'};
     FileProgress quiet;
     for (auto _ : state) {
         auto document = Office()->NewDocumentFromTemplate(kTemplate);

@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "ancillary/VersionInfo.h"
 #include "application/TableFolder.h"
 #include "calc/TableGeneration.h"
 #include "platform/IniFile.h"
@@ -159,6 +160,17 @@ TEST_F(ApplicationTest, TheReportTakesTheFieldsAndTheWordsOfTheChosenType) {
     loaded.typeIndex = -1;
     loaded.typeName = "Неизвестно";
     EXPECT_EQ(app.ReportFor({}, loaded).tank.shapeText, "");
+}
+
+TEST_F(ApplicationTest, TheCertificateTakesTheTypesWordsAndNamesTheProgramsVersion) {
+    Application app = Open();
+    for (const bool provided : {false, true}) {
+        const CertificateFields fields = app.CertificateFieldsFor(Cylinder(), provided);
+        EXPECT_EQ(fields.shapeText, "цилиндрическая");
+        EXPECT_EQ(fields.bottomText, "плоские");
+        EXPECT_EQ(fields.providedByCustomer, provided);
+        EXPECT_EQ(fields.programVersion, GetVersionText());
+    }
 }
 
 TEST_F(ApplicationTest, TheExchangePeriodIsTakenInSecondsAndWrittenToTheSettings) {

@@ -2,6 +2,7 @@
 #include "core/Rs.h"
 #include "tests/cli/ShellCli.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,43 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     return lines;
 }
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool HasCyrillic(const std::string& utf8) {
+    // Cyrillic letters are U+0400 to U+04FF: lead bytes 0xD0 to 0xD3.
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xD0 && byte <= 0xD3;
+    });
+}
+
+// A copy of livex-cli in a folder of its own, beside the language files and, unless `ini` is
+// null, a table.ini holding `ini`; removed afterwards.
+class ProgramCopy {
+public:
+    ProgramCopy(const std::string& name, const char* ini)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("livex_cli_" + name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(LIVEX_CLI_PATH, dir_ / "livex-cli");
+        std::filesystem::copy(std::filesystem::path(LIVEX_SOURCE_DATA_DIR) / "localization",
+                              dir_ / "localization", std::filesystem::copy_options::recursive);
+        if (ini)
+            std::ofstream(settings(), std::ios::binary) << ini;
+    }
+    ~ProgramCopy() { std::filesystem::remove_all(dir_); }
+
+    std::string program() const { return (dir_ / "livex-cli").string(); }
+    std::filesystem::path settings() const { return dir_ / "table.ini"; }
+
+private:
+    std::filesystem::path dir_;
+};
 
 } // namespace
 
@@ -117,16 +155,8 @@ TEST(Cli, VersionTellsTheVersionAndTheBuildStamp) {
 }
 
 TEST(Cli, MessagesInTheLanguageOfTableIniOrOfLang) {
-    // A copy of the program beside its own table.ini and language files.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("livex_cli_language_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(LIVEX_CLI_PATH, dir / "livex-cli");
-    std::filesystem::copy(std::filesystem::path(LIVEX_SOURCE_DATA_DIR) / "localization",
-                          dir / "localization", std::filesystem::copy_options::recursive);
-    std::ofstream(dir / "table.ini") << "[General]\r\nLANGUAGE=EN\r\n";
-    const std::string program = (dir / "livex-cli").string();
+    const ProgramCopy copy("language", "[General]\r\nLANGUAGE=EN\r\n");
+    const std::string program = copy.program();
     const std::string noStep = "generate --type 0 --height 2000 --length 6000";
 
     const struct {
@@ -144,7 +174,81 @@ TEST(Cli, MessagesInTheLanguageOfTableIniOrOfLang) {
         EXPECT_EQ(r.status, c.status) << c.language;
         EXPECT_EQ(r.err, c.err) << c.language;
     }
-    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, TheCommandLineNeverWritesTheSettings) {
+    // Without a stored language the user's language serves the run and is not stored.
+    const char* unset = "[General]\r\nLANGUAGE=\r\nTIME_INTERVAL=7000\r\n";
+    const std::string noStep = "generate --type 0 --height 2000 --length 6000";
+    const struct {
+        const char* ini; // nullptr: no table.ini beside the program
+        const char* environment;
+        std::string args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {unset, "env -u LANG -u LC_ALL", "--version", 0, ""},
+        {unset, "env -u LANG -u LC_ALL", "--help", 0, ""},
+        {unset, "env -u LANG -u LC_ALL", "gauge --help", 0, ""},
+        {unset, "env -u LANG -u LC_ALL", "generate --type 0 --height 2000 --length 6000 --step 500",
+         0, ""},
+        {unset, "env -u LC_ALL LANG=C.UTF-8", noStep, 1, "Enter the calibration step.\n"},
+        {unset, "env -u LC_ALL LANG=ru_RU.UTF-8", noStep, 1, "Введите шаг градуировки.\n"},
+        {"[General]\r\nLANGUAGE=ru\r\n", "env -u LC_ALL LANG=C.UTF-8", noStep, 1,
+         "Введите шаг градуировки.\n"},
+        {nullptr, "env -u LANG -u LC_ALL", "--version", 0, ""},
+        {nullptr, "env -u LC_ALL LANG=C.UTF-8", noStep, 1, "Enter the calibration step.\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramCopy copy("settings", c.ini);
+        const RunResult r = RunCli(c.args, c.environment, "", copy.program());
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        if (c.ini) {
+            EXPECT_EQ(ReadAll(copy.settings()), c.ini) << c.environment << " " << c.args;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(copy.settings())) << c.args;
+        }
+    }
+}
+
+TEST(Cli, EnglishHelpAndUsageNameTheGaugeTypesInEnglish) {
+    const ProgramCopy copy("gauge_names", "[General]\r\nLANGUAGE=EN\r\n");
+    const std::string write = "gauge write --port /nonexistent/tty --address 1 --type ";
+    const struct {
+        std::string args;
+        int status;
+        bool toErr;
+    } english[] = {
+        {"--help", 0, false},
+        {"gauge --help", 0, false},
+        {"", 2, true},
+        {write + "UZK-500 /nonexistent/t.txt", 2, true},
+        {write + "UZK-400 --verify /nonexistent/t.txt", 2, true},
+    };
+    for (const auto& c : english) {
+        const RunResult r = RunCli(c.args, {}, "", copy.program());
+        EXPECT_EQ(r.status, c.status) << c.args;
+        const std::string& shown = c.toErr ? r.err : r.out;
+        EXPECT_FALSE(HasCyrillic(shown)) << c.args << "\n" << shown;
+        EXPECT_NE(shown.find("ORIN"), std::string::npos) << c.args << "\n" << shown;
+    }
+    const RunResult help = RunCli("gauge --help", {}, "", copy.program());
+    for (const char* part :
+         {"ORIN, UZK-310-B204, UZK-400, UZK-310-B211", "0-254 (ORIN)", "0 (UZK-310-B204)",
+          "1-16 (UZK-400)", "0-31 (UZK-310-B211)", "\"The table has been written.\""})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+    // In Russian the help names the types by their markings.
+    const RunResult russian = RunCli("gauge --help", {}, "RU", copy.program());
+    EXPECT_NE(russian.out.find("ОРИН, УЗК-310-Б204, УЗК-400, УЗК-310-Б211"), std::string::npos);
+
+    // The marking, the English name and the number are all taken: the write goes on to the
+    // file, which is missing.
+    for (const char* type : {"ОРИН", "ORIN", "0", "УЗК-310-Б211", "UZK-310-B211"}) {
+        const RunResult r = RunCli(write + type + " /nonexistent/t.txt", {}, "", copy.program());
+        EXPECT_EQ(r.status, 1) << type << "\n" << r.err;
+        EXPECT_EQ(r.err.find("--type"), std::string::npos) << type << "\n" << r.err;
+    }
 }
 
 TEST(Cli, ExactMethodAgreesWithTheDefaultToTheShownDigits) {

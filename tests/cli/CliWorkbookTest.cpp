@@ -1,6 +1,7 @@
 // livex-cli generate -o and open with workbooks, through the test program's own office
 // (livex-cli attaches to it: it inherits the cache folder the office's profile is in).
 
+#include "ancillary/VersionInfo.h"
 #include "platform/office/Office.h"
 #include "tests/cli/ShellCli.h"
 #include "tests/common/OfficeFixture.h"
@@ -129,6 +130,23 @@ TEST_F(CliWorkbookTest, ACertificateOfAComputedOrAFileTableInEachFormat) {
     EXPECT_EQ(noOffice.status, 1);
     EXPECT_NE(noOffice.err.find("Невозможно открыть Microsoft Office Word."), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.doc"));
+}
+
+TEST_F(CliWorkbookTest, TheCertificateOfAComputedTableNamesTheProgramsVersion) {
+    const auto dir = officetest::ScratchDir("certificate-version");
+    const std::string pdf = (dir / "c.pdf").string();
+    const RunResult computed =
+        RunCli("certificate --type 0 --height 2000 --length 6000 --step 500 -o " + pdf);
+    ASSERT_EQ(computed.status, 0) << computed.err;
+    const std::string text = (dir / "c.txt").string();
+    ASSERT_EQ(std::system(("pdftotext " + pdf + " " + text).c_str()), 0);
+    std::ifstream in(text);
+    std::string words;
+    for (std::string word; in >> word;)
+        words += word + " ";
+    EXPECT_NE(words.find("\"Ливекс\" версии " + GetVersionText() + ". Без учета вмятин"),
+              std::string::npos)
+        << words;
 }
 
 } // namespace

@@ -187,5 +187,36 @@ TEST(SimOptions, MistakesAreNamed) {
     EXPECT_FALSE(ParseOptions(3, badType).error.empty());
 }
 
+TEST(SimOptions, TypesByShortNameEnglishNameOrTheMarkingOnTheDevice) {
+    const struct {
+        const char* names[3];
+        gauge::GaugeType type;
+    } cases[] = {
+        {{"orin", "ORIN", "ОРИН"}, gauge::GaugeType::Orin},
+        {{"b204", "UZK-310-B204", "УЗК-310-Б204"}, gauge::GaugeType::Uzk310B204},
+        {{"uzk400", "UZK-400", "УЗК-400"}, gauge::GaugeType::Uzk400},
+        {{"b211", "UZK-310-B211", "УЗК-310-Б211"}, gauge::GaugeType::Uzk310B211},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : c.names) {
+            const char* argv[] = {"gauge-sim", "--type", name};
+            const auto parsed = ParseOptions(3, argv);
+            EXPECT_TRUE(parsed.error.empty()) << name << ": " << parsed.error;
+            EXPECT_EQ(parsed.options.gauge.type, c.type) << name;
+        }
+    }
+}
+
+TEST(SimOptions, TheHelpIsEnglishThroughout) {
+    const std::string help = HelpText();
+    // Cyrillic letters are U+0400 to U+04FF: lead bytes 0xD0 to 0xD3.
+    for (const char c : help) {
+        const auto byte = static_cast<unsigned char>(c);
+        ASSERT_FALSE(byte >= 0xD0 && byte <= 0xD3) << help;
+    }
+    for (const char* name : {"ORIN", "UZK-310-B204", "UZK-400", "UZK-310-B211", "Cyrillic"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+}
+
 } // namespace
 } // namespace gaugesim

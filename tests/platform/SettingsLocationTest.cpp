@@ -65,3 +65,20 @@ TEST_F(SettingsLocation, WithoutRoomForACopyTheShippedFileIsUsed) {
     EXPECT_EQ(ChooseSettingsFile(program_, false, config_), own);
     EXPECT_FALSE(std::filesystem::exists(own));
 }
+
+TEST_F(SettingsLocation, AReaderFindsTheSettingsWithoutMakingTheUsersCopy) {
+    const auto shipped = program_ / "table.ini";
+    const auto own = config_ / "livex" / "table.ini";
+    // Before the window's first start an installed program has no copy: the shipped file is
+    // read, and no folder or copy appears.
+    EXPECT_EQ(ChooseExistingSettingsFile(program_, false, config_), shipped);
+    EXPECT_FALSE(std::filesystem::exists(config_));
+    EXPECT_EQ(ChooseExistingSettingsFile(program_, true, config_), shipped);
+    EXPECT_EQ(ChooseExistingSettingsFile(program_, false, {}), shipped);
+
+    // Once the copy exists it holds the user's settings.
+    ASSERT_EQ(ChooseSettingsFile(program_, false, config_), own);
+    EXPECT_EQ(ChooseExistingSettingsFile(program_, false, config_), own);
+    EXPECT_EQ(ChooseExistingSettingsFile(program_, true, config_), shipped);
+    EXPECT_EQ(ExistingSettingsFile(root_), root_ / "table.ini");
+}

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -87,6 +89,33 @@ TEST(Settings, LanguageChoice) {
             << (c.fileValue ? c.fileValue : "(no file)");
         EXPECT_EQ(IniFile(dir.path() / "table.ini").ReadString("General", "LANGUAGE", "?"),
                   c.valueAfter);
+    }
+}
+
+TEST(Settings, TheStoredLanguageIsReadWithoutWritingAnything) {
+    const struct {
+        const char* file; // nullptr: no file
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"[General]\r\nLANGUAGE=en\r\n", "EN"},
+        {"[General]\r\nLANGUAGE=RU\r\n", "RU"},
+        {"[General]\r\nLANGUAGE=DE\r\n", {}},
+        {"[General]\r\nLANGUAGE=\r\n", {}},
+        {"[General]\r\n", {}},
+        {nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir("stored_language");
+        if (c.file)
+            dir.WriteIni(c.file);
+        const Settings settings(dir.path() / "table.ini");
+        EXPECT_EQ(settings.StoredLanguage(), c.expected) << (c.file ? c.file : "(no file)");
+        if (c.file) {
+            std::ifstream in(dir.path() / "table.ini", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.file);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "table.ini"));
+        }
     }
 }
 

@@ -68,6 +68,7 @@ CertificateFields Cylinder() {
     fields.headLength = "";
     fields.step = "10";
     fields.fullVolume = "18,850";
+    fields.programVersion = "1.0";
     return fields;
 }
 
@@ -84,16 +85,17 @@ TEST(CertificateTest, FillsTheBookmarksInOrderThenTheTableThenSaves) {
     RecordingProgress progress;
     ASSERT_TRUE(WriteCertificate(document, Cylinder(), TwoRows(), "c.doc",
                                  office::DocumentFormat::Word97, progress));
-    const std::vector<std::string> expected = {"TAB_INFO=" + rs::Text(rs::Id::OriginComputed),
-                                               "T_TYPE=горизонтальный",
-                                               "T_DN=плоские",
-                                               "T_H=2000",
-                                               "T_L=6000",
-                                               "T_HD= ", // an empty field is one space
-                                               "T_STEP=10",
-                                               "T_VOL=18,850",
-                                               "table at FIRST",
-                                               "save c.doc"};
+    const std::vector<std::string> expected = {
+        "TAB_INFO=" + rs::Format(rs::Id::OriginComputed, {std::string("1.0")}),
+        "T_TYPE=горизонтальный",
+        "T_DN=плоские",
+        "T_H=2000",
+        "T_L=6000",
+        "T_HD= ", // an empty field is one space
+        "T_STEP=10",
+        "T_VOL=18,850",
+        "table at FIRST",
+        "save c.doc"};
     EXPECT_EQ(document.calls, expected);
     EXPECT_EQ(document.table.headings,
               (std::vector<std::string>{"Уровень, мм", "Объем, куб.м", "К, куб.м/мм", "%"}));
@@ -151,6 +153,23 @@ TEST(CertificateTest, TheOtherInputsOfTheTableGoWhereTheTemplateHasTheirBookmark
         const std::vector<std::string> filled(document.calls.begin() + 8,
                                               document.calls.begin() + 11);
         EXPECT_EQ(filled, c.calls);
+    }
+}
+
+TEST(CertificateTest, TheSentenceOfAComputedTableNamesTheProgramsVersion) {
+    const std::string lead = "рассчитана по геометрическим размерам резервуара с помощью "
+                             "программы \"Ливекс\" версии ";
+    const std::string rest = ". Без учета вмятин, внутренних конструкций, технологических "
+                             "углублений, глубины заложения горловины и других особенностей, "
+                             "влияющих на вместимость резервуара.";
+    for (const std::string version : {"1.0", "1.0.1", "12.3.45"}) {
+        CertificateFields fields = Cylinder();
+        fields.programVersion = version;
+        RecordingDocument document;
+        FileProgress quiet;
+        ASSERT_TRUE(WriteCertificate(document, fields, TwoRows(), "c.doc",
+                                     office::DocumentFormat::Word97, quiet));
+        EXPECT_EQ(document.calls.front(), "TAB_INFO=" + lead + version + rest) << version;
     }
 }
 

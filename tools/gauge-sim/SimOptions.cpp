@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 #include "gauge/Commands.h"
+#include "gauge/GaugeType.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,18 +28,24 @@ bool ParseAnyBase(const std::string& text, int& value) {
     return ParseNumber(text, value, hex ? 16 : 10);
 }
 
+// The short names, the English names and the markings on the devices (in Cyrillic).
 bool ParseType(const std::string& text, gauge::GaugeType& type) {
     static const std::map<std::string, gauge::GaugeType> names{
-        {"orin", gauge::GaugeType::Orin},       {"ОРИН", gauge::GaugeType::Orin},
-        {"b204", gauge::GaugeType::Uzk310B204}, {"УЗК-310-Б204", gauge::GaugeType::Uzk310B204},
-        {"uzk400", gauge::GaugeType::Uzk400},   {"УЗК-400", gauge::GaugeType::Uzk400},
-        {"b211", gauge::GaugeType::Uzk310B211}, {"УЗК-310-Б211", gauge::GaugeType::Uzk310B211}};
-    const auto found = names.find(text);
-    if (found == names.end()) {
-        return false;
+        {"orin", gauge::GaugeType::Orin},       {"ORIN", gauge::GaugeType::Orin},
+        {"b204", gauge::GaugeType::Uzk310B204}, {"UZK-310-B204", gauge::GaugeType::Uzk310B204},
+        {"uzk400", gauge::GaugeType::Uzk400},   {"UZK-400", gauge::GaugeType::Uzk400},
+        {"b211", gauge::GaugeType::Uzk310B211}, {"UZK-310-B211", gauge::GaugeType::Uzk310B211}};
+    if (const auto found = names.find(text); found != names.end()) {
+        type = found->second;
+        return true;
     }
-    type = found->second;
-    return true;
+    for (const gauge::GaugeType marked : gauge::kGaugeTypes) {
+        if (text == gauge::GaugeTypeMarking(marked)) {
+            type = marked;
+            return true;
+        }
+    }
+    return false;
 }
 
 // "ADDRESS<separator>BYTE", each decimal or 0x hex: a byte of the "ОРИН" table area.
@@ -186,7 +193,7 @@ std::optional<Poke> ParsePoke(const std::string& line) {
 std::string HelpText() {
     return R"HELP(gauge-sim: a level gauge on a serial line, for demonstrations, training and tests.
 
-It answers table writes (and the reads and access-level requests of "ОРИН") exactly as
+It answers table writes (and the reads and access-level requests of "ORIN") exactly as
 a gauge of the chosen type does, and keeps what was written so it can be shown.
 
 Usage: gauge-sim [options]
@@ -196,10 +203,11 @@ the output; give that path to the program as the port. With --device the simulat
 answers on a serial device instead (e.g. one end of a null-modem cable).
 
 Gauge:
-  --type TYPE         orin (ОРИН, default), b204 (УЗК-310-Б204), uzk400 (УЗК-400),
-                      b211 (УЗК-310-Б211)
+  --type TYPE         orin (ORIN, default), b204 (UZK-310-B204), uzk400 (UZK-400),
+                      b211 (UZK-310-B211); the names in capitals and the marking on
+                      the device (in Cyrillic) are taken as well
   --address N         gauge address (default: the one the program preselects:
-                      1, or 0 for УЗК-310-Б204)
+                      1, or 0 for UZK-310-B204)
 
 Line:
   --device PATH       answer on this serial device instead of a pseudo-terminal
@@ -207,19 +215,19 @@ Line:
   --link PATH         also make PATH a symbolic link to the pseudo-terminal
 
 What the gauge answers:
-  --refuse-count      ОРИН: refuse the point count (the table stays unwritten)
-  --zero-written      ОРИН: answer every memory write with "0 bytes written"
-  --stuck-byte A=B    ОРИН: the table-area cell at address A always holds byte B (decimal
+  --refuse-count      ORIN: refuse the point count (the table stays unwritten)
+  --zero-written      ORIN: answer every memory write with "0 bytes written"
+  --stuck-byte A=B    ORIN: the table-area cell at address A always holds byte B (decimal
                       or 0x hex), as a faulty memory cell; a read-back finds the difference
-  --point-limit N     УЗК-310: answer 0xFF (point limit) to tables of more than N points
-  --status HEX        УЗК-310: status of accepted frames (default 5A)
-  --block-result HEX  УЗК-400: result byte of answers (default 04 = accepted)
-  --access-code C     ОРИН: the administrator's access code the gauge checks
+  --point-limit N     UZK-310: answer 0xFF (point limit) to tables of more than N points
+  --status HEX        UZK-310: status of accepted frames (default 5A)
+  --block-result HEX  UZK-400: result byte of answers (default 04 = accepted)
+  --access-code C     ORIN: the administrator's access code the gauge checks
                       (default: the code gauges are shipped with)
-  --ask-code          ОРИН: answer an administrator request by asking for the code
+  --ask-code          ORIN: answer an administrator request by asking for the code
                       again (0x20 with 0xF5), then check the code sent
-  --ask-value HEX     ОРИН: answer an administrator request by asking for this value
-  --refuse-access     ОРИН: refuse every access level (status 0x00)
+  --ask-value HEX     ORIN: answer an administrator request by asking for this value
+  --refuse-access     ORIN: refuse every access level (status 0x00)
 
 Faults on the line (N counts replies from 1):
   --silent            never answer
@@ -235,11 +243,11 @@ Output:
   -h, --help          this text
 
 Commands on standard input: "dump" prints the gauge's memory, "poke ADDRESS BYTE"
-changes a byte of the ОРИН table area (decimal or 0x hex; answered "poked"), "quit" ends.
+changes a byte of the ORIN table area (decimal or 0x hex; answered "poked"), "quit" ends.
 The verbose output masks the access code of access-level requests.
-Memory dump lines: "type", "address", then for ОРИН "parameter 0xNN value",
-"table-area HEX" and "access-level none|user|administrator"; for УЗК-310 "header ..."
-and "points ..."; for УЗК-400 "image HEX" and "finish height=(0.1 mm) volume=(0.01 m³)".
+Memory dump lines: "type", "address", then for ORIN "parameter 0xNN value",
+"table-area HEX" and "access-level none|user|administrator"; for UZK-310 "header ..."
+and "points ..."; for UZK-400 "image HEX" and "finish height=(0.1 mm) volume=(0.01 m³)".
 )HELP";
 }
 
