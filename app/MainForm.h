@@ -148,7 +148,11 @@ private:
     // The readers behind FileOpen, once the window is in loaded-table mode.
     void OpenTextFile(const std::filesystem::path& file, int step);
     void OpenWorkbook(const std::filesystem::path& file, int step);
-    // A table read from a file becomes the table on show, in loaded-table mode.
+    // The end of a load: a refusal is shown and leaves what was on show; a table read becomes
+    // the table on show, in loaded-table mode, and the status bar says so. True when shown.
+    bool TakeOpenedTable(const Result<>& outcome, CalibrationTable&& table,
+                         const std::optional<TextTableHeader>& header, int step,
+                         const std::filesystem::path& file);
     void ShowOpenedTable(CalibrationTable&& table, const TextTableHeader& header, int step);
     // Runs a transfer to or from the office on a worker, the window busy meanwhile.
     template <class Work>

@@ -129,13 +129,8 @@ void TMainForm::OpenTextFile(const std::filesystem::path& file, int step) {
         ProgressWindow progress(*ProgressForm_);
         opening = app_->OpenTextTable(file, step, progress);
     }
-    if (!opening.load.outcome) {
-        ShowRefusal(opening.load.outcome.error()); // what was on show stays
-        return;
-    }
-    ShowOpenedTable(std::move(opening.table), opening.load.header.value_or(TextTableHeader{}),
-                    step);
-    Confirm(rs::Id::StatusOpened, file);
+    TakeOpenedTable(opening.load.outcome, std::move(opening.table), opening.load.header, step,
+                    file);
 }
 
 void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
@@ -149,15 +144,22 @@ void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
         close();
         return;
     }
-    if (!opening.load.outcome) {
-        ShowRefusal(opening.load.outcome.error()); // what was on show stays
-        return;
-    }
-    ShowOpenedTable(std::move(opening.table), opening.load.header.value_or(TextTableHeader{}),
-                    step);
-    Confirm(rs::Id::StatusOpened, file);
-    if (opening.load.repairNotSaved)
+    if (TakeOpenedTable(opening.load.outcome, std::move(opening.table), opening.load.header, step,
+                        file) &&
+        opening.load.repairNotSaved)
         ShowRefusal(*opening.load.repairNotSaved);
+}
+
+bool TMainForm::TakeOpenedTable(const Result<>& outcome, CalibrationTable&& table,
+                                const std::optional<TextTableHeader>& header, int step,
+                                const std::filesystem::path& file) {
+    if (!outcome) {
+        ShowRefusal(outcome.error()); // what was on show stays
+        return false;
+    }
+    ShowOpenedTable(std::move(table), header.value_or(TextTableHeader{}), step);
+    Confirm(rs::Id::StatusOpened, file);
+    return true;
 }
 
 void TMainForm::ShowOpenedTable(CalibrationTable&& table, const TextTableHeader& header, int step) {

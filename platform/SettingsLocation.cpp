@@ -25,12 +25,12 @@ std::filesystem::path ChooseSettingsFile(const std::filesystem::path& programDir
                                          bool programDirWritable,
                                          const std::filesystem::path& configDir) {
     const std::filesystem::path shipped = ShippedSettingsFile(programDir);
-    if (programDirWritable || configDir.empty())
-        return shipped;
+    const std::filesystem::path existing =
+        ChooseExistingSettingsFile(programDir, programDirWritable, configDir);
+    if (existing != shipped || programDirWritable || configDir.empty())
+        return existing;
     const std::filesystem::path own = UserSettingsFile(configDir);
     std::error_code error;
-    if (std::filesystem::exists(own, error))
-        return own;
     std::filesystem::create_directories(own.parent_path(), error);
     if (error)
         return shipped;

@@ -25,6 +25,7 @@ TEST(HeaderRoundTrip, EveryHeightAndStepUpToTheHighestLevelComesBackWhole) {
     std::vector<std::int32_t> lost;
     for (std::int32_t mm = 1; mm <= kHighestLevel; ++mm) {
         WritePreparation data;
+        data.height = mm;
         data.heightMm = mm;
         data.stepMm = mm;
         data.fullVolume = 12.5f;

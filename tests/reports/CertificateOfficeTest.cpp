@@ -28,7 +28,8 @@ CalibrationTable TableOf(int rows) {
 }
 
 CertificateFields Cylinder() {
-    return {"Горизонтальный цилиндр", "плоские", "2000", "6000", "", "1", "18.850", false, "1.0", '.'};
+    return {
+        "Горизонтальный цилиндр", "плоские", "2000", "6000", "", "1", "18.850", false, "1.0", '.'};
 }
 
 std::string PdfText(const std::filesystem::path& pdf) {

@@ -112,7 +112,7 @@ TEST_F(EnglishDocuments, TheCertificatesSentencesAreWholeAndItsColumnsSayMCubed)
         CertificateFields fields;
         fields.providedByCustomer = c.providedByCustomer;
         fields.programVersion = "1.0";
-        const auto bookmarks = CertificateBookmarks(fields);
+        const auto bookmarks = CertificateBookmarks(fields, {});
         ASSERT_FALSE(bookmarks.empty());
         EXPECT_EQ(bookmarks[0].bookmark, "TAB_INFO");
         EXPECT_EQ(lead + " " + bookmarks[0].text, c.sentence);
