@@ -6,7 +6,12 @@
 #include "core/NumberText.h"
 #include "reports/prn_info.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -112,5 +117,59 @@ std::optional<int> QtDialogs::AskStep(QWidget* owner) {
         } else {
             return *step;
         }
+    }
+}
+
+std::optional<PointsSheetChoice> QtDialogs::AskPointsSource(QWidget* owner,
+                                                            const std::vector<std::string>& sheets,
+                                                            const PointsSheetChoice& proposed,
+                                                            const QString& why) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(RsQ(rs::Id::PointsSourceCaption));
+    auto* form = new QFormLayout(&dialog);
+    if (!why.isEmpty()) {
+        auto* text = new QLabel(why);
+        text->setWordWrap(true);
+        form->addRow(text);
+    }
+    auto* sheet = new QComboBox;
+    for (const std::string& name : sheets)
+        sheet->addItem(QString::fromStdString(name));
+    if (proposed.sheet)
+        sheet->setCurrentText(QString::fromStdString(*proposed.sheet));
+    form->addRow(RsQ(rs::Id::SheetLabel), sheet);
+    // The first entry leaves the columns to the numbers on the sheet.
+    const auto columnCombo = [](std::optional<int> chosen) {
+        auto* combo = new QComboBox;
+        combo->addItem(RsQ(rs::Id::ColumnsByNumbers));
+        for (int column = 0; column < 26; ++column)
+            combo->addItem(QString::fromStdString(ColumnName(column)));
+        combo->setCurrentIndex(chosen ? *chosen + 1 : 0);
+        return combo;
+    };
+    auto* level = columnCombo(proposed.levelColumn);
+    auto* volume = columnCombo(proposed.volumeColumn);
+    form->addRow(RsQ(rs::Id::LevelColumnLabel), level);
+    form->addRow(RsQ(rs::Id::VolumeColumnLabel), volume);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        PointsSheetChoice choice;
+        if (sheet->currentIndex() >= 0)
+            choice.sheet = sheet->currentText().toStdString();
+        const bool byNumbers = level->currentIndex() == 0 && volume->currentIndex() == 0;
+        if (byNumbers)
+            return choice;
+        if (level->currentIndex() > 0 && volume->currentIndex() > 0 &&
+            level->currentIndex() != volume->currentIndex()) {
+            choice.levelColumn = level->currentIndex() - 1;
+            choice.volumeColumn = volume->currentIndex() - 1;
+            return choice;
+        }
+        messages_.Error(&dialog, RsQ(rs::Id::ChooseTwoColumns));
     }
 }

@@ -2,10 +2,13 @@
 // The questions commands ask the user through dialogs (file names, the step of a table
 // being opened), behind an interface so that tests can answer them in advance.
 
+#include "fit/WorkbookPoints.h"
 #include "reports/ReportInputs.h"
 
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -34,6 +37,12 @@ public:
     virtual std::optional<ReportDetails> AskReportDetails(QWidget* owner) = 0;
     // Lets the user choose and set up the printer (or a PDF file); false when cancelled.
     virtual bool ChoosePrinter(QWidget* owner, QPrinter& printer) = 0;
+    // The sheet and the columns of a workbook's measured points, `why` shown above them
+    // (empty: nothing to say); nothing when cancelled.
+    virtual std::optional<PointsSheetChoice> AskPointsSource(QWidget* owner,
+                                                             const std::vector<std::string>& sheets,
+                                                             const PointsSheetChoice& proposed,
+                                                             const QString& why) = 0;
 };
 
 // The desktop's file dialogs and the step dialog.
@@ -49,6 +58,10 @@ public:
     std::optional<int> AskStep(QWidget* owner) override;
     std::optional<ReportDetails> AskReportDetails(QWidget* owner) override;
     bool ChoosePrinter(QWidget* owner, QPrinter& printer) override;
+    std::optional<PointsSheetChoice> AskPointsSource(QWidget* owner,
+                                                     const std::vector<std::string>& sheets,
+                                                     const PointsSheetChoice& proposed,
+                                                     const QString& why) override;
 
 private:
     TDivForm& stepDialog_;

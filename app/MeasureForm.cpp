@@ -229,6 +229,7 @@ void TMeasureForm::PasteExecute() {
         ShowRefusal(points.error());
         return;
     }
+    ui_->PointsSource->clear();
     AppendPoints(*points);
 }
 
@@ -238,14 +239,51 @@ void TMeasureForm::LoadExecute() {
                                                 RsQ(rs::Id::PointsFilter));
     if (!choice)
         return;
-    setCursor(Qt::WaitCursor);
-    const auto points = host_.app->LoadMeasuredPoints(choice->path.toStdU16String());
-    unsetCursor();
-    if (!points) {
-        ShowRefusal(points.error());
-        return;
+    const std::filesystem::path file = choice->path.toStdU16String();
+    PointsSheetChoice source;
+    std::vector<std::string> sheets;
+    if (office::SpreadsheetFormatOfName(file)) {
+        setCursor(Qt::WaitCursor);
+        auto names = host_.app->WorkbookSheetNames(file);
+        unsetCursor();
+        if (!names) {
+            ShowRefusal(names.error());
+            return;
+        }
+        sheets = std::move(*names);
+        // With several sheets the user says which holds the points.
+        if (sheets.size() > 1) {
+            auto chosen = host_.dialogs->AskPointsSource(this, sheets, source, {});
+            if (!chosen)
+                return;
+            source = *chosen;
+        }
     }
-    SetPoints(*points);
+    for (;;) {
+        setCursor(Qt::WaitCursor);
+        const auto read = host_.app->LoadMeasuredPoints(file, source);
+        unsetCursor();
+        if (read) {
+            SetPoints(read->points);
+            ui_->PointsSource->setText(
+                read->sheet.empty()
+                    ? QString()
+                    : RsQ(rs::Id::PointsReadFromSheet,
+                          {read->sheet, ColumnName(read->levelColumn),
+                           ColumnName(read->volumeColumn)}));
+            return;
+        }
+        // Numbers in more than two columns: the user names the level's and the volume's.
+        if (read.error().id != rs::Id::PointColumnsAmbiguous) {
+            ShowRefusal(read.error());
+            return;
+        }
+        auto chosen = host_.dialogs->AskPointsSource(
+            this, sheets, source, QString::fromStdString(read.error().message));
+        if (!chosen)
+            return;
+        source = *chosen;
+    }
 }
 
 void TMeasureForm::AddExecute() {
@@ -276,6 +314,7 @@ void TMeasureForm::DeleteExecute() {
 }
 
 void TMeasureForm::ClearExecute() {
+    ui_->PointsSource->clear();
     SetPoints({});
 }
 

@@ -9,6 +9,7 @@
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "app/TableClipboard.h"
+#include "files/WorkbookWriter.h"
 #include "ui_main.h"
 
 #include <QApplication>
@@ -135,14 +136,28 @@ void TMainForm::OpenTextFile(const std::filesystem::path& file, int step) {
 
 void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
     Application::WorkbookOpening opening;
-    {
-        CrossThreadProgress progress(*ProgressForm_);
-        opening = RunOfficeTransfer(
-            [&] { return app_->OpenWorkbook(file, step, /*showFaultyCell=*/true, progress); });
-    }
-    if (closeWhenIdle_) {
-        close();
-        return;
+    bool numbersAboveAccepted = false;
+    for (;;) {
+        {
+            CrossThreadProgress progress(*ProgressForm_);
+            opening = RunOfficeTransfer([&] {
+                return app_->OpenWorkbook(file, step, /*showFaultyCell=*/true, progress,
+                                          numbersAboveAccepted);
+            });
+        }
+        if (closeWhenIdle_) {
+            close();
+            return;
+        }
+        // Numbers above the table: the user says whether the table starts at row 9 all the same.
+        if (!opening.load.numbersAboveRow || numbersAboveAccepted)
+            break;
+        const QString question = QString::fromStdString(opening.load.outcome.error().message) +
+                                 "\n\n" + RsQ(rs::Id::NumbersAboveTableQuestion,
+                                               {std::int64_t{kFirstWorkbookPoint.row}});
+        if (!env_.messages->Ask(this, RsQ(rs::Id::WarningCaption), question))
+            return;
+        numbersAboveAccepted = true;
     }
     if (TakeOpenedTable(opening.load.outcome, std::move(opening.table), opening.load.header, step,
                         file) &&

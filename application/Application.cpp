@@ -101,17 +101,37 @@ void Application::OfferCorrection(const TankFields& fields,
     offeredCorrection_ = OfferedCorrection{fields, std::move(correction)};
 }
 
-Result<std::vector<MeasuredPoint>>
-Application::LoadMeasuredPoints(const std::filesystem::path& file) {
-    if (!office::SpreadsheetFormatOfName(file))
-        return ReadMeasuredPoints(file);
+Result<WorkbookPoints> Application::LoadMeasuredPoints(const std::filesystem::path& file,
+                                                       const PointsSheetChoice& choice) {
+    if (!office::SpreadsheetFormatOfName(file)) {
+        auto points = ReadMeasuredPoints(file);
+        if (!points)
+            return std::unexpected(points.error());
+        WorkbookPoints read;
+        read.points = std::move(*points);
+        return read;
+    }
     auto office = ReachForWorkbooks(officeSetup_);
     if (!office)
         return std::unexpected(office.error());
-    auto points = ReadWorkbookPoints(**office, file);
+    auto points = ReadWorkbookPoints(**office, file, choice);
     if (!points)
         LogOfficeReason(points.error());
     return points;
+}
+
+Result<std::vector<std::string>>
+Application::WorkbookSheetNames(const std::filesystem::path& file) {
+    auto office = ReachForWorkbooks(officeSetup_);
+    if (!office)
+        return std::unexpected(office.error());
+    auto workbook = (*office)->OpenWorkbook(file, office::OpenMode::ReadOnly);
+    if (!workbook) {
+        auto refused = Refuse(rs::Id::WorkbookNotOpened, {}, workbook.error().message);
+        LogOfficeReason(refused.error());
+        return refused;
+    }
+    return (*workbook)->SheetNames();
 }
 
 int Application::TypeIndexOfCode(int code) const {
@@ -181,16 +201,17 @@ Result<> Application::SaveWorkbook(const std::filesystem::path& file,
 
 Application::WorkbookOpening Application::OpenWorkbook(const std::filesystem::path& file,
                                                        std::int32_t step, bool showFaultyCell,
-                                                       FileProgress& progress) {
+                                                       FileProgress& progress,
+                                                       bool numbersAboveAccepted) {
     WorkbookOpening opening;
     auto office = ReachForWorkbooks(officeSetup_);
     if (!office) {
         opening.load.outcome = std::unexpected(office.error());
         return opening;
     }
-    opening.load = ReadWorkbook(**office, file,
-                                {step, {decimalSeparator_, settings_.kPrecision()}, showFaultyCell},
-                                opening.table, progress);
+    WorkbookReading reading{step, {decimalSeparator_, settings_.kPrecision()}, showFaultyCell};
+    reading.numbersAboveAccepted = numbersAboveAccepted;
+    opening.load = ReadWorkbook(**office, file, reading, opening.table, progress);
     if (!opening.load.outcome)
         LogOfficeReason(opening.load.outcome.error());
     if (opening.load.repairNotSaved)

@@ -17,6 +17,7 @@
 #include "files/TextTableReader.h"
 #include "files/WorkbookReader.h"
 #include "fit/MeasuredPoints.h"
+#include "fit/WorkbookPoints.h"
 #include "gauge/AccessMembers.h"
 #include "gauge/ExchangePeriod.h"
 #include "gauge/LinkState.h"
@@ -107,8 +108,12 @@ public:
     void OfferCorrection(const TankFields& fields, std::function<double(double)> correction);
     // A fit taken without its correction: an earlier offer must not reach its table.
     void WithdrawCorrection() { offeredCorrection_.reset(); }
-    // Measured points from a text file or, through the office, a workbook.
-    Result<std::vector<MeasuredPoint>> LoadMeasuredPoints(const std::filesystem::path& file);
+    // Measured points from a text file or, through the office, a workbook (its sheet and
+    // columns as chosen; the sheet read is named in the result, and empty for a text file).
+    Result<WorkbookPoints> LoadMeasuredPoints(const std::filesystem::path& file,
+                                              const PointsSheetChoice& choice = {});
+    // The sheets of a workbook in their order.
+    Result<std::vector<std::string>> WorkbookSheetNames(const std::filesystem::path& file);
     // The catalogue entry of a geometry code (the first), or -1.
     int TypeIndexOfCode(int code) const;
     void AcceptGeneratedTable(CalibrationTable&& table) { table_ = std::move(table); }
@@ -145,13 +150,15 @@ public:
                           FileProgress& progress) const;
     // `showFaultyCell`: a workbook that fails to load stays open in the office, shown with
     // the faulty cell selected (where the office has a display). As for a text file, the
-    // table read is shown only by ShowOpenedTable (on the window's thread).
+    // table read is shown only by ShowOpenedTable (on the window's thread). Numbers in B and
+    // C above row 9 refuse the load (`load.numbersAboveRow`) unless `numbersAboveAccepted`.
     struct WorkbookOpening {
         WorkbookLoad load;
         CalibrationTable table;
     };
     WorkbookOpening OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
-                                 bool showFaultyCell, FileProgress& progress);
+                                 bool showFaultyCell, FileProgress& progress,
+                                 bool numbersAboveAccepted = false);
 
     // --- The certificate (through the office suite, as the workbooks).
     // The template: "tables/<language>_template.dot".

@@ -13,9 +13,13 @@ namespace {
 
 void Help(std::ostream& out) {
     out << "livex-cli check TABLE POINTS [--tolerance T] [--offset MM] [--step S]\n"
+           "                     [--from-row N] [--sheet NAME] [--columns B,C]\n"
            "\n"
            "  TABLE              a text table file or a workbook, opened as open does\n"
            "  POINTS             a text file or workbook of measured points (see fit --help)\n"
+           "  --from-row N       the TABLE workbook's points start on row N (see open --help)\n"
+           "  --sheet NAME       the sheet of the POINTS workbook (default: the first)\n"
+           "  --columns B,C      its columns of level and volume (see fit --help)\n"
            "  --tolerance T      the deviation allowed at each point: a percentage of the\n"
            "                     point's volume (\"0.3%\", the default) or litres (\"5L\")\n"
            "  --offset MM        the gauge's zero above the tank's bottom: added to each point's\n"
@@ -39,7 +43,9 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         return UsageError("check", "the table file and the points file come first");
     std::string error;
     auto options = Options::Parse({args.begin() + 2, args.end()},
-                                  {"--tolerance", "--offset", "--step"}, error);
+                                  {"--tolerance", "--offset", "--step", "--from-row", "--sheet",
+                                   "--columns"},
+                                  error);
     if (!options)
         return UsageError("check", error);
     const auto tolerance = ParseTolerance(options->Get("--tolerance", "0.3%"));
@@ -52,24 +58,36 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (!step || *step < 1)
         return UsageError("check", "--step takes a whole number of at least 1");
 
+    const auto choice = PointsChoiceOf("check", *options);
+    if (!choice)
+        return kExitUsage;
+    TableFileArgs tableArgs{args[0], *step, std::move(*options)};
+    if (tableArgs.options.Has("--from-row")) {
+        const auto row = numtext::ParseInt(tableArgs.options.Get("--from-row"));
+        if (!row || *row < 1)
+            return UsageError("check", "--from-row takes a row number of at least 1");
+        tableArgs.fromRow = *row;
+    }
+
     CalibrationTable table;
-    if (!LoadTableFile({args[0], *step, std::move(*options)}, context, Settings::kDefaultKPrecision,
-                       table))
+    if (!LoadTableFile(tableArgs, context, Settings::kDefaultKPrecision, table))
         return kExitFailure;
-    const auto points = LoadPointsFile(args[1]);
-    if (!points)
-        return ExitOfficeRefused(points.error());
+    const auto read = LoadPointsFile(args[1], *choice);
+    if (!read)
+        return ExitOfficeRefused(read.error());
+    const std::vector<MeasuredPoint>& points = read->points;
+    PrintPointsSource(*read, std::cout);
 
     const char sep = context.decimalSeparator;
     const auto number = [sep](double value, int decimals) {
         return numtext::FormatFixed(value, decimals, sep);
     };
     const TableAcceptance acceptance =
-        CheckTableAgainstPoints(table, *points, *tolerance, double(*offset));
+        CheckTableAgainstPoints(table, points, *tolerance, double(*offset));
     std::cout << "point\tlevel\tvolume\ttable\tdeviation_litres\tdeviation_percent\t"
                  "allowed_litres\tresult\n";
     for (const PointCheck& c : acceptance.points) {
-        const MeasuredPoint& p = (*points)[c.point];
+        const MeasuredPoint& p = points[c.point];
         std::cout << c.point + 1 << '\t' << numtext::FormatGeneral(p.level, sep) << '\t'
                   << numtext::FormatGeneral(p.volume, sep) << '\t';
         if (c.tableVolume) {

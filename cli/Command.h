@@ -50,11 +50,14 @@ int ExitRefused(const std::string& message);
 int UsageError(const std::string& command, const std::string& message);
 
 // The command line of a command that reads a table file: the file first, then
-// --step S and the command's other options.
+// --step S, --from-row N (a workbook's table starts on row N, whatever stands above it) and
+// the command's other options.
 struct TableFileArgs {
     std::string file;
     int step = 0;
     Options options;
+    std::optional<int> fromRow;
+    bool repair = false; // write repaired workbook cells back into the file
 };
 // Nothing (after reporting the usage error) when the command line is wrong.
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,

@@ -43,6 +43,7 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
         return std::nullopt;
     }
     otherOptions.insert("--step");
+    otherOptions.insert("--from-row");
     std::string error;
     auto options = Options::Parse({args.begin() + 1, args.end()}, otherOptions, error);
     if (!options) {
@@ -54,18 +55,43 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
         UsageError(command, "--step takes a whole number of at least 1");
         return std::nullopt;
     }
-    return TableFileArgs{args.front(), *step, std::move(*options)};
+    TableFileArgs parsed{args.front(), *step, std::move(*options)};
+    if (parsed.options.Has("--from-row")) {
+        const auto row = numtext::ParseInt(parsed.options.Get("--from-row"));
+        if (!row || *row < 1) {
+            UsageError(command, "--from-row takes a row number of at least 1");
+            return std::nullopt;
+        }
+        parsed.fromRow = *row;
+    }
+    return parsed;
 }
 
 std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
                                              int precision, CalibrationTable& table) {
     const TableTextStyle style{context.decimalSeparator, precision};
     if (office::SpreadsheetFormatOfName(args.file)) {
-        WorkbookLoad load = OpenWorkbookFile(args.file, args.step, style, table);
+        WorkbookReading reading{args.step, style};
+        reading.repair = args.repair;
+        reading.firstRow = args.fromRow.value_or(reading.firstRow);
+        reading.numbersAboveAccepted = args.fromRow.has_value();
+        WorkbookLoad load = OpenWorkbookFile(args.file, reading, table);
         if (load.repairNotSaved)
             std::cerr << load.repairNotSaved->message << "\n";
+        if (!load.cellsNotRepaired.empty()) {
+            std::cerr << "livex-cli: read as numbers, left as they are in the file (open --repair "
+                         "writes them back as numbers): the texts with the other decimal "
+                         "separator in";
+            for (const office::CellAddress& cell : load.cellsNotRepaired)
+                std::cerr << ' ' << cell.Name();
+            std::cerr << "\n";
+        }
         if (!load.outcome) {
             ExitOfficeRefused(load.outcome.error());
+            if (load.numbersAboveRow)
+                std::cerr << "livex-cli: --from-row " << reading.firstRow
+                          << " reads the table from row " << reading.firstRow
+                          << " all the same; --from-row N reads it from row N\n";
             return std::nullopt;
         }
         return load.header;

@@ -18,12 +18,16 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
            "                [--free NAMES] [--vessels N] [-o FILE [--step S] [--correct]]\n"
+           "                [--sheet NAME] [--columns B,C]\n"
            "\n"
            "  POINTS             measured points: a text file, one per line: level (mm) and\n"
            "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
            "                     decimal comma or point; heading lines are skipped, and a text\n"
-           "                     table file gives its rows; or a workbook (.xls, .xlsx, .ods)\n"
-           "                     with them in its first two columns\n"
+           "                     table file gives its rows; or a workbook (.xls, .xlsx, .ods):\n"
+           "                     its first sheet, the two columns that hold numbers (a sheet\n"
+           "                     with numbers in more columns is refused: name them)\n"
+           "  --sheet NAME       the workbook's sheet to read instead of the first\n"
+           "  --columns B,C      the workbook's columns of level and volume\n"
            "  --type CODE        geometry code 0..18 of the tank type to fit\n"
            "  --all-types        fit every type and rank them, the best first (by the Bayesian\n"
            "                     information criterion); the best is shown in full\n"
@@ -175,9 +179,13 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     const bool allTypes = TakeFlag(args, "--all-types");
     const bool correct = TakeFlag(args, "--correct");
     std::string error;
-    const auto options = Options::Parse(args, {"--type", "--vessels", "-o", "--step"}, error);
+    const auto options = Options::Parse(
+        args, {"--type", "--vessels", "-o", "--step", "--sheet", "--columns"}, error);
     if (!options)
         return UsageError("fit", error);
+    const auto choice = PointsChoiceOf("fit", *options);
+    if (!choice)
+        return kExitUsage;
     if (allTypes == options->Has("--type"))
         return UsageError("fit", "give either --type CODE or --all-types");
 
@@ -219,13 +227,15 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         }
     }
 
-    const auto points = LoadPointsFile(given.front());
-    if (!points)
-        return ExitOfficeRefused(points.error());
+    const auto read = LoadPointsFile(given.front(), *choice);
+    if (!read)
+        return ExitOfficeRefused(read.error());
+    const std::vector<MeasuredPoint>& points = read->points;
+    PrintPointsSource(*read, std::cout);
     const char sep = context.decimalSeparator;
     std::optional<GeometryFit> best;
     if (allTypes) {
-        const auto ranked = RankTankTypes(*points, setup);
+        const auto ranked = RankTankTypes(points, setup);
         std::cout << "rank\ttype\tstandard_error_litres\n";
         int rank = 0;
         for (const RankedFit& r : ranked) {
@@ -239,16 +249,16 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         best = *ranked.front().fit;
         std::cout << "\n";
     } else {
-        auto fit = FitGeometry(*points, setup);
+        auto fit = FitGeometry(points, setup);
         if (!fit)
             return ExitRefused(fit.error().message);
         best = std::move(*fit);
     }
-    PrintFit(*best, *points, sep, std::cout);
+    PrintFit(*best, points, sep, std::cout);
     if (options->Has("-o")) {
         std::optional<PchipCurve> correction;
         if (correct)
-            correction = ResidualCorrection(*best, *points);
+            correction = ResidualCorrection(*best, points);
         return WriteFittedTable(*best, options->Get("-o"), std::to_string(*step), *vessels,
                                 std::move(correction), context);
     }

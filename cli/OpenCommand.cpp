@@ -5,18 +5,24 @@
 #include "core/NumberText.h"
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace {
 
 void Help(std::ostream& out) {
-    out << "livex-cli open FILE --step S [--precision P]\n"
+    out << "livex-cli open FILE --step S [--precision P] [--from-row N] [--repair]\n"
            "\n"
            "  FILE               a text table file (header, level TAB volume lines, \"-\"), or\n"
-           "                     a workbook (.xls, .xlsx, .ods: points from B9/C9 down, read\n"
-           "                     through LibreOffice)\n"
+           "                     a workbook (.xls, .xlsx, .ods: points from B9/C9 down on the\n"
+           "                     sheet active when it was saved, read through LibreOffice)\n"
            "  --step S           step of the rows, whole mm, at least 1\n"
            "  --precision P      decimals of the volume and K columns (default 6)\n"
+           "  --from-row N       a workbook's points start on row N (B and C); without it a\n"
+           "                     workbook with numbers in B and C above row 9 is refused\n"
+           "  --repair           write volumes typed as text with the other decimal separator\n"
+           "                     back into the workbook as numbers; without it the file is\n"
+           "                     only read, and those cells are named on standard error\n"
            "\n"
            "Prints the rows tab-separated: index, level (mm), volume (m3), K (m3/mm), percent.\n"
            "A file that cannot be loaded gives the program's message and exit status 1.\n";
@@ -27,9 +33,16 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    const auto parsed = ParseTableFileArgs("open", args, {"--precision"});
+    // --repair is a switch; the other options take values.
+    std::vector<std::string> rest = args;
+    const auto repairAt = std::find(rest.begin(), rest.end(), "--repair");
+    const bool repair = repairAt != rest.end();
+    if (repair)
+        rest.erase(repairAt);
+    auto parsed = ParseTableFileArgs("open", rest, {"--precision"});
     if (!parsed)
         return kExitUsage;
+    parsed->repair = repair;
     const auto precision = numtext::ParseInt(
         parsed->options.Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
     if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)

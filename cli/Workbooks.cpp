@@ -33,22 +33,55 @@ Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat for
                          format, table, decimalSeparator, quiet);
 }
 
-WorkbookLoad OpenWorkbookFile(const std::string& file, std::int32_t step, TableTextStyle style,
+WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,
                               CalibrationTable& table) {
     auto office = Reach(CliSettings());
-    if (!office)
-        return {{}, std::unexpected(office.error()), {}, {}};
+    if (!office) {
+        WorkbookLoad refused;
+        refused.outcome = std::unexpected(office.error());
+        return refused;
+    }
     FileProgress quiet;
-    return ReadWorkbook(**office, file, {step, style, /*showFaultyCell=*/false}, table, quiet);
+    return ReadWorkbook(**office, file, reading, table, quiet);
 }
 
-Result<std::vector<MeasuredPoint>> LoadPointsFile(const std::string& file) {
-    if (!office::SpreadsheetFormatOfName(file))
-        return ReadMeasuredPoints(file);
+Result<WorkbookPoints> LoadPointsFile(const std::string& file, const PointsSheetChoice& choice) {
+    if (!office::SpreadsheetFormatOfName(file)) {
+        auto points = ReadMeasuredPoints(file);
+        if (!points)
+            return std::unexpected(points.error());
+        WorkbookPoints read;
+        read.points = std::move(*points);
+        return read;
+    }
     auto office = Reach(CliSettings());
     if (!office)
         return std::unexpected(office.error());
-    return ReadWorkbookPoints(**office, file);
+    return ReadWorkbookPoints(**office, file, choice);
+}
+
+std::optional<PointsSheetChoice> PointsChoiceOf(const std::string& command,
+                                                const Options& options) {
+    PointsSheetChoice choice;
+    if (options.Has("--sheet"))
+        choice.sheet = options.Get("--sheet");
+    if (options.Has("--columns")) {
+        const auto columns = ParseColumnPair(options.Get("--columns"));
+        if (!columns) {
+            UsageError(command, "--columns takes two column letters, level first: B,C");
+            return std::nullopt;
+        }
+        choice.levelColumn = columns->first;
+        choice.volumeColumn = columns->second;
+    }
+    return choice;
+}
+
+void PrintPointsSource(const WorkbookPoints& read, std::ostream& out) {
+    if (read.sheet.empty())
+        return;
+    out << "sheet\t" << read.sheet << "\tcolumns\t" << ColumnName(read.levelColumn) << ','
+        << ColumnName(read.volumeColumn) << "\n";
 }
 
 int ExitOfficeRefused(const Refusal& refusal) {

@@ -5,6 +5,7 @@
 #include "files/Interpolate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -32,46 +33,67 @@ std::string UpToThreeDecimals(double value, char decimalSeparator) {
 TableResampler::TableResampler(CalibrationTable& table, TableTextStyle style)
     : table_(table), style_(style) {}
 
-void TableResampler::Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
-                           ResampleProfile profile, double percentBase) {
+std::vector<rs::FormatArg> TableResampler::PointArgs(std::int32_t level, double volume) const {
+    return {std::to_string(level), UpToThreeDecimals(volume, style_.decimalSeparator)};
+}
+
+Result<> TableResampler::CheckHoldable(std::int32_t level, double volume) const {
+    if (level < 0 || volume < 0)
+        return Refuse(rs::Id::TableValueNegative, PointArgs(level, volume));
+    // Volumes are kept in single precision: a larger one would become infinite.
+    if (!std::isfinite(volume) || volume > std::numeric_limits<float>::max())
+        return Refuse(rs::Id::TableVolumeNotHoldable, PointArgs(level, volume));
+    return {};
+}
+
+Result<> TableResampler::Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
+                               ResampleProfile profile, double percentBase) {
     table_.ClearRows();
+    if (auto fit = CheckHoldable(firstLevel, firstVolume); !fit)
+        return fit;
     table_.startLevel = static_cast<std::uint16_t>(firstLevel);
     profile_ = profile;
     step_ = step;
     firstLevel_ = firstLevel;
     percentBase_ = percentBase;
     previous_ = {firstLevel, firstVolume};
-    beforePrevious_ = previous_;
+    return {};
 }
 
-Result<> TableResampler::AddPoint(std::int32_t level, double volume, int ordinal) {
+Result<> TableResampler::AddPoint(std::int32_t level, double volume) {
     // A step below 1 would need rows without end.
     if (step_ < 1)
         return TooManyRows();
     const Point point{level, volume};
+    if (auto fit = CheckHoldable(level, volume); !fit)
+        return fit;
     // Levels above 2^24 mm lose their last digits in single precision, where the volumes are
     // interpolated: two levels that become one cannot be told apart.
     const bool sameInSinglePrecision =
         level != previous_.level &&
         static_cast<float>(level) == static_cast<float>(previous_.level);
-    if (sameInSinglePrecision ||
-        (ordinal >= 3 &&
-         (level < 0 || volume < 0 || level <= previous_.level || volume < previous_.volume))) {
-        return Refuse(rs::Id::SourceTableNotRising,
-                      {std::to_string(level), UpToThreeDecimals(volume, style_.decimalSeparator)});
-    }
+    // Every point rises from the one before, the second from the first included: a falling
+    // start would give rows below zero per cent.
+    if (sameInSinglePrecision || level <= previous_.level || volume < previous_.volume)
+        return Refuse(rs::Id::SourceTableNotRising, PointArgs(level, volume));
     // The grid runs from the first point's level up, so a second point below the first
     // adds no rows below it.
     const std::int64_t lowest = std::max(previous_.level, firstLevel_);
     const std::int64_t offset = (lowest - firstLevel_) % step_;
     for (std::int64_t k = offset == 0 ? lowest : lowest + step_ - offset; k < level; k += step_) {
+        // A workbook's row at a point's own level keeps the cell's number, so a saved table
+        // opens again as it was.
+        if (profile_ == ResampleProfile::Workbook && k == previous_.level) {
+            if (auto added = AddGridRow(k, previous_.volume); !added)
+                return added;
+            continue;
+        }
         const double y = Interpolate(static_cast<float>(k), static_cast<float>(previous_.level),
                                      static_cast<float>(previous_.volume),
                                      static_cast<float>(level), static_cast<float>(volume));
         if (auto added = AddGridRow(k, y); !added)
             return added;
     }
-    beforePrevious_ = previous_;
     previous_ = point;
     return {};
 }
@@ -81,24 +103,25 @@ Result<> TableResampler::Finish() {
     // would not be a table.
     if (table_.RowCount() == 0)
         return Refuse(rs::Id::SourceTableTooShort);
-    const TableRow& lastRow = table_.Rows().back();
-    const long double rowLevel = numtext::ParseInt(lastRow.level).value_or(0);
-    const long double rowVolume = numtext::ParseFloat(lastRow.volume, style_.decimalSeparator)
-                                      .value_or(std::numeric_limits<long double>::quiet_NaN());
-    const long double dh = previous_.level - rowLevel;
     if (profile_ == ResampleProfile::Text) {
         if (previous_.level % step_ == 0) {
+            const TableRow& lastRow = table_.Rows().back();
+            const long double rowLevel = numtext::ParseInt(lastRow.level).value_or(0);
+            const long double rowVolume =
+                numtext::ParseFloat(lastRow.volume, style_.decimalSeparator)
+                    .value_or(std::numeric_limits<long double>::quiet_NaN());
+            const long double dh = previous_.level - rowLevel;
             const long double k = (previous_.volume - static_cast<float>(rowVolume)) / dh;
             if (auto added = AddFinalRow(previous_.level, previous_.volume, k); !added)
                 return added;
         }
     } else {
-        const double y = Interpolate(
-            static_cast<float>(previous_.level), static_cast<float>(beforePrevious_.level),
-            static_cast<float>(beforePrevious_.volume), static_cast<float>(previous_.level),
-            static_cast<float>(previous_.volume));
-        if (auto added = AddFinalRow(previous_.level, y, (y - rowVolume) / dh); !added)
-            return added;
+        // The last point's own number, K from the texts on show as in every other row.
+        if (table_.RowCount() >= kMaxRows)
+            return TooManyRows();
+        table_.volumes[static_cast<std::size_t>(table_.RowCount())] =
+            static_cast<float>(previous_.volume);
+        table_.AppendRow(rowtext::NextRow(table_, previous_.level, previous_.volume, 0.0L, style_));
     }
     table_.tableRows = table_.RowCount();
     table_.levelSteps = static_cast<float>(table_.RowCount());
@@ -110,6 +133,15 @@ Result<> TableResampler::AddGridRow(std::int64_t level, double volume) {
     const int limit = profile_ == ResampleProfile::Text ? kMaxRows : kMaxRows - 1;
     if (index >= limit)
         return TooManyRows();
+    if (profile_ == ResampleProfile::Workbook) {
+        // K of the volumes as the rows show them, as a computed table has it: a saved table
+        // opens again with the K it had.
+        table_.volumes[static_cast<std::size_t>(index)] = static_cast<float>(volume);
+        table_.AppendRow(
+            rowtext::NextRow(table_, static_cast<long double>(level), volume, 0.0L, style_));
+        lastRow_ = {static_cast<std::int32_t>(level), volume};
+        return {};
+    }
     const long double k = index == 0 ? 0.0L
                                      : (volume - static_cast<long double>(lastRow_.volume)) /
                                            (level - static_cast<long double>(lastRow_.level));

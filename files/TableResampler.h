@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text reader keeps the percentage with the header's full volume and adds a final row
 // only at a multiple of the step; the workbook reader always adds it, reserves the last
@@ -25,13 +26,15 @@ public:
     TableResampler(CalibrationTable& table, TableTextStyle style);
 
     // Removes the table's rows, sets `startLevel` and takes the first point.
-    // `percentBase` is used by the text profile only.
-    void Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
-               ResampleProfile profile, double percentBase);
+    // `percentBase` is used by the text profile only. Levels and volumes below zero, and
+    // volumes that are not finite or too large for the table, are refused here and in
+    // AddPoint.
+    Result<> Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
+                   ResampleProfile profile, double percentBase);
 
-    // `ordinal` is the point's position in the file counting the first point as 1.
+    // Every point must rise above the one before (its volume may stay the same).
     // A step below 1 given to Start is refused here with the too-many-points text.
-    Result<> AddPoint(std::int32_t level, double volume, int ordinal);
+    Result<> AddPoint(std::int32_t level, double volume);
 
     // Adds the final row and publishes `tableRows` and `levelSteps`.
     Result<> Finish();
@@ -42,6 +45,8 @@ private:
         double volume = 0.0;
     };
 
+    std::vector<rs::FormatArg> PointArgs(std::int32_t level, double volume) const;
+    Result<> CheckHoldable(std::int32_t level, double volume) const;
     Result<> AddGridRow(std::int64_t level, double volume);
     Result<> AddFinalRow(std::int32_t level, double volume, long double k);
     void AppendRow(std::int64_t level, double volume, long double k);
@@ -53,7 +58,6 @@ private:
     std::int32_t firstLevel_ = 0;
     double percentBase_ = 0.0;
     Point previous_;
-    Point beforePrevious_;
     Point lastRow_;
 };
 

@@ -63,7 +63,10 @@ Result<> ReadPoints(const std::vector<std::string>& lines, std::int32_t step, Ta
     if (!first)
         return BadLine(1);
     TableResampler resampler(table, style);
-    resampler.Start(step, first->level, first->volume, ResampleProfile::Text, percentBase);
+    if (auto started =
+            resampler.Start(step, first->level, first->volume, ResampleProfile::Text, percentBase);
+        !started)
+        return started;
 
     const int lineCount = static_cast<int>(lines.size());
     progress.Show(rs::Text(rs::Id::ReadingFile), lineCount);
@@ -76,8 +79,7 @@ Result<> ReadPoints(const std::vector<std::string>& lines, std::int32_t step, Ta
         const auto point = ReadPoint(lines[i], style.decimalSeparator);
         if (!point)
             return BadLine(i);
-        if (auto accepted = resampler.AddPoint(point->level, point->volume, static_cast<int>(i));
-            !accepted)
+        if (auto accepted = resampler.AddPoint(point->level, point->volume); !accepted)
             return accepted;
         added = true;
     }

@@ -15,34 +15,33 @@ using office::CellValue;
 
 constexpr int kLevelColumn = kFirstWorkbookPoint.column;
 constexpr int kVolumeColumn = kFirstWorkbookPoint.column + 1;
-constexpr int kFirstRow = kFirstWorkbookPoint.row;
 // Rows are fetched from the office in blocks, one call per block.
 constexpr int kRowsPerBlock = 4096;
+// A level this close to a whole number is that number: a formula's level (=B11+10) may
+// carry a rounding error in its last bits.
+constexpr double kWholeLevelSlack = 1e-6;
 
 // A cell's value as text: a number in the shortest form with up to 15 significant digits
-// and the locale's separator, a text as it is, an empty cell as empty text.
+// and the locale's separator, a text as it is, an error as the sheet shows it, an empty cell
+// as empty text.
 std::string CellText(const CellValue& value, char decimalSeparator) {
     if (const double* number = std::get_if<double>(&value))
         return numtext::FormatGeneral(*number, decimalSeparator);
     if (const std::string* text = std::get_if<std::string>(&value))
         return *text;
+    if (const auto* error = std::get_if<office::CellError>(&value))
+        return error->text;
     return {};
 }
 
-// Levels are whole millimetres: a fractional number is rounded to the nearest.
-std::optional<std::int32_t> WholeLevel(const CellValue& value, char decimalSeparator) {
-    std::optional<long double> number;
-    if (const double* cellNumber = std::get_if<double>(&value))
-        number = *cellNumber;
-    else
-        number = numtext::ParseFloat(CellText(value, decimalSeparator), decimalSeparator);
-    if (!number || !std::isfinite(*number))
-        return std::nullopt;
-    const long double rounded = std::nearbyint(*number);
-    if (rounded < std::numeric_limits<std::int32_t>::min() ||
-        rounded > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(rounded);
+bool IsEmpty(const CellValue& value) {
+    return std::holds_alternative<std::monostate>(value) ||
+           (std::holds_alternative<std::string>(value) && std::get<std::string>(value).empty());
+}
+
+std::string Trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
 }
 
 // The B and C cells of the workbook's rows, fetched block by block as they are reached.
@@ -73,48 +72,67 @@ private:
 
 class Reader {
 public:
-    Reader(office::Workbook& workbook, const std::filesystem::path& file,
+    Reader(office::Workbook& workbook, std::string fileName, std::string sheet,
            const WorkbookReading& reading, CalibrationTable& table, FileProgress& progress)
-        : workbook_(workbook), cells_(workbook), fileName_(file.string()), reading_(reading),
-          table_(table), progress_(progress), resampler_(table, reading.style) {}
+        : workbook_(workbook), cells_(workbook), fileName_(std::move(fileName)),
+          sheet_(std::move(sheet)), reading_(reading), table_(table), progress_(progress),
+          resampler_(table, reading.style) {}
 
     bool changed() const { return changed_; }
-    // The cell where reading stopped: the volume once the row's level has been read.
-    CellAddress Position() const { return {levelRead_ ? kVolumeColumn : kLevelColumn, row_}; }
+    const std::vector<CellAddress>& cellsNotRepaired() const { return notRepaired_; }
+    // The cell where reading stopped.
+    CellAddress Position() const { return fault_; }
+
+    // The first row above the table whose B and C cells both hold numbers.
+    Result<std::optional<int>> RowOfNumbersAbove() {
+        if (reading_.firstRow <= 1)
+            return std::optional<int>();
+        auto rows = workbook_.Values({kLevelColumn, 1}, reading_.firstRow - 1, 2);
+        if (!rows)
+            return std::unexpected(rows.error());
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            const auto& row = (*rows)[i];
+            if (std::holds_alternative<double>(row[0]) && std::holds_alternative<double>(row[1]))
+                return std::optional<int>(static_cast<int>(i) + 1);
+        }
+        return std::optional<int>();
+    }
 
     Result<TextTableHeader> Read() {
+        row_ = reading_.firstRow;
         auto first = ReadPoint();
         if (!first)
             return std::unexpected(first.error());
-        resampler_.Start(reading_.step, first->level, first->volume, ResampleProfile::Workbook,
-                         0.0);
+        if (auto started = resampler_.Start(reading_.step, first->level, first->volume,
+                                            ResampleProfile::Workbook, 0.0);
+            !started)
+            return CellFault({LevelFaultColumn(*first), row_}, started.error().message);
+        previous_ = *first;
 
-        row_ = kFirstRow + 1;
-        levelRead_ = false;
-        auto next = LevelText();
+        ++row_;
+        auto next = cells_.Level(row_);
         if (!next)
-            return std::unexpected(next.error());
-        if (next->empty())
-            return Refuse(rs::Id::SourceTableTooShort);
+            return CellFault({kLevelColumn, row_}, next.error().message);
+        if (IsEmpty(*next))
+            return CellFault({kLevelColumn, row_}, rs::Text(rs::Id::SourceTableTooShort));
         int position = 0;
-        while (!next->empty()) {
+        while (!IsEmpty(*next)) {
             position = position >= 100 ? 0 : position + 1;
             progress_.SetPosition(position);
             auto point = ReadPoint();
             if (!point)
                 return std::unexpected(point.error());
-            if (auto added = resampler_.AddPoint(point->level, point->volume, row_ - 8); !added)
-                return std::unexpected(added.error());
+            if (auto added = resampler_.AddPoint(point->level, point->volume); !added)
+                return CellFault({LevelFaultColumn(*point), row_}, added.error().message);
+            previous_ = *point;
             ++row_;
-            levelRead_ = false;
-            next = LevelText();
+            next = cells_.Level(row_);
             if (!next)
-                return std::unexpected(next.error());
+                return CellFault({kLevelColumn, row_}, next.error().message);
         }
-        // A final row beyond the limit is a fault of the row limit, shown at the C cell.
-        levelRead_ = true;
+        // A final row beyond the limit is a fault of the last point.
         if (auto finished = resampler_.Finish(); !finished)
-            return std::unexpected(finished.error());
+            return CellFault({kVolumeColumn, row_ - 1}, finished.error().message);
         return Publish();
     }
 
@@ -124,60 +142,88 @@ private:
         double volume;
     };
 
-    Result<std::string> LevelText() {
-        auto value = cells_.Level(row_);
-        if (!value)
-            return RowFault(value.error().message);
-        return CellText(*value, reading_.style.decimalSeparator);
+    // Which cell a refusal of the point is about: the level where the level is what is wrong.
+    int LevelFaultColumn(const Point& point) const {
+        const bool levelWrong = point.level < 0 || (row_ > reading_.firstRow &&
+                                                    point.level <= previous_.level);
+        return levelWrong ? kLevelColumn : kVolumeColumn;
     }
 
     Result<Point> ReadPoint() {
-        auto levelCell = cells_.Level(row_);
-        if (!levelCell)
-            return RowFault(levelCell.error().message);
-        const auto level = WholeLevel(*levelCell, reading_.style.decimalSeparator);
+        const CellAddress levelCell{kLevelColumn, row_};
+        auto levelValue = cells_.Level(row_);
+        if (!levelValue)
+            return CellFault(levelCell, levelValue.error().message);
+        auto level = WholeLevel(*levelValue);
         if (!level)
-            return RowFault(rs::Format(rs::Id::NotANumber,
-                                       {CellText(*levelCell, reading_.style.decimalSeparator)}));
-        levelRead_ = true;
-        auto volume = ReadCellNumber({kVolumeColumn, row_});
+            return CellFault(levelCell, level.error());
+        auto volume = ReadVolume({kVolumeColumn, row_});
         if (!volume)
             return std::unexpected(volume.error());
         return Point{*level, *volume};
     }
 
+    // Levels are whole millimetres, as in a text file; the cause where a cell is not one.
+    std::expected<std::int32_t, std::string> WholeLevel(const CellValue& value) const {
+        const char separator = reading_.style.decimalSeparator;
+        if (const auto* error = std::get_if<office::CellError>(&value))
+            return std::unexpected(rs::Format(rs::Id::CellHoldsError, {error->text}));
+        if (IsEmpty(value))
+            return std::unexpected(rs::Text(rs::Id::CellEmpty));
+        std::optional<long double> number;
+        if (const double* cellNumber = std::get_if<double>(&value))
+            number = *cellNumber;
+        else
+            number = numtext::ParseFloat(CellText(value, separator), separator);
+        if (!number || !std::isfinite(*number) ||
+            std::fabs(*number) > std::numeric_limits<std::int32_t>::max())
+            return std::unexpected(rs::Format(rs::Id::NotANumber, {CellText(value, separator)}));
+        const long double whole = std::nearbyint(*number);
+        if (std::fabs(*number - whole) > kWholeLevelSlack)
+            return std::unexpected(rs::Format(rs::Id::LevelNotWhole, {CellText(value, separator)}));
+        return static_cast<std::int32_t>(whole);
+    }
+
     // The volume cell as a number. A text with the other decimal separator is normalised,
-    // and the number written back into the cell.
-    Result<double> ReadCellNumber(CellAddress cell) {
+    // and the number written back into the cell where the caller wants it repaired.
+    Result<double> ReadVolume(CellAddress cell) {
         auto value = cells_.Volume(cell.row);
         if (!value)
-            return RowFault(value.error().message);
+            return CellFault(cell, value.error().message);
+        if (const auto* error = std::get_if<office::CellError>(&*value))
+            return CellFault(cell, rs::Format(rs::Id::CellHoldsError, {error->text}));
+        if (IsEmpty(*value))
+            return CellFault(cell, rs::Text(rs::Id::CellEmpty));
+        if (const double* number = std::get_if<double>(&*value))
+            return *number;
         const char separator = reading_.style.decimalSeparator;
         const std::string text = CellText(*value, separator);
         const bool foreign = (text.find('.') != std::string::npos && separator != '.') ||
                              (text.find(',') != std::string::npos && separator != ',');
-        if (!foreign) {
-            const auto number = numtext::ParseFloat(text, separator);
-            if (!number)
-                return RowFault();
+        const auto number = numtext::ParseFloat(
+            foreign ? NormalizeNumberText(text, separator) : text, separator);
+        if (!number)
+            return CellFault(cell, rs::Format(rs::Id::NotANumber, {text}));
+        if (!foreign)
+            return static_cast<double>(*number);
+        if (!reading_.repair) {
+            notRepaired_.push_back(cell);
             return static_cast<double>(*number);
         }
-        const auto number = numtext::ParseFloat(NormalizeNumberText(text, separator), separator);
-        if (!number)
-            return RowFault();
         if (auto repaired = workbook_.SetNumber(cell, static_cast<double>(*number)); !repaired)
-            return RowFault(repaired.error().message);
+            return CellFault(cell, repaired.error().message);
         changed_ = true;
         return static_cast<double>(*number);
     }
 
-    // The file-row error of the current row, with the cause after one space where it is not
-    // just the cell's content.
-    std::unexpected<Refusal> RowFault(const std::string& cause = {}) const {
-        auto fault = Refuse(rs::Id::FileLineError, {fileName_, std::int64_t{row_}});
-        if (!cause.empty())
-            fault.error().message += " " + cause;
-        return fault;
+    // The file, the sheet, the cell and the cause, then where the table is expected.
+    std::unexpected<Refusal> CellFault(CellAddress cell, const std::string& cause) {
+        fault_ = cell;
+        return Refuse(
+            rs::Format(rs::Id::WorkbookCellFault, {fileName_, sheet_, cell.Name(), Trimmed(cause)}) +
+            " " +
+            rs::Format(rs::Id::WorkbookTableExpected,
+                       {sheet_, std::int64_t{reading_.firstRow}}));
     }
 
     TextTableHeader Publish() {
@@ -196,13 +242,16 @@ private:
     office::Workbook& workbook_;
     PointCells cells_;
     std::string fileName_;
+    std::string sheet_;
     WorkbookReading reading_;
     CalibrationTable& table_;
     FileProgress& progress_;
     TableResampler resampler_;
-    int row_ = kFirstRow;
-    bool levelRead_ = false;
+    int row_ = 0;
+    Point previous_{};
+    CellAddress fault_{kLevelColumn, 1};
     bool changed_ = false;
+    std::vector<CellAddress> notRepaired_;
 };
 
 std::string FullName(const std::filesystem::path& file) {
@@ -218,14 +267,32 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
                           FileProgress& progress) {
     WorkbookLoad load;
     table.ClearRows();
-    auto workbook = office.OpenWorkbook(file);
+    // Only a load that repairs cells writes to the file; any other leaves it as it was.
+    auto workbook = office.OpenWorkbook(file, reading.repair ? office::OpenMode::ReadWrite
+                                                             : office::OpenMode::ReadOnly);
     if (!workbook) {
         load.outcome = Refuse(rs::Id::WorkbookNotOpened, {}, workbook.error().message);
         return load;
     }
+    load.sheet = (*workbook)->SheetName().value_or(std::string());
+
+    Reader reader(**workbook, FullName(file), load.sheet, reading, table, progress);
+    if (!reading.numbersAboveAccepted) {
+        auto above = reader.RowOfNumbersAbove();
+        if (!above || *above) {
+            load.outcome =
+                above ? Refuse(rs::Id::NumbersAboveTable,
+                               {load.sheet, FullName(file), std::int64_t{reading.firstRow},
+                                std::int64_t{**above}})
+                      : Refuse(rs::Id::WorkbookNotOpened, {}, above.error().message);
+            if (above)
+                load.numbersAboveRow = **above;
+            (void)(*workbook)->Close();
+            return load;
+        }
+    }
 
     progress.Show(rs::Text(rs::Id::ReadingFile), 100);
-    Reader reader(**workbook, FullName(file), reading, table, progress);
     auto header = reader.Read();
     // Repaired cells stay in the file whatever happens next.
     if (reader.changed()) {
@@ -235,6 +302,7 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
                        saved.error().message)
                     .error();
     }
+    load.cellsNotRepaired = reader.cellsNotRepaired();
     progress.Hide();
     if (header) {
         load.header = std::move(*header);
@@ -252,8 +320,6 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
         (*workbook)->Release();
     } else {
         (void)(*workbook)->Close();
-        load.outcome.error().message +=
-            " " + rs::Format(rs::Id::FaultyCell, {load.faultyCell->Name()});
     }
     return load;
 }

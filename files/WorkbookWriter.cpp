@@ -3,6 +3,8 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 namespace {
 
@@ -10,8 +12,14 @@ namespace {
 // progress bar still moves while a large table is written.
 constexpr int kRowsPerBlock = 2048;
 
-float CellNumber(std::string_view shown, char decimalSeparator) {
-    return static_cast<float>(numtext::ParseFloat(shown, decimalSeparator).value_or(0.0L));
+// A cell holds the number the row shows (the nearest double to it), not the single-precision
+// value behind it: 0.011311 stays 0.011311 in formula bars and in what other programs read.
+double CellNumber(std::string_view shown, char decimalSeparator) {
+    std::string text(shown);
+    std::replace(text.begin(), text.end(), decimalSeparator, '.');
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? number : 0.0;
 }
 
 Result<> WriteRows(office::Workbook& workbook, const CalibrationTable& table, char decimalSeparator,

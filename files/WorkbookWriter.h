@@ -1,6 +1,6 @@
 #pragma once
 // Saving the table on show as a workbook: a new workbook from the template gets one row per
-// table row from B9/C9 down (level, volume, as single-precision numbers) and is written under
+// table row from B9/C9 down (level, volume, as the rows show them) and is written under
 // the chosen name in the chosen format. Nothing else of the template is touched; the K and
 // percentage columns are not written.
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 namespace {
@@ -402,6 +403,27 @@ double GeometryFit::Value(FitParameter p) const {
     return found ? found->value : 0;
 }
 
+namespace {
+
+// Points all at one level, or all of one volume, say nothing of a tank's size: any tank
+// would fit them at its bounds.
+bool SpanLevelAndVolume(const std::vector<MeasuredPoint>& points) {
+    std::optional<MeasuredPoint> first;
+    bool levels = false;
+    bool volumes = false;
+    for (const MeasuredPoint& p : points) {
+        if (!p.enabled)
+            continue;
+        if (!first)
+            first = p;
+        levels = levels || p.level != first->level;
+        volumes = volumes || p.volume != first->volume;
+    }
+    return levels && volumes;
+}
+
+} // namespace
+
 Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
     if (!tankcode::IsKnown(setup.code) || setup.vesselCount < 1)
         return Refuse(rs::Id::ValuesInvalid);
@@ -409,6 +431,8 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
     const Model model(points, setup);
     if (model.Count() == 0)
         return Refuse(rs::Id::NoMeasuredPoints);
+    if (!SpanLevelAndVolume(points))
+        return Refuse(rs::Id::PointsSpanNothing);
 
     FreeSet free;
     for (const FitParameter p : kAll) {

@@ -27,8 +27,14 @@ struct CellAddress {
     bool operator==(const CellAddress&) const = default;
 };
 
-// A cell's value as the office holds it: empty, a number, or a text.
-using CellValue = std::variant<std::monostate, double, std::string>;
+// A formula cell whose result is an error ("#DIV/0!"): neither a number nor empty.
+struct CellError {
+    std::string text; // as the sheet shows it
+    bool operator==(const CellError&) const = default;
+};
+
+// A cell's value as the office holds it: empty, a number, a text, or an error.
+using CellValue = std::variant<std::monostate, double, std::string, CellError>;
 using CellRows = std::vector<std::vector<CellValue>>;
 
 enum class SpreadsheetFormat {

@@ -24,6 +24,13 @@ public:
         return Next(files);
     }
     std::optional<int> AskStep(QWidget*) override { return Next(steps); }
+    std::optional<PointsSheetChoice> AskPointsSource(QWidget*, const std::vector<std::string>& sheets,
+                                                     const PointsSheetChoice&,
+                                                     const QString& why) override {
+        offeredSheets = sheets;
+        pointsSourceQuestion = why;
+        return Next(pointsSources);
+    }
     std::optional<ReportDetails> AskReportDetails(QWidget*) override { return Next(details); }
     // Prints into `pdfPath`; an empty path cancels.
     bool ChoosePrinter(QWidget*, QPrinter& printer) override {
@@ -36,6 +43,9 @@ public:
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<int>> steps;
     std::deque<std::optional<ReportDetails>> details;
+    std::deque<std::optional<PointsSheetChoice>> pointsSources;
+    std::vector<std::string> offeredSheets; // by the last question about a workbook's points
+    QString pointsSourceQuestion;
     QString pdfPath;
     QString lastFolder;
     QString lastFilters;

@@ -3,6 +3,7 @@
 #include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,10 +25,10 @@ Resampled Resample(const std::vector<Point>& points, std::int32_t step, Resample
                    double percentBase, char separator = '.') {
     Resampled run;
     TableResampler resampler(run.table, {separator, 6});
-    resampler.Start(step, points[0].level, points[0].volume, profile, percentBase);
-    Result<> outcome;
+    Result<> outcome =
+        resampler.Start(step, points[0].level, points[0].volume, profile, percentBase);
     for (std::size_t i = 1; i < points.size() && outcome; ++i)
-        outcome = resampler.AddPoint(points[i].level, points[i].volume, static_cast<int>(i) + 1);
+        outcome = resampler.AddPoint(points[i].level, points[i].volume);
     if (outcome)
         outcome = resampler.Finish();
     if (!outcome)
@@ -133,39 +134,67 @@ TEST(TableResampler, FinalRowKReadsThePreviousRowBackAsItsProfileSays) {
     }
 }
 
-TEST(TableResampler, FallingPointsFromTheThirdOnAreRefused) {
+TEST(TableResampler, EveryPointThatFallsOrCannotBeHeldIsRefused) {
     struct Case {
-        Point point;
+        std::vector<Point> points;
+        rs::Id id;
         const char* shownLevel;
         const char* shownVolume;
     };
+    const double huge = 1e308;
+    const double infinite = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {{-5, 2.0}, "-5", "2"}, {{20, -0.25}, "20", "-0.25"}, {{10, 2.0}, "10", "2"},
-        {{5, 2.0}, "5", "2"},   {{20, 0.5}, "20", "0.5"},     {{20, 0.12345}, "20", "0.123"},
+        {{{0, 0.0}, {10, 1.0}, {-5, 2.0}}, rs::Id::TableValueNegative, "-5", "2"},
+        {{{0, 0.0}, {10, 1.0}, {20, -0.25}}, rs::Id::TableValueNegative, "20", "-0.25"},
+        {{{-10, 0.0}, {10, 1.0}}, rs::Id::TableValueNegative, "-10", "0"},
+        {{{0, -0.5}, {10, 1.0}}, rs::Id::TableValueNegative, "0", "-0.5"},
+        {{{0, 0.0}, {10, 1.0}, {10, 2.0}}, rs::Id::SourceTableNotRising, "10", "2"},
+        {{{0, 0.0}, {10, 1.0}, {5, 2.0}}, rs::Id::SourceTableNotRising, "5", "2"},
+        {{{0, 0.0}, {10, 1.0}, {20, 0.5}}, rs::Id::SourceTableNotRising, "20", "0.5"},
+        {{{0, 0.0}, {10, 1.0}, {20, 0.12345}}, rs::Id::SourceTableNotRising, "20", "0.123"},
+        // The second point is checked against the first like every other.
+        {{{0, 0.0}, {10, -5.0}, {20, 0.2}}, rs::Id::TableValueNegative, "10", "-5"},
+        {{{0, 1.0}, {10, 0.5}, {20, 2.0}}, rs::Id::SourceTableNotRising, "10", "0.5"},
+        {{{100, 1.0}, {50, 0.5}, {200, 2.0}}, rs::Id::SourceTableNotRising, "50", "0.5"},
+        {{{100, 1.0}, {100, 2.0}}, rs::Id::SourceTableNotRising, "100", "2"},
+        // Single-precision volumes cannot hold these.
+        {{{0, 0.0}, {10, huge}}, rs::Id::TableVolumeNotHoldable, "10", "1E+308"},
+        {{{0, 0.0}, {10, infinite}}, rs::Id::TableVolumeNotHoldable, "10", "INF"},
     };
     for (const char separator : {'.', ','}) {
         for (const Case& c : cases) {
-            const Resampled run =
-                Resample({{0, 0.0}, {10, 1.0}, c.point}, 10, ResampleProfile::Text, 2.0, separator);
-            ASSERT_TRUE(run.error) << c.shownLevel;
-            EXPECT_EQ(run.error->id, rs::Id::SourceTableNotRising);
-            EXPECT_EQ(run.error->message,
-                      rs::Format(rs::Id::SourceTableNotRising,
-                                 {c.shownLevel, WithSeparator(c.shownVolume, separator)}));
-            EXPECT_EQ(run.table.tableRows, 0) << "published only by a completed run";
+            for (const auto profile : {ResampleProfile::Text, ResampleProfile::Workbook}) {
+                const Resampled run = Resample(c.points, 10, profile, 2.0, separator);
+                ASSERT_TRUE(run.error) << c.shownLevel;
+                EXPECT_EQ(run.error->id, c.id) << c.shownLevel << " " << c.shownVolume;
+                EXPECT_EQ(
+                    run.error->message,
+                    rs::Format(c.id, {c.shownLevel, WithSeparator(c.shownVolume, separator)}));
+                EXPECT_EQ(run.table.tableRows, 0) << "published only by a completed run";
+            }
         }
     }
 }
 
-TEST(TableResampler, EqualVolumesAndAnOddSecondPointPass) {
-    const std::vector<Point> accepted[] = {
-        {{0, 0.0}, {10, 1.0}, {20, 1.0}},
-        {{0, 0.0}, {10, -1.0}, {20, 0.0}},
-    };
-    for (const auto& points : accepted) {
-        const Resampled run = Resample(points, 10, ResampleProfile::Text, 1.0);
-        EXPECT_FALSE(run.error) << run.error->message;
-        EXPECT_EQ(Levels(run.table), LevelsFrom(0, 10, 20));
+TEST(TableResampler, EqualVolumesPass) {
+    const Resampled run =
+        Resample({{0, 0.0}, {10, 1.0}, {20, 1.0}}, 10, ResampleProfile::Text, 1.0);
+    EXPECT_FALSE(run.error) << run.error->message;
+    EXPECT_EQ(Levels(run.table), LevelsFrom(0, 10, 20));
+}
+
+TEST(TableResampler, WorkbookRowsKeepTheCellsNumbersAndTheirShownK) {
+    // At the points' own levels the rows hold the numbers as given; K is the difference of
+    // the volumes as shown, as a computed table has it.
+    const Resampled run = Resample({{0, 0.0}, {1, 0.011311}, {2, 0.031917}, {3, 0.058523}}, 1,
+                                   ResampleProfile::Workbook, 0.0);
+    ASSERT_FALSE(run.error);
+    ASSERT_EQ(run.table.RowCount(), 4);
+    const char* volumes[] = {"0.000000", "0.011311", "0.031917", "0.058523"};
+    const char* ks[] = {"0.000000", "0.011311", "0.020606", "0.026606"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(run.table.Rows()[i].volume, volumes[i]);
+        EXPECT_EQ(run.table.Rows()[i].k, ks[i]);
     }
 }
 
@@ -215,34 +244,6 @@ TEST(TableResampler, WorkbookProfileKeepsTheLastIndexForTheFinalRow) {
     EXPECT_EQ(refused.table.RowCount(), 25004);
 }
 
-TEST(TableResampler, SecondPointBelowTheFirstAddsNoRowBelowTheFirstLevel) {
-    for (const auto profile : {ResampleProfile::Text, ResampleProfile::Workbook}) {
-        const Resampled run = Resample({{100, 1.0}, {50, 0.5}, {200, 2.0}}, 10, profile, 2.0);
-        ASSERT_FALSE(run.error) << run.error->message;
-        EXPECT_EQ(Levels(run.table), LevelsFrom(100, 10, 200));
-        // The row at the first level lies on the segment from the second point on.
-        EXPECT_EQ(run.table.Rows()[0].volume, "1.000000");
-        EXPECT_EQ(run.table.Rows().back().volume, "2.000000");
-    }
-}
-
-TEST(TableResampler, PointsThatNeverRiseAboveTheFirstGiveNoTable) {
-    const std::vector<Point> cases[] = {
-        {{100, 1.0}, {100, 2.0}},
-        {{100, 1.0}, {40, 0.5}},
-        {{100, 1.0}, {40, 0.5}, {90, 0.8}},
-    };
-    for (const auto profile : {ResampleProfile::Text, ResampleProfile::Workbook}) {
-        for (const auto& points : cases) {
-            const Resampled run = Resample(points, 10, profile, 2.0);
-            ASSERT_TRUE(run.error);
-            EXPECT_EQ(run.error->id, rs::Id::SourceTableTooShort);
-            EXPECT_EQ(run.table.RowCount(), 0);
-            EXPECT_EQ(run.table.levelSteps, 0.0f);
-        }
-    }
-}
-
 TEST(TableResampler, ZeroFullVolumeLeavesThePercentagesEmpty) {
     const Resampled run = Resample(kWorkedExample, 10, ResampleProfile::Text, 0.0);
     ASSERT_FALSE(run.error);
@@ -275,8 +276,8 @@ TEST(TableResampler, StartReplacesTheRowsOfAnEarlierRun) {
     CalibrationTable table;
     TableResampler resampler(table, {'.', 6});
     for (const std::int32_t last : {90, 40}) {
-        resampler.Start(10, 0, 0.0, ResampleProfile::Text, 1.0);
-        ASSERT_TRUE(resampler.AddPoint(last, 1.0, 2));
+        ASSERT_TRUE(resampler.Start(10, 0, 0.0, ResampleProfile::Text, 1.0));
+        ASSERT_TRUE(resampler.AddPoint(last, 1.0));
         ASSERT_TRUE(resampler.Finish());
     }
     EXPECT_EQ(Levels(table), LevelsFrom(0, 10, 40));

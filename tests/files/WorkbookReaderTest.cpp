@@ -97,58 +97,80 @@ TEST(WorkbookReader, VolumeTextsWithTheOtherSeparatorAreRepairedAndSaved) {
     EXPECT_FALSE(loaded.load.repairNotSaved);
 }
 
-// Every failure leaves no rows, names its row and the cell where it was met, and keeps the
-// repairs made before it.
-TEST(WorkbookReader, FailuresNameTheirRowAndCell) {
+// Every failure leaves no rows, names the file, the sheet, the cell where it was met and the
+// cause, says where the table is expected, and keeps the repairs made before it.
+TEST(WorkbookReader, FailuresNameTheirSheetCellAndCause) {
     const std::string full = std::filesystem::absolute(kFile).string();
-    const auto rowError = [&](int row) {
-        return " Обнаружена ошибка при загрузке таблицы из файла " + full + ". Строка №" +
-               std::to_string(row) + ". Загрузка файла отменена.";
+    const auto fault = [&](const char* cell, const std::string& cause) {
+        return rs::Format(rs::Id::WorkbookCellFault, {full, "Sheet1", cell, cause}) + " " +
+               rs::Format(rs::Id::WorkbookTableExpected, {"Sheet1", std::int64_t{9}});
     };
+    const auto notANumber = [](const char* text) {
+        return rs::Format(rs::Id::NotANumber, {text});
+    };
+    const std::string empty = rs::Text(rs::Id::CellEmpty);
+    const CellValue divisionByZero = office::CellError{"#DIV/0!"};
     const struct {
         const char* name;
         std::vector<std::pair<CellValue, CellValue>> points;
-        std::string message;
         const char* cell;
+        std::string cause;
         bool saved;
     } cases[] = {
         {"VolumeNotANumber",
          {{0.0, 0.0}, {10.0, 1.0}, {20.0, std::string("x")}},
-         rowError(11),
          "C11",
+         notANumber("x"),
          false},
-        {"EmptyVolume", {{0.0, 0.0}, {10.0, CellValue()}}, rowError(10), "C10", false},
-        {"LevelNotANumber",
-         {{0.0, 0.0}, {std::string("1O"), 1.0}},
-         rowError(10) + " \"1O\" не является числом.",
-         "B10",
-         false},
+        {"EmptyVolume", {{0.0, 0.0}, {10.0, CellValue()}}, "C10", empty, false},
+        {"LevelNotANumber", {{0.0, 0.0}, {std::string("1O"), 1.0}}, "B10", notANumber("1O"), false},
         {"LevelOnlyASpace",
          {{0.0, 0.0}, {10.0, 1.0}, {std::string(" "), 2.0}},
-         rowError(11) + " \" \" не является числом.",
          "B11",
+         notANumber(" "),
          false},
-        {"FirstLevelEmpty",
-         {{CellValue(), 0.0}, {10.0, 1.0}},
-         rowError(9) + " \"\" не является числом.",
-         "B9",
-         false},
-        {"FirstVolumeBad", {{0.0, std::string("?")}, {10.0, 1.0}}, rowError(9), "C9", false},
-        {"OnePoint",
-         {{0.0, 0.0}},
-         " В градуировочной таблице должно быть описано не менее 2-х точек.",
-         "B10",
-         false},
-        {"NotRising",
+        {"FirstLevelEmpty", {{CellValue(), 0.0}, {10.0, 1.0}}, "B9", empty, false},
+        {"FirstVolumeBad", {{0.0, std::string("?")}, {10.0, 1.0}}, "C9", notANumber("?"), false},
+        {"OnePoint", {{0.0, 0.0}}, "B10", rs::Text(rs::Id::SourceTableTooShort).substr(1), false},
+        {"LevelFalls",
          {{0.0, 0.0}, {10.0, 1.0}, {5.0, 2.0}},
-         " Ошибка в исходной градуировочной таблице (h = 5, V = 2). Значение уровня должно "
-         "увеличиваться, объём не должен уменьшаться.",
+         "B11",
+         rs::Format(rs::Id::SourceTableNotRising, {"5", "2"}).substr(1),
+         false},
+        {"VolumeFalls",
+         {{0.0, 0.0}, {10.0, 1.0}, {20.0, 0.5}},
          "C11",
+         rs::Format(rs::Id::SourceTableNotRising, {"20", "0.5"}).substr(1),
+         false},
+        {"LevelNotWhole",
+         {{0.0, 0.0}, {10.4, 1.0}},
+         "B10",
+         rs::Format(rs::Id::LevelNotWhole, {"10.4"}),
+         false},
+        {"LevelError",
+         {{0.0, 0.0}, {10.0, 1.0}, {divisionByZero, 2.0}, {30.0, 3.0}},
+         "B11",
+         rs::Format(rs::Id::CellHoldsError, {"#DIV/0!"}),
+         false},
+        {"VolumeError",
+         {{0.0, 0.0}, {10.0, divisionByZero}},
+         "C10",
+         rs::Format(rs::Id::CellHoldsError, {"#DIV/0!"}),
+         false},
+        {"NegativeFirstVolume",
+         {{0.0, -1.0}, {10.0, 1.0}},
+         "C9",
+         rs::Format(rs::Id::TableValueNegative, {"0", "-1"}),
+         false},
+        {"HugeVolume",
+         {{0.0, 0.0}, {10.0, 1e308}},
+         "C10",
+         rs::Format(rs::Id::TableVolumeNotHoldable, {"10", "1E+308"}),
          false},
         {"RepairThenFailure",
          {{0.0, 0.0}, {10.0, std::string("1,5")}, {20.0, std::string("")}},
-         rowError(11),
          "C11",
+         empty,
          true},
     };
     for (const auto& c : cases) {
@@ -156,7 +178,8 @@ TEST(WorkbookReader, FailuresNameTheirRowAndCell) {
         Loaded loaded;
         Load(loaded, Points(c.points), '.', /*showFaultyCell=*/true);
         ASSERT_FALSE(loaded.load.outcome);
-        EXPECT_EQ(loaded.load.outcome.error().message, c.message);
+        EXPECT_EQ(loaded.load.outcome.error().message, fault(c.cell, c.cause));
+        EXPECT_NE(loaded.load.outcome.error().message.front(), ' ');
         ASSERT_TRUE(loaded.load.faultyCell);
         EXPECT_EQ(loaded.load.faultyCell->Name(), c.cell);
         EXPECT_EQ(loaded.table.RowCount(), 0);
@@ -175,20 +198,70 @@ TEST(WorkbookReader, FailuresNameTheirRowAndCell) {
     }
 }
 
-// Without a window to show it in (no display, or the command line), the workbook is closed
-// and the message names the cell instead.
-TEST(WorkbookReader, AFaultyWorkbookThatCannotBeShownIsClosedAndTheCellNamed) {
+// Without a window to show it in (no display, or the command line), the workbook is closed;
+// the message names the cell all the same.
+TEST(WorkbookReader, AFaultyWorkbookThatCannotBeShownIsClosed) {
     for (const bool canShow : {false, true}) {
         Loaded loaded;
         loaded.office.canShow = canShow;
         Load(loaded, Points({{0.0, 0.0}, {10.0, std::string("x")}}), '.',
              /*showFaultyCell=*/!canShow);
         ASSERT_FALSE(loaded.load.outcome);
-        EXPECT_TRUE(loaded.load.outcome.error().message.ends_with(
-            "Загрузка файла отменена. Ошибка в ячейке C10."));
+        EXPECT_NE(loaded.load.outcome.error().message.find("C10"), std::string::npos);
         EXPECT_TRUE(loaded.book().closed);
         EXPECT_FALSE(loaded.book().shown);
     }
+}
+
+// Numbers in B and C above row 9 (a table written from row 2, say) refuse the load unless the
+// caller accepts them or reads from another row; a heading above is no such number.
+TEST(WorkbookReader, NumbersAboveTheFirstRowAreNotSkippedSilently) {
+    FakeSheet sheet = Points({{600.0, 6.0}, {700.0, 7.0}});
+    sheet.Set("B1", std::string("level"));
+    sheet.Set("C1", std::string("volume"));
+    for (int row = 2; row <= 8; ++row) {
+        sheet.Set("B" + std::to_string(row), 100.0 * (row - 2));
+        sheet.Set("C" + std::to_string(row), 1.0 * (row - 2));
+    }
+    Loaded refused;
+    Load(refused, sheet, '.');
+    ASSERT_FALSE(refused.load.outcome);
+    EXPECT_EQ(refused.load.numbersAboveRow, 2);
+    EXPECT_EQ(refused.load.outcome.error().id, rs::Id::NumbersAboveTable);
+    EXPECT_EQ(refused.table.RowCount(), 0);
+
+    const auto read = [&](WorkbookReading reading) {
+        Loaded loaded;
+        loaded.office.files[kFile] = sheet;
+        loaded.load = ReadWorkbook(loaded.office, kFile, reading, loaded.table, loaded.progress);
+        return std::pair{loaded.load.outcome.has_value(), loaded.table.RowCount()};
+    };
+    WorkbookReading fromNine{100, {'.', 6}};
+    fromNine.numbersAboveAccepted = true;
+    EXPECT_EQ(read(fromNine), std::pair(true, 2));
+    WorkbookReading fromTwo{100, {'.', 6}};
+    fromTwo.firstRow = 2;
+    fromTwo.numbersAboveAccepted = true;
+    EXPECT_EQ(read(fromTwo), std::pair(true, 8)); // 0..700 mm
+}
+
+// A load that does not repair opens the file read-only and leaves it as it was, reading the
+// texts as numbers all the same and naming their cells.
+TEST(WorkbookReader, ALoadWithoutRepairLeavesTheFileAndListsTheCells) {
+    Loaded loaded;
+    const FakeSheet sheet =
+        Points({{0.0, 0.0}, {10.0, std::string("1,5")}, {20.0, std::string("2,5")}});
+    loaded.office.files[kFile] = sheet;
+    WorkbookReading reading{10, {'.', 6}};
+    reading.repair = false;
+    loaded.load = ReadWorkbook(loaded.office, kFile, reading, loaded.table, loaded.progress);
+    ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
+    EXPECT_EQ(loaded.table.Rows()[2].volume, "2.500000");
+    EXPECT_EQ(loaded.load.cellsNotRepaired,
+              (std::vector<CellAddress>{{2, 10}, {2, 11}}));
+    EXPECT_EQ(loaded.book().mode, office::OpenMode::ReadOnly);
+    EXPECT_EQ(loaded.book().calls, std::vector<std::string>{});
+    EXPECT_EQ(loaded.office.files[kFile].Get("C10"), CellValue(std::string("1,5")));
 }
 
 TEST(WorkbookReader, AWorkbookThatDoesNotOpenIsRefusedWithTheOfficesReason) {
@@ -238,7 +311,9 @@ TEST(WorkbookReader, LongWorkbooksReadAcrossBlocksUpToTheRowLimit) {
     Loaded tooMany;
     Load(tooMany, Points(points(CalibrationTable::kMaxPoints + 1)), '.', false, 1);
     ASSERT_FALSE(tooMany.load.outcome);
-    EXPECT_EQ(tooMany.load.outcome.error().id, rs::Id::FileTooManyPoints);
+    EXPECT_NE(tooMany.load.outcome.error().message.find(
+                  rs::Format(rs::Id::FileTooManyPoints, {std::int64_t{25005}})),
+              std::string::npos);
     EXPECT_EQ(tooMany.load.faultyCell->Name(), "C25014"); // the point at 25005 mm
     EXPECT_EQ(tooMany.table.RowCount(), 0);
 }

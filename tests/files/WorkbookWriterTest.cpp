@@ -28,9 +28,10 @@ FakeOffice WithTemplate() {
 
 } // namespace
 
-// One row per table row from B9 down, level and volume as single-precision numbers, and
-// nothing else: the template's head stays, the template itself is not written.
-TEST(WorkbookWriter, WritesLevelsAndSinglePrecisionVolumesFromB9) {
+// One row per table row from B9 down, level and volume as the rows show them (no
+// single-precision noise after the shown digits), and nothing else: the template's head
+// stays, the template itself is not written.
+TEST(WorkbookWriter, WritesLevelsAndVolumesAsShownFromB9) {
     for (const char separator : {'.', ','}) {
         FakeOffice office = WithTemplate();
         RecordingProgress progress;
@@ -43,8 +44,8 @@ TEST(WorkbookWriter, WritesLevelsAndSinglePrecisionVolumesFromB9) {
         EXPECT_EQ(sheet.Get("B8"), CellValue(std::string("Уровень, мм")));
         EXPECT_EQ(sheet.Get("B9"), CellValue(0.0));
         EXPECT_EQ(sheet.Get("B11"), CellValue(20.0));
-        EXPECT_EQ(sheet.Get("C10"), CellValue(double(0.1f)));
-        EXPECT_EQ(sheet.Get("C11"), CellValue(double(12345.678901f)));
+        EXPECT_EQ(sheet.Get("C10"), CellValue(0.1));
+        EXPECT_EQ(sheet.Get("C11"), CellValue(12345.678901));
         EXPECT_EQ(office.files.at(kTemplate).cells.size(), 1u);
         const FakeBook& book = office.opened.at(0);
         EXPECT_EQ(book.calls, (std::vector<std::string>{"SetNumbers B9", "SaveAs /out/t.xlsx 1"}));

@@ -166,6 +166,16 @@ TEST(GeometryFit, RefusesWhatThePointsCannotDetermine) {
          rs::Id::FitUndetermined,
          {}},
         {"nothing to fit", Measure(*cylinder, 0, 20, 0, 1), allHeld, rs::Id::FitNothingFree, {}},
+        {"forty points of 0 mm, 0 m³",
+         std::vector<MeasuredPoint>(40, MeasuredPoint{0, 0}),
+         FitSetup{},
+         rs::Id::PointsSpanNothing,
+         {}},
+        {"every point at one level",
+         {{500, 1.0}, {500, 2.0}, {500, 3.0}, {500, 4.0}},
+         FitSetup{},
+         rs::Id::PointsSpanNothing,
+         {}},
     };
     for (const auto& c : cases) {
         const auto fit = FitGeometry(c.points, c.setup);

@@ -21,7 +21,12 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
@@ -117,6 +122,23 @@ public:
                 for (sal_Int32 c = 0; c < data[r].getLength(); ++c)
                     rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
                         ToCellValue(data[r][c]);
+            }
+            // The data array gives an error cell as empty: the query finds them.
+            const Reference<css::sheet::XCellRangesQuery> query(range, UNO_QUERY_THROW);
+            const Reference<css::sheet::XSheetCellRanges> errors =
+                query->queryFormulaCells(css::sheet::FormulaResult::ERROR);
+            const Sequence<css::table::CellRangeAddress> blocks =
+                errors.is() ? errors->getRangeAddresses() : Sequence<css::table::CellRangeAddress>();
+            for (const css::table::CellRangeAddress& block : blocks) {
+                for (sal_Int32 r = block.StartRow; r <= block.EndRow; ++r) {
+                    for (sal_Int32 c = block.StartColumn; c <= block.EndColumn; ++c) {
+                        const Reference<css::text::XText> shown(sheet_->getCellByPosition(c, r),
+                                                                UNO_QUERY_THROW);
+                        rows[static_cast<std::size_t>(r - (first.row - 1))]
+                            [static_cast<std::size_t>(c - first.column)] =
+                                CellError{ToUtf8(shown->getString())};
+                    }
+                }
             }
             return rows;
         });
