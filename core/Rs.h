@@ -227,6 +227,12 @@ enum class Id {
     OriginFromFile,
     OriginFromGauge,
     OriginFromGaugeNoAddress,
+    OfficeNoSpace,
+    OfficeNoPermission,
+    OfficeFileInUse,
+    OfficeNotAnswering,
+    OfficeWriteFailed,
+    WorkbookOpenedReadOnly,
     Count
 };
 

@@ -74,11 +74,15 @@ private:
 class Reader {
 public:
     Reader(office::Workbook& workbook, const std::filesystem::path& file,
-           const WorkbookReading& reading, CalibrationTable& table, FileProgress& progress)
+           const WorkbookReading& reading, bool writeBack, CalibrationTable& table,
+           FileProgress& progress)
         : workbook_(workbook), cells_(workbook), fileName_(file.string()), reading_(reading),
-          table_(table), progress_(progress), resampler_(table, reading.style) {}
+          writeBack_(writeBack), table_(table), progress_(progress),
+          resampler_(table, reading.style) {}
 
     bool changed() const { return changed_; }
+    // Cells wanted repairing that could not go into the file.
+    bool repairsLost() const { return repairsLost_; }
     // The cell where reading stopped: the volume once the row's level has been read.
     CellAddress Position() const { return {levelRead_ ? kVolumeColumn : kLevelColumn, row_}; }
 
@@ -165,6 +169,10 @@ private:
         const auto number = numtext::ParseFloat(NormalizeNumberText(text, separator), separator);
         if (!number)
             return RowFault();
+        if (!writeBack_) {
+            repairsLost_ = reading_.repair;
+            return static_cast<double>(*number);
+        }
         if (auto repaired = workbook_.SetNumber(cell, static_cast<double>(*number)); !repaired)
             return RowFault(repaired.error().message);
         changed_ = true;
@@ -197,12 +205,14 @@ private:
     PointCells cells_;
     std::string fileName_;
     WorkbookReading reading_;
+    bool writeBack_;
     CalibrationTable& table_;
     FileProgress& progress_;
     TableResampler resampler_;
     int row_ = kFirstRow;
     bool levelRead_ = false;
     bool changed_ = false;
+    bool repairsLost_ = false;
 };
 
 std::string FullName(const std::filesystem::path& file) {
@@ -218,22 +228,34 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
                           FileProgress& progress) {
     WorkbookLoad load;
     table.ClearRows();
-    auto workbook = office.OpenWorkbook(file);
+    // Opened for writing only to write repairs back; a file the office cannot open so (its
+    // folder closed to the user, say) is still read.
+    bool writeBack = reading.repair;
+    auto workbook = office.OpenWorkbook(file, writeBack ? office::OpenMode::ReadWrite
+                                                        : office::OpenMode::ReadOnly);
+    if (!workbook && writeBack) {
+        writeBack = false;
+        workbook = office.OpenWorkbook(file, office::OpenMode::ReadOnly);
+    }
     if (!workbook) {
         load.outcome = Refuse(rs::Id::WorkbookNotOpened, {}, workbook.error().message);
         return load;
     }
 
     progress.Show(rs::Text(rs::Id::ReadingFile), 100);
-    Reader reader(**workbook, FullName(file), reading, table, progress);
+    Reader reader(**workbook, FullName(file), reading, writeBack, table, progress);
     auto header = reader.Read();
     // Repaired cells stay in the file whatever happens next.
     if (reader.changed()) {
         if (auto saved = (*workbook)->Save(); !saved)
             load.repairNotSaved =
                 Refuse(rs::Id::RepairedCellsNotSaved, {FullName(file), saved.error().message},
-                       saved.error().message)
+                       saved.error().reason.empty() ? saved.error().message : saved.error().reason)
                     .error();
+    } else if (reader.repairsLost()) {
+        const std::string& why = rs::Text(rs::Id::WorkbookOpenedReadOnly);
+        load.repairNotSaved =
+            Refuse(rs::Id::RepairedCellsNotSaved, {FullName(file), why}, why).error();
     }
     progress.Hide();
     if (header) {

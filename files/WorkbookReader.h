@@ -2,7 +2,9 @@
 // Opening a workbook: the points are read from B9/C9 down to the first empty B cell and
 // resampled at the step the user chose (workbook profile), filling the calibration table.
 // Volume cells holding a number written as text with a foreign decimal separator are
-// repaired in the workbook, which is saved with them, also when the load fails later.
+// repaired in the workbook, which is saved with them, also when the load fails later; the
+// workbook is opened for writing only then (a reading that does not repair, or a file the
+// user may not write, is opened read-only, and the repairs are then not saved).
 //
 // After a failure the table has no rows and `faultyCell` names the cell where the fault was
 // met; the workbook is then left open in the office with that cell selected for the user to
@@ -33,6 +35,7 @@ struct WorkbookReading {
     std::int32_t step = 1;       // from the step dialog; below 1 is refused as too many points
     TableTextStyle style;        // separator and decimals of the rows
     bool showFaultyCell = false; // leave a faulty workbook open and shown
+    bool repair = true;          // write repaired volume cells back into the file
 };
 
 WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& file,
