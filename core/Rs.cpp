@@ -327,6 +327,14 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::VolumeColumnLabel, "_EXT_VOLUME_COLUMN_LABEL", "Столбец объема:"},
     {Id::ColumnsByNumbers, "_EXT_COLUMNS_BY_NUMBERS", "по числам на листе"},
     {Id::ChooseTwoColumns, "_EXT_CHOOSE_TWO_COLUMNS", "Выберите два разных столбца: уровня и объема (или оба «по числам на листе»)."},
+    {Id::OfficeNoSpace, "_EXT_OFFICE_NO_SPACE", "На диске нет свободного места."},
+    {Id::OfficeNoPermission, "_EXT_OFFICE_NO_PERMISSION", "Нет разрешения на запись в папку %s."},
+    {Id::OfficeFileInUse, "_EXT_OFFICE_FILE_IN_USE", "Файл занят другой программой."},
+    {Id::OfficeNotAnswering, "_EXT_OFFICE_NOT_ANSWERING", "Офисная программа не отвечает."},
+    {Id::OfficeWriteFailed, "_EXT_OFFICE_WRITE_FAILED",
+     "Офисная программа не смогла записать файл."},
+    {Id::WorkbookOpenedReadOnly, "_EXT_WORKBOOK_OPENED_READ_ONLY",
+     "Книга открыта только для чтения: сохранить ее нельзя."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

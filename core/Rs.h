@@ -247,6 +247,12 @@ enum class Id {
     VolumeColumnLabel,
     ColumnsByNumbers,
     ChooseTwoColumns,
+    OfficeNoSpace,
+    OfficeNoPermission,
+    OfficeFileInUse,
+    OfficeNotAnswering,
+    OfficeWriteFailed,
+    WorkbookOpenedReadOnly,
     Count
 };
 

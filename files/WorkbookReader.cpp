@@ -73,12 +73,15 @@ private:
 class Reader {
 public:
     Reader(office::Workbook& workbook, std::string fileName, std::string sheet,
-           const WorkbookReading& reading, CalibrationTable& table, FileProgress& progress)
+           const WorkbookReading& reading, bool writeBack, CalibrationTable& table,
+           FileProgress& progress)
         : workbook_(workbook), cells_(workbook), fileName_(std::move(fileName)),
-          sheet_(std::move(sheet)), reading_(reading), table_(table), progress_(progress),
-          resampler_(table, reading.style) {}
+          sheet_(std::move(sheet)), reading_(reading), writeBack_(writeBack), table_(table),
+          progress_(progress), resampler_(table, reading.style) {}
 
     bool changed() const { return changed_; }
+    // Cells wanted repairing that could not go into the file.
+    bool repairsLost() const { return repairsLost_; }
     const std::vector<CellAddress>& cellsNotRepaired() const { return notRepaired_; }
     // The cell where reading stopped.
     CellAddress Position() const { return fault_; }
@@ -210,6 +213,10 @@ private:
             notRepaired_.push_back(cell);
             return static_cast<double>(*number);
         }
+        if (!writeBack_) {
+            repairsLost_ = true;
+            return static_cast<double>(*number);
+        }
         if (auto repaired = workbook_.SetNumber(cell, static_cast<double>(*number)); !repaired)
             return CellFault(cell, repaired.error().message);
         changed_ = true;
@@ -244,6 +251,7 @@ private:
     std::string fileName_;
     std::string sheet_;
     WorkbookReading reading_;
+    bool writeBack_;
     CalibrationTable& table_;
     FileProgress& progress_;
     TableResampler resampler_;
@@ -251,6 +259,7 @@ private:
     Point previous_{};
     CellAddress fault_{kLevelColumn, 1};
     bool changed_ = false;
+    bool repairsLost_ = false;
     std::vector<CellAddress> notRepaired_;
 };
 
@@ -267,16 +276,22 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
                           FileProgress& progress) {
     WorkbookLoad load;
     table.ClearRows();
-    // Only a load that repairs cells writes to the file; any other leaves it as it was.
-    auto workbook = office.OpenWorkbook(file, reading.repair ? office::OpenMode::ReadWrite
-                                                             : office::OpenMode::ReadOnly);
+    // Opened for writing only to write repairs back; a file the office cannot open so (its
+    // folder closed to the user, say) is still read.
+    bool writeBack = reading.repair;
+    auto workbook = office.OpenWorkbook(file, writeBack ? office::OpenMode::ReadWrite
+                                                        : office::OpenMode::ReadOnly);
+    if (!workbook && writeBack) {
+        writeBack = false;
+        workbook = office.OpenWorkbook(file, office::OpenMode::ReadOnly);
+    }
     if (!workbook) {
         load.outcome = Refuse(rs::Id::WorkbookNotOpened, {}, workbook.error().message);
         return load;
     }
     load.sheet = (*workbook)->SheetName().value_or(std::string());
 
-    Reader reader(**workbook, FullName(file), load.sheet, reading, table, progress);
+    Reader reader(**workbook, FullName(file), load.sheet, reading, writeBack, table, progress);
     if (!reading.numbersAboveAccepted) {
         auto above = reader.RowOfNumbersAbove();
         if (!above || *above) {
@@ -299,8 +314,12 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
         if (auto saved = (*workbook)->Save(); !saved)
             load.repairNotSaved =
                 Refuse(rs::Id::RepairedCellsNotSaved, {FullName(file), saved.error().message},
-                       saved.error().message)
+                       saved.error().reason.empty() ? saved.error().message : saved.error().reason)
                     .error();
+    } else if (reader.repairsLost()) {
+        const std::string& why = rs::Text(rs::Id::WorkbookOpenedReadOnly);
+        load.repairNotSaved =
+            Refuse(rs::Id::RepairedCellsNotSaved, {FullName(file), why}, why).error();
     }
     load.cellsNotRepaired = reader.cellsNotRepaired();
     progress.Hide();

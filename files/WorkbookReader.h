@@ -3,8 +3,10 @@
 // empty B cell of the sheet that was active when the file was saved, and resampled at the
 // step the user chose (workbook profile), filling the calibration table. Volume cells holding
 // a number written as text with a foreign decimal separator are repaired in the workbook,
-// which is saved with them, also when the load fails later; a load that does not repair
-// leaves the file untouched and lists those cells.
+// which is saved with them, also when the load fails later; the workbook is opened for
+// writing only then (a file the user may not write is opened read-only all the same, and the
+// repairs are then not saved). A load that does not repair leaves the file untouched and
+// lists those cells.
 //
 // Every message about a cell names the file, the sheet and the cell, says what is wrong
 // with it and where the table is expected. Levels must be whole millimetres (a fraction is

@@ -60,6 +60,6 @@ Result<> WriteWorkbook(office::Office& office, const std::filesystem::path& temp
     progress.Hide();
     if (!saved)
         return Refuse(rs::Id::WorkbookNotSaved, {file.string(), saved.error().message},
-                      saved.error().message);
+                      saved.error().reason.empty() ? saved.error().message : saved.error().reason);
     return {};
 }

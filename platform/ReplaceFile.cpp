@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <system_error>
 
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::unexpected<Refusal> Reason(const std::filesystem::path& target, const std::string& why) {
@@ -15,17 +19,36 @@ std::unexpected<Refusal> Reason(const std::filesystem::path& target, const std::
 
 } // namespace
 
-Result<> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
+Result<std::filesystem::path> ReplaceableTarget(const std::filesystem::path& target) {
     // The file really written: a link's target (QSaveFile follows links the same way).
+    std::filesystem::path real = target;
     std::error_code error;
-    const auto existing = std::filesystem::status(target, error);
-    if (std::filesystem::exists(existing)) {
-        if (!std::filesystem::is_regular_file(existing))
-            return Refuse(rs::Id::NotARegularFile, {target.string()});
-        if ((existing.permissions() & std::filesystem::perms::owner_write) ==
-            std::filesystem::perms::none)
-            return Reason(target, std::make_error_code(std::errc::permission_denied).message());
+    for (int depth = 0; depth < 40 && std::filesystem::is_symlink(real, error); ++depth) {
+        const auto next = std::filesystem::read_symlink(real, error);
+        if (error)
+            break;
+        real = next.is_absolute() ? next : real.parent_path() / next;
     }
+    const auto existing = std::filesystem::status(real, error);
+    if (!std::filesystem::exists(existing))
+        return real;
+    if (!std::filesystem::is_regular_file(existing))
+        return Refuse(rs::Id::NotARegularFile, {target.string()});
+    // The owner's write bit counts also for a user the system would let write (root): a
+    // file made read-only is kept so on purpose.
+    if ((existing.permissions() & std::filesystem::perms::owner_write) ==
+        std::filesystem::perms::none)
+        return Reason(target, std::make_error_code(std::errc::permission_denied).message());
+#if defined(__unix__)
+    if (::access(real.c_str(), W_OK) != 0)
+        return Reason(target, std::generic_category().message(errno));
+#endif
+    return real;
+}
+
+Result<> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes) {
+    if (auto replaceable = ReplaceableTarget(target); !replaceable)
+        return std::unexpected(replaceable.error());
 
     QSaveFile file(QString::fromStdU16String(target.u16string()));
     // Qt reports a failed write only as "Unknown error"; the system's own reason (a full

@@ -15,3 +15,9 @@
 // it is complete, so a program killed while saving leaves nothing behind. On failure
 // refuses with the reason, naming the file, and leaves an existing target as it was.
 Result<> ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes);
+
+// The file a whole-file save of `target` really replaces, refused as ReplaceFileContents
+// refuses: a symbolic link's target (followed link by link, also to a file not there yet),
+// else `target` itself. Every writer of whole files (also the office's) checks here first, so
+// all of them keep the same rules.
+Result<std::filesystem::path> ReplaceableTarget(const std::filesystem::path& target);

@@ -106,6 +106,7 @@ Result<> WriteCertificate(office::TextDocument& document, const CertificateField
     progress.Hide();
     if (!written)
         return Refuse(rs::Id::CertificateNotSaved, {file.string(), written.error().message},
-                      written.error().message);
+                      written.error().reason.empty() ? written.error().message
+                                                     : written.error().reason);
     return {};
 }

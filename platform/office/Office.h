@@ -64,12 +64,23 @@ struct TextTable {
     std::vector<std::vector<std::string>> rows;
 };
 
-// One spreadsheet document open in the office, worked on through its active sheet. The
-// document is closed when the object goes, unless Close or Release came first.
+// How a file is opened: for reading only (the office then needs nothing beside the file, so a
+// file in a folder the user may not write opens too), or to be written back.
+enum class OpenMode { ReadOnly, ReadWrite };
+
+// One spreadsheet document open in the office, worked on through one sheet: the active
+// sheet at opening, another after UseSheet. The document is closed when the object goes,
+// unless Close or Release came first.
 class Workbook {
 public:
     virtual ~Workbook() = default;
 
+    // The names of the document's sheets in their order.
+    virtual Result<std::vector<std::string>> SheetNames() = 0;
+    // The sheet the other operations work on from now on (index from 0 in SheetNames order).
+    virtual Result<> UseSheet(int index) = 0;
+    // The name of the sheet the operations work on (at opening: the active sheet).
+    virtual Result<std::string> SheetName() = 0;
     // The values of `rowCount` rows of `columnCount` cells from `first` down and right.
     virtual Result<CellRows> Values(CellAddress first, int rowCount, int columnCount) = 0;
     // Numbers into the block whose top-left cell is `first`, one inner vector per row.
@@ -80,10 +91,12 @@ public:
     virtual Result<> Select(CellAddress cell) = 0;
     // The document's window is shown to the user, who takes the document over from here.
     virtual Result<> Show() = 0;
-    // Writes the document under `file` in `format`. The document stays open; its own file
-    // (if any) stays what Save writes to.
+    // Writes the document under `file` in `format` by the rules of every whole-file save (a
+    // link written through; a target that is not a regular file or may not be written
+    // refused). The document stays open; its own file (if any) stays what Save writes to.
     virtual Result<> SaveAs(const std::filesystem::path& file, SpreadsheetFormat format) = 0;
-    // Writes the document back to the file it was opened from, in that file's format.
+    // Writes the document back to the file it was opened from, in that file's format;
+    // refused for a document opened ReadOnly.
     virtual Result<> Save() = 0;
     virtual Result<> Close() = 0;
     // Leaves the document open in the office (shown to the user) when the object goes.
@@ -107,8 +120,8 @@ public:
     virtual Result<int> PageCount() = 0;
     // A page break at the bookmark: what follows it starts a new page.
     virtual Result<> InsertPageBreakAtBookmark(const std::string& bookmark) = 0;
-    // Writes the document under `file` in `format`; a file of that name stays whole until
-    // the new one is complete.
+    // Writes the document under `file` in `format` by the rules of every whole-file save; a
+    // file of that name stays whole until the new one is complete.
     virtual Result<> SaveAs(const std::filesystem::path& file, DocumentFormat format) = 0;
     virtual Result<> Close() = 0;
 };
@@ -117,8 +130,9 @@ class Office {
 public:
     virtual ~Office() = default;
 
-    // Opens a spreadsheet file for reading and writing back.
-    virtual Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file) = 0;
+    // Opens a spreadsheet file, for reading only unless `mode` says it is to be written back.
+    virtual Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file,
+                                                           OpenMode mode = OpenMode::ReadOnly) = 0;
     // A new untitled workbook made from a template; the template file is never written.
     virtual Result<std::unique_ptr<Workbook>>
     NewWorkbookFromTemplate(const std::filesystem::path& templateFile) = 0;

@@ -21,6 +21,15 @@ public:
             Book().closed = true;
     }
 
+    Result<std::vector<std::string>> SheetNames() override {
+        return std::vector<std::string>{Book().sheet.sheetName};
+    }
+    Result<> UseSheet(int index) override {
+        if (index != 0)
+            return Refuse("no sheet " + std::to_string(index));
+        return {};
+    }
+    Result<std::string> SheetName() override { return Book().sheet.sheetName; }
     Result<office::CellRows> Values(office::CellAddress first, int rowCount,
                                     int columnCount) override {
         if (auto failed = Fails("Values"); !failed)
@@ -72,6 +81,8 @@ public:
     }
     Result<> Save() override {
         Book().calls.push_back("Save");
+        if (Book().mode == office::OpenMode::ReadOnly)
+            return Refuse(rs::Id::WorkbookOpenedReadOnly);
         if (auto failed = Fails("Save"); !failed)
             return failed;
         owner_.files[Book().file] = Book().sheet;
@@ -107,19 +118,22 @@ office::CellValue FakeSheet::Get(const std::string& name) const {
 }
 
 Result<std::unique_ptr<office::Workbook>>
-FakeOffice::OpenWorkbook(const std::filesystem::path& file) {
-    return Open(file);
+FakeOffice::OpenWorkbook(const std::filesystem::path& file, office::OpenMode mode) {
+    if (mode == office::OpenMode::ReadWrite && failing.contains("OpenReadWrite"))
+        return Refuse("cannot open " + file.string() + " for writing");
+    return Open(file, mode);
 }
 
 Result<std::unique_ptr<office::Workbook>>
 FakeOffice::NewWorkbookFromTemplate(const std::filesystem::path& templateFile) {
-    return Open(templateFile);
+    return Open(templateFile, office::OpenMode::ReadWrite);
 }
 
-Result<std::unique_ptr<office::Workbook>> FakeOffice::Open(const std::filesystem::path& file) {
+Result<std::unique_ptr<office::Workbook>> FakeOffice::Open(const std::filesystem::path& file,
+                                                           office::OpenMode mode) {
     const auto found = files.find(file.string());
     if (found == files.end())
         return Refuse("cannot open " + file.string());
-    opened.push_back(FakeBook{file.string(), found->second, {}, {}, false, false, false});
+    opened.push_back(FakeBook{file.string(), found->second, {}, {}, false, false, false, mode});
     return std::make_unique<FakeWorkbook>(*this, opened.size() - 1);
 }

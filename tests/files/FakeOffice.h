@@ -1,6 +1,7 @@
 #pragma once
 // An office in memory for the workbook reader and writer: workbooks are maps of cells on one
-// sheet, and every operation the files make is recorded. A test can make one operation fail.
+// sheet, and every operation the files make is recorded. A test can make one operation fail,
+// or make opening a file for writing fail ("OpenReadWrite").
 
 #include "platform/office/Office.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 struct FakeSheet {
+    std::string sheetName = "Sheet1";
     std::map<std::pair<int, int>, office::CellValue> cells; // (column, row)
 
     void Set(const std::string& name, office::CellValue value); // "B9"
@@ -26,6 +28,7 @@ struct FakeBook {
     bool shown = false;
     bool closed = false;
     bool released = false;
+    office::OpenMode mode = office::OpenMode::ReadWrite; // a ReadOnly book refuses Save
 };
 
 class FakeOffice final : public office::Office {
@@ -37,7 +40,8 @@ public:
     std::vector<FakeBook> opened; // every workbook opened or made, in order
 
     Result<std::unique_ptr<office::Workbook>>
-    OpenWorkbook(const std::filesystem::path& file) override;
+    OpenWorkbook(const std::filesystem::path& file,
+                 office::OpenMode mode = office::OpenMode::ReadOnly) override;
     Result<std::unique_ptr<office::Workbook>>
     NewWorkbookFromTemplate(const std::filesystem::path& templateFile) override;
     // Text documents are not what the table files use.
@@ -51,5 +55,6 @@ public:
     bool CanShowDocuments() const override { return canShow; }
 
 private:
-    Result<std::unique_ptr<office::Workbook>> Open(const std::filesystem::path& file);
+    Result<std::unique_ptr<office::Workbook>> Open(const std::filesystem::path& file,
+                                                   office::OpenMode mode);
 };

@@ -289,6 +289,47 @@ TEST(WorkbookReader, RepairsThatCannotBeSavedAreReportedWithoutLosingTheTable) {
     EXPECT_NE(loaded.load.repairNotSaved->message.find("office refused Save"), std::string::npos);
 }
 
+// The workbook is opened for writing only to write repairs back. Where it does not open so
+// (a folder closed to the user), it is still read and the repairs are told as not saved; a
+// reading that does not repair leaves the file alone and tells nothing.
+TEST(WorkbookReader, OpensForWritingOnlyToWriteRepairsBack) {
+    using office::OpenMode;
+    const struct {
+        bool repair;
+        bool opensForWriting;
+        OpenMode mode;
+        std::vector<std::string> calls;
+        bool told;
+    } cases[] = {
+        {true, true, OpenMode::ReadWrite, {"SetNumber C10", "Save"}, false},
+        {true, false, OpenMode::ReadOnly, {}, true},
+        {false, true, OpenMode::ReadOnly, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.repair << c.opensForWriting);
+        Loaded loaded;
+        if (!c.opensForWriting)
+            loaded.office.failing.insert("OpenReadWrite");
+        loaded.office.files[kFile] = Points({{0.0, 0.0}, {10.0, std::string("1,5")}});
+        WorkbookReading reading{10, {'.', 6}};
+        reading.repair = c.repair;
+        loaded.load = ReadWorkbook(loaded.office, kFile, reading, loaded.table, loaded.progress);
+        ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
+        EXPECT_EQ(loaded.table.Rows()[1].volume, "1.500000");
+        ASSERT_EQ(loaded.office.opened.size(), 1u);
+        EXPECT_EQ(loaded.book().mode, c.mode);
+        EXPECT_EQ(loaded.book().calls, c.calls);
+        EXPECT_EQ(loaded.office.files[kFile].Get("C10"),
+                  c.calls.empty() ? CellValue(std::string("1,5")) : CellValue(1.5));
+        ASSERT_EQ(loaded.load.repairNotSaved.has_value(), c.told);
+        if (c.told) {
+            EXPECT_EQ(loaded.load.repairNotSaved->message,
+                      rs::Format(rs::Id::RepairedCellsNotSaved,
+                                 {kFile, rs::Text(rs::Id::WorkbookOpenedReadOnly)}));
+        }
+    }
+}
+
 // The cells come from the office in blocks of rows: a long workbook reads across them, and
 // the row limit of the workbook profile holds: grid rows up to index 25003 and the final row
 // at 25004; one point more (its grid row would be 25004) is refused at its volume cell.

@@ -1,15 +1,23 @@
 #include "platform/office/uno/LibreOffice.h"
 
 #include "platform/office/Office.h"
+#include "platform/office/uno/OfficeTrouble.h"
 #include "tests/common/OfficeFixture.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +27,8 @@ using office::SpreadsheetFormat;
 
 const std::filesystem::path kTemplate =
     std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks" / "sheet-head.fods";
+const std::filesystem::path kDocumentTemplate =
+    std::filesystem::path(LIVEX_TEST_DATA_DIR) / "certificates" / "three-pages.fodt";
 
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -158,7 +168,7 @@ TEST_F(LibreOfficeTest, SaveWritesChangedCellsBackInTheFilesFormat) {
         ASSERT_TRUE((*book)->SaveAs(dir / "a.xls", SpreadsheetFormat::Excel97));
     }
     {
-        auto book = office_.OpenWorkbook(dir / "a.xls");
+        auto book = office_.OpenWorkbook(dir / "a.xls", office::OpenMode::ReadWrite);
         ASSERT_TRUE(book);
         ASSERT_TRUE((*book)->SetNumber({2, 9}, 12.5));
         ASSERT_TRUE((*book)->Save());
@@ -170,6 +180,177 @@ TEST_F(LibreOfficeTest, SaveWritesChangedCellsBackInTheFilesFormat) {
     ASSERT_TRUE(values);
     EXPECT_EQ((*values)[0][1], CellValue(12.5));
     EXPECT_EQ(Bytes(dir / "a.xls").substr(0, 4), std::string("\xD0\xCF\x11\xE0", 4));
+}
+
+// Read-only opening needs nothing beside the file, so a file in a folder closed to the user
+// opens; such a workbook refuses to be saved and its file stays as it was.
+TEST_F(LibreOfficeTest, AWorkbookOpenedReadOnlyNeedsNoLockAndIsNeverSaved) {
+    const auto dir = officetest::ScratchDir("read-only");
+    {
+        auto book = office_.NewWorkbookFromTemplate(kTemplate);
+        ASSERT_TRUE(book);
+        ASSERT_TRUE((*book)->SetNumbers({1, 9}, {{0, 1}}));
+        ASSERT_TRUE((*book)->SaveAs(dir / "a.ods", SpreadsheetFormat::OpenDocument));
+    }
+    const std::string before = Bytes(dir / "a.ods");
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::owner_exec);
+    auto book = office_.OpenWorkbook(dir / "a.ods");
+    ASSERT_TRUE(book) << book.error().message;
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"a.ods"});
+    const auto values = (*book)->Values({1, 9}, 1, 2);
+    ASSERT_TRUE(values);
+    EXPECT_EQ((*values)[0][1], CellValue(1.0));
+    ASSERT_TRUE((*book)->SetNumber({2, 9}, 5));
+    const auto saved = (*book)->Save();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().message, rs::Text(rs::Id::WorkbookOpenedReadOnly));
+    ASSERT_TRUE((*book)->Close());
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Bytes(dir / "a.ods"), before);
+}
+
+TEST_F(LibreOfficeTest, SheetsAreListedAndAnyCanBeWorkedOn) {
+    auto book = office_.OpenWorkbook(std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks" /
+                                     "two-sheets.xlsx");
+    ASSERT_TRUE(book) << book.error().message;
+    const auto names = (*book)->SheetNames();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"Первая", "Вторая"}));
+    EXPECT_EQ((*book)->SheetName(), "Вторая");
+    const auto second = (*book)->Values({0, 1}, 1, 2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ((*second)[0][1], CellValue(std::string("вторая")));
+    ASSERT_TRUE((*book)->UseSheet(0));
+    EXPECT_EQ((*book)->SheetName(), "Первая");
+    const auto first = (*book)->Values({0, 1}, 1, 2);
+    ASSERT_TRUE(first);
+    EXPECT_EQ((*first)[0], (std::vector<CellValue>{1.0, std::string("первая")}));
+    EXPECT_FALSE((*book)->UseSheet(2));
+    EXPECT_FALSE((*book)->UseSheet(-1));
+}
+
+// Workbooks and documents are saved by the rules of every whole-file save: a link is written
+// through, a file made read-only, a FIFO or a folder is refused and kept, the permissions of
+// a replaced file stay; the office's partial, lock and temporary files never land beside the
+// target (so a stale lock there blocks nothing, and a name that fills the file-name limit
+// saves).
+TEST_F(LibreOfficeTest, SavesFollowTheWholeFileRulesAndLeaveNothingBeside) {
+    namespace fs = std::filesystem;
+    const std::function<Result<>(const fs::path&)> savers[] = {
+        [&](const fs::path& file) -> Result<> {
+            auto book = office_.NewWorkbookFromTemplate(kTemplate);
+            if (!book)
+                return std::unexpected(book.error());
+            return (*book)->SaveAs(file, SpreadsheetFormat::Excel2007);
+        },
+        [&](const fs::path& file) -> Result<> {
+            auto document = office_.NewDocumentFromTemplate(kDocumentTemplate);
+            if (!document)
+                return std::unexpected(document.error());
+            return (*document)->SaveAs(file, office::DocumentFormat::Word2007);
+        },
+    };
+    for (const auto& save : savers) {
+        const auto dir = officetest::ScratchDir("rules");
+        const auto elsewhere = officetest::ScratchDir("rules-elsewhere");
+        std::ofstream(elsewhere / "real.xlsx") << "old";
+        fs::create_symlink(elsewhere / "real.xlsx", dir / "link.xlsx");
+        std::ofstream(dir / "kept.xlsx") << "old";
+        fs::permissions(dir / "kept.xlsx", fs::perms::owner_read | fs::perms::group_read);
+        ASSERT_EQ(::mkfifo((dir / "pipe.xlsx").c_str(), 0600), 0);
+        fs::create_directory(dir / "folder.xlsx");
+        std::ofstream(dir / "private.xlsx") << "old";
+        fs::permissions(dir / "private.xlsx", fs::perms::owner_read | fs::perms::owner_write);
+        // Empty lock files, as a save that failed on a full disk left them.
+        for (const char* stale : {".~lock.new.xlsx#", ".~lock..new.xlsx.livex-partial#"})
+            std::ofstream(dir / stale) << "";
+        const std::string longName = std::string(245, 'n') + ".xlsx";
+        std::set<std::string> expected;
+        for (const auto& entry : fs::directory_iterator(dir))
+            expected.insert(entry.path().filename().string());
+        expected.insert({"new.xlsx", longName});
+
+        const struct {
+            const char* name;
+            std::optional<std::string> refusal; // the message, or nothing for a save
+        } cases[] = {
+            {"new.xlsx", std::nullopt},
+            {longName.c_str(), std::nullopt},
+            {"link.xlsx", std::nullopt},
+            {"private.xlsx", std::nullopt},
+            {"kept.xlsx",
+             (dir / "kept.xlsx").string() + ": " + std::generic_category().message(EACCES)},
+            {"pipe.xlsx", rs::Format(rs::Id::NotARegularFile, {(dir / "pipe.xlsx").string()})},
+            {"folder.xlsx", rs::Format(rs::Id::NotARegularFile, {(dir / "folder.xlsx").string()})},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name).substr(0, 20));
+            const auto saved = save(dir / c.name);
+            if (c.refusal) {
+                ASSERT_FALSE(saved);
+                EXPECT_EQ(saved.error().message, *c.refusal);
+            } else {
+                ASSERT_TRUE(saved) << saved.error().message;
+                EXPECT_EQ(Bytes(fs::canonical(dir / c.name)).substr(0, 2), "PK");
+            }
+        }
+        EXPECT_TRUE(fs::is_symlink(dir / "link.xlsx"));
+        EXPECT_EQ(Bytes(dir / "kept.xlsx"), "old");
+        EXPECT_EQ(fs::status(dir / "kept.xlsx").permissions(),
+                  fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_EQ(fs::status(dir / "private.xlsx").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(fs::is_fifo(dir / "pipe.xlsx"));
+        std::set<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(dir))
+            entries.insert(entry.path().filename().string());
+        EXPECT_EQ(entries, expected);
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1);
+    }
+}
+
+// A failed write is told once in the interface language, by what the folder shows where the
+// office's own words are only an error class; the office's words go to the log.
+TEST(OfficeTroubleTest, FailuresAreToldByWhatHappened) {
+    using office::uno::Classify;
+    using office::uno::FolderState;
+    using office::uno::Trouble;
+    const std::string access = "SfxBaseModel::impl_store <file:///t/a.xlsx> failed: "
+                               "0x507(Error Area:Io Class:Access Code:7)";
+    const std::string general = "SfxBaseModel::impl_store failed: 0xc10(Error Area:Io "
+                                "Class:General Code:16)";
+    const FolderState open{true, 1u << 30};
+    const FolderState full{true, 1000};
+    const FolderState closed{false, 1u << 30};
+    const struct {
+        std::string words;
+        int error;
+        FolderState folder;
+        Trouble trouble;
+    } cases[] = {
+        {access, 0, full, Trouble::NoSpace},
+        {general, 0, full, Trouble::NoSpace},
+        {access, 0, closed, Trouble::NoPermission},
+        {"", ENOSPC, open, Trouble::NoSpace},
+        {"", EACCES, open, Trouble::NoPermission},
+        {"", EROFS, open, Trouble::NoPermission},
+        {"0x...(Error Area:Io Class:Locking Code:21)", 0, open, Trouble::InUse},
+        {"Binary URP bridge disposed during call", 0, open, Trouble::NotAnswering},
+        {"com.sun.star.lang.DisposedException", 0, closed, Trouble::NotAnswering},
+        {general, 0, open, Trouble::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Classify(c.words, c.error, c.folder), c.trouble) << c.words << " " << c.error;
+
+    // A folder that is not there: the system's reason is the log's, the message says it once.
+    const auto dir = officetest::ScratchDir("trouble");
+    const auto refused = office::uno::WriteRefusal(dir / "missing", "", ENOENT);
+    EXPECT_EQ(refused.error().message, rs::Text(rs::Id::OfficeWriteFailed));
+    EXPECT_EQ(refused.error().reason, std::generic_category().message(ENOENT));
 }
 
 TEST_F(LibreOfficeTest, RowsBeyondTheSheetReadAsEmpty) {
@@ -222,7 +403,7 @@ TEST(OfficeMissingTest, AnOfficeThatNeverAnswersIsGivenUpAfterTheBound) {
     const auto dir = officetest::ScratchDir("silent");
     for (const char* file : {"fundamentalrc", "types.rdb"})
         std::ofstream(dir / file) << "";
-    std::ofstream(dir / "soffice") << "#!/bin/sh\nexec sleep 20\n";
+    std::ofstream(dir / "soffice") << "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 20\n";
     std::filesystem::permissions(dir / "soffice", std::filesystem::perms::owner_all);
     auto setup = officetest::Setup();
     setup.soffice = dir / "soffice";
@@ -235,6 +416,12 @@ TEST(OfficeMissingTest, AnOfficeThatNeverAnswersIsGivenUpAfterTheBound) {
     ASSERT_FALSE(reached);
     EXPECT_NE(reached.error().message.find("did not answer"), std::string::npos);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    // The office started and given up on does not stay behind.
+    pid_t pid = 0;
+    std::ifstream(dir / "soffice.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 } // namespace

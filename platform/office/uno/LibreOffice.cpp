@@ -1,5 +1,6 @@
 #include "platform/office/uno/LibreOffice.h"
 
+#include "platform/office/uno/OfficeTrouble.h"
 #include "platform/office/uno/UnoCalls.h"
 #include "platform/office/uno/UnoTextDocument.h"
 
@@ -13,6 +14,7 @@
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
@@ -39,6 +41,7 @@
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace office::uno {
 namespace {
@@ -99,9 +102,42 @@ std::string NotOpenedReason(const std::filesystem::path& file) {
 class UnoWorkbook final : public Workbook {
 public:
     UnoWorkbook(Reference<css::lang::XComponent> document,
-                Reference<css::sheet::XSpreadsheet> sheet)
-        : document_(std::move(document)), sheet_(std::move(sheet)), openBefore_(WindowVisible()) {}
+                Reference<css::sheet::XSpreadsheet> sheet, std::filesystem::path file,
+                OpenMode mode)
+        : document_(std::move(document)), sheet_(std::move(sheet)), file_(std::move(file)),
+          mode_(mode), openBefore_(WindowVisible()) {}
     ~UnoWorkbook() override { (void)Close(); }
+
+    Result<std::vector<std::string>> SheetNames() override {
+        return Guarded([&] {
+            const Reference<css::container::XIndexAccess> sheets = Sheets();
+            std::vector<std::string> names;
+            for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
+                const Reference<css::container::XNamed> sheet(sheets->getByIndex(i),
+                                                              UNO_QUERY_THROW);
+                names.push_back(ToUtf8(sheet->getName()));
+            }
+            return names;
+        });
+    }
+
+    Result<> UseSheet(int index) override {
+        auto used = Guarded([&]() -> Result<> {
+            const Reference<css::container::XIndexAccess> sheets = Sheets();
+            if (index < 0 || index >= sheets->getCount())
+                return Refuse("the workbook has no sheet " + std::to_string(index + 1));
+            sheet_.set(sheets->getByIndex(index), UNO_QUERY_THROW);
+            return {};
+        });
+        return used ? *used : std::unexpected(used.error());
+    }
+
+    Result<std::string> SheetName() override {
+        return Guarded([&] {
+            const Reference<css::container::XNamed> sheet(sheet_, UNO_QUERY_THROW);
+            return ToUtf8(sheet->getName());
+        });
+    }
 
     Result<CellRows> Values(CellAddress first, int rowCount, int columnCount) override {
         return Guarded([&] {
@@ -194,10 +230,16 @@ public:
     }
 
     Result<> Save() override {
-        return Guarded([&] {
+        if (mode_ == OpenMode::ReadOnly)
+            return Refuse(rs::Id::WorkbookOpenedReadOnly);
+        auto stored = Guarded([&] {
             const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
             storable->store();
         });
+        if (!stored)
+            return WriteRefusal(std::filesystem::absolute(file_).parent_path(),
+                                stored.error().message);
+        return {};
     }
 
     // A document the user already had open in the office (a workbook left open after a
@@ -226,6 +268,11 @@ public:
     }
 
 private:
+    Reference<css::container::XIndexAccess> Sheets() const {
+        const Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document_, UNO_QUERY_THROW);
+        return {spreadsheet->getSheets(), UNO_QUERY_THROW};
+    }
+
     Reference<css::frame::XController> Controller() const {
         const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
         return model->getCurrentController();
@@ -257,6 +304,8 @@ private:
 
     Reference<css::lang::XComponent> document_;
     Reference<css::sheet::XSpreadsheet> sheet_;
+    std::filesystem::path file_;
+    OpenMode mode_;
     bool openBefore_;
 };
 
@@ -265,13 +314,15 @@ public:
     UnoOffice(Reference<css::frame::XDesktop2> desktop, bool headless, bool startedHere)
         : desktop_(std::move(desktop)), headless_(headless), startedHere_(startedHere) {}
 
-    Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file) override {
-        return LoadWorkbook(file, false);
+    Result<std::unique_ptr<Workbook>> OpenWorkbook(const std::filesystem::path& file,
+                                                   OpenMode mode = OpenMode::ReadOnly) override {
+        return LoadWorkbook(file, {.readOnly = mode == OpenMode::ReadOnly}, mode);
     }
 
     Result<std::unique_ptr<Workbook>>
     NewWorkbookFromTemplate(const std::filesystem::path& templateFile) override {
-        return LoadWorkbook(templateFile, true);
+        // An untitled document: it has no file to write back to.
+        return LoadWorkbook(templateFile, {.asTemplate = true}, OpenMode::ReadWrite);
     }
 
     Result<std::unique_ptr<TextDocument>>
@@ -322,6 +373,7 @@ private:
     struct Loading {
         bool hidden = true;
         bool asTemplate = false;
+        bool readOnly = false; // no lock file beside it: a closed folder is no obstacle
     };
 
     // Any document the office can open. Macros never run, links are never updated.
@@ -336,6 +388,7 @@ private:
         const Sequence<css::beans::PropertyValue> arguments = Properties({
             Property("Hidden", Any(loading.hidden)),
             Property("AsTemplate", Any(loading.asTemplate)),
+            Property("ReadOnly", Any(loading.readOnly)),
             Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
             Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
         });
@@ -352,8 +405,8 @@ private:
     }
 
     Result<std::unique_ptr<Workbook>> LoadWorkbook(const std::filesystem::path& file,
-                                                   bool asTemplate) {
-        auto loaded = Load(file, {.hidden = true, .asTemplate = asTemplate});
+                                                   Loading loading, OpenMode mode) {
+        auto loaded = Load(file, loading);
         if (!loaded)
             return std::unexpected(loaded.error());
         const Reference<css::lang::XComponent>& document = *loaded;
@@ -367,7 +420,7 @@ private:
             CloseQuietly(document);
             return std::unexpected(sheet.error());
         }
-        return std::make_unique<UnoWorkbook>(document, *sheet);
+        return std::make_unique<UnoWorkbook>(document, *sheet, file, mode);
     }
 
     static Reference<css::sheet::XSpreadsheet>
@@ -408,6 +461,28 @@ Attach(const Reference<css::uno::XComponentContext>& local, const std::string& p
 
 bool ProcessAlive(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Ends an office this program started that never answered, so that it does not stay behind
+// holding the profile. The detached start puts the office in a session of its own, so its
+// process group (the start script, the splash process and the office itself) is ended
+// whole; never this program's own group.
+void EndStartedOffice(qint64 pid) {
+    const auto process = static_cast<pid_t>(pid);
+    const pid_t group = ::getpgid(process);
+    if (group <= 0)
+        return; // already gone
+    const bool ownGroup = group != ::getpgrp();
+    const auto waitForEnd = [&] {
+        for (int i = 0; i < 30 && ProcessAlive(pid); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    for (const int number : {SIGTERM, SIGKILL}) {
+        if (!ownGroup && !ProcessAlive(pid))
+            return;
+        ::kill(ownGroup ? -group : process, number);
+        waitForEnd();
+    }
 }
 
 // Starts the office in the background; it stays when this program ends.
@@ -477,6 +552,7 @@ Result<std::unique_ptr<LibreOffice>> ReachOffice(const OfficeSetup& setup) {
             return Refuse("the office program " + setup.soffice.string() +
                           " ended without answering");
     }
+    EndStartedOffice(*pid);
     return Refuse("the office did not answer within " +
                   std::to_string(setup.startWait.count() / 1000) + " s");
 }

@@ -1,8 +1,14 @@
 #include "platform/office/uno/UnoCalls.h"
 
+#include "platform/ReplaceFile.h"
+#include "platform/office/uno/OfficeTrouble.h"
+
+#include <cerrno>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/exc_hlp.hxx>
+#include <cstdlib>
+#include <utility>
 
 namespace office::uno {
 
@@ -41,11 +47,51 @@ void CloseQuietly(const Reference<css::lang::XComponent>& document) {
     });
 }
 
+namespace {
+
+// A folder of the program's own beside the file being saved, removed with whatever is in it
+// when the object goes: the office writes its partial file, its lock file and its own
+// temporary files there, so none of them lands beside the target, a name that fills the
+// file-name limit still leaves room for them, and a failed or killed save leaves nothing.
+class PrivateFolder {
+public:
+    static Result<PrivateFolder> MakeIn(const std::filesystem::path& parent) {
+        std::string pattern = (parent / ".lx-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            return WriteRefusal(parent, {}, errno);
+        return PrivateFolder(pattern);
+    }
+    PrivateFolder(PrivateFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    PrivateFolder& operator=(PrivateFolder&&) = delete;
+    ~PrivateFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    explicit PrivateFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    std::filesystem::path path_;
+};
+
+} // namespace
+
 Result<> StoreReplacing(const Reference<css::lang::XComponent>& document,
                         const std::filesystem::path& file, const OUString& filterName) {
-    const std::filesystem::path partial =
-        file.parent_path() / ("." + file.filename().string() + ".livex-partial");
-    auto url = FileUrl(std::filesystem::absolute(partial).string());
+    auto target = ReplaceableTarget(file);
+    if (!target)
+        return std::unexpected(target.error());
+    std::error_code error;
+    const auto real = std::filesystem::absolute(*target, error);
+    if (error)
+        return Refuse(error.message());
+    auto folder = PrivateFolder::MakeIn(real.parent_path());
+    if (!folder)
+        return std::unexpected(folder.error());
+    // The format comes from the filter, so a short fixed name will do.
+    const std::filesystem::path partial = folder->path() / "part";
+    auto url = FileUrl(partial.string());
     if (!url)
         return Refuse("not a valid file name: " + file.string());
     auto stored = Guarded([&] {
@@ -53,14 +99,15 @@ Result<> StoreReplacing(const Reference<css::lang::XComponent>& document,
         storable->storeToURL(*url, Properties({Property("FilterName", Any(filterName)),
                                                Property("Overwrite", Any(true))}));
     });
-    std::error_code renameError;
-    if (stored)
-        std::filesystem::rename(partial, file, renameError);
-    if (!stored || renameError) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return stored ? Refuse(renameError.message()) : stored;
-    }
+    if (!stored)
+        return WriteRefusal(real.parent_path(), stored.error().message);
+    // The new file keeps the permissions of the file it replaces, as every save does.
+    if (const auto replaced = std::filesystem::status(real, error);
+        std::filesystem::exists(replaced))
+        std::filesystem::permissions(partial, replaced.permissions(), error);
+    std::filesystem::rename(partial, real, error);
+    if (error)
+        return WriteRefusal(real.parent_path(), error.message(), error.value());
     return {};
 }
 

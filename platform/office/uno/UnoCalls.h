@@ -43,9 +43,10 @@ Properties(std::initializer_list<css::beans::PropertyValue> properties);
 // Closes a document the caller gives up on; a refusal of the office changes nothing then.
 void CloseQuietly(const css::uno::Reference<css::lang::XComponent>& document);
 
-// Stores `document` under `file` with the export filter `filterName`: written beside the
-// target and moved over it. The document itself stays as it was (still untitled, or still
-// the file it was opened from).
+// Stores `document` under `file` with the export filter `filterName`, by the rules of every
+// whole-file save (ReplaceableTarget): written in a folder of the program's own beside the
+// file really replaced and moved over it. The document itself stays as it was (still
+// untitled, or still the file it was opened from). A failure is told as OfficeTrouble says.
 Result<> StoreReplacing(const css::uno::Reference<css::lang::XComponent>& document,
                         const std::filesystem::path& file, const OUString& filterName);
 
