@@ -268,9 +268,8 @@ void TMeasureForm::LoadExecute() {
             ui_->PointsSource->setText(
                 read->sheet.empty()
                     ? QString()
-                    : RsQ(rs::Id::PointsReadFromSheet,
-                          {read->sheet, ColumnName(read->levelColumn),
-                           ColumnName(read->volumeColumn)}));
+                    : RsQ(rs::Id::PointsReadFromSheet, {read->sheet, ColumnName(read->levelColumn),
+                                                        ColumnName(read->volumeColumn)}));
             return;
         }
         // Numbers in more than two columns: the user names the level's and the volume's.
@@ -278,8 +277,8 @@ void TMeasureForm::LoadExecute() {
             ShowRefusal(read.error());
             return;
         }
-        auto chosen = host_.dialogs->AskPointsSource(
-            this, sheets, source, QString::fromStdString(read.error().message));
+        auto chosen = host_.dialogs->AskPointsSource(this, sheets, source,
+                                                     QString::fromStdString(read.error().message));
         if (!chosen)
             return;
         source = *chosen;

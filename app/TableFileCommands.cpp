@@ -82,7 +82,8 @@ void TMainForm::FileSaveExecute() {
     Result<> saved;
     if (const auto format = office::SpreadsheetFormatOfName(file)) {
         CrossThreadProgress progress(*ProgressForm_);
-        saved = RunOfficeTransfer([&] { return app_->SaveWorkbook(file, *format, progress); });
+        saved = RunOfficeTransfer(
+            [&] { return app_->SaveWorkbook(file, *format, Fields(), progress); });
     } else {
         ProgressWindow progress(*ProgressForm_);
         saved = app_->SaveTextTable(file, Fields(), progress);
@@ -152,9 +153,9 @@ void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
         // Numbers above the table: the user says whether the table starts at row 9 all the same.
         if (!opening.load.numbersAboveRow || numbersAboveAccepted)
             break;
-        const QString question = QString::fromStdString(opening.load.outcome.error().message) +
-                                 "\n\n" + RsQ(rs::Id::NumbersAboveTableQuestion,
-                                               {std::int64_t{kFirstWorkbookPoint.row}});
+        const QString question =
+            QString::fromStdString(opening.load.outcome.error().message) + "\n\n" +
+            RsQ(rs::Id::NumbersAboveTableQuestion, {std::int64_t{kFirstWorkbookPoint.row}});
         if (!env_.messages->Ask(this, RsQ(rs::Id::WarningCaption), question))
             return;
         numbersAboveAccepted = true;

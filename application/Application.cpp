@@ -10,6 +10,7 @@
 #include "platform/WritableFolder.h"
 #include "platform/office/uno/LibreOffice.h"
 
+#include <QDate>
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -186,14 +187,25 @@ std::filesystem::path Application::WorkbookTemplate() const {
 }
 
 Result<> Application::SaveWorkbook(const std::filesystem::path& file,
-                                   office::SpreadsheetFormat format, FileProgress& progress) const {
+                                   office::SpreadsheetFormat format, const TankFields& fields,
+                                   FileProgress& progress) const {
     if (auto writable = CheckSaveFolder(file); !writable)
         return writable;
     auto office = ReachForWorkbooks(officeSetup_);
     if (!office)
         return std::unexpected(office.error());
+    WorkbookTitle title;
+    title.height = fields.texts.height;
+    title.shellLength = fields.texts.shellLength;
+    title.endLength = fields.texts.headLength;
+    title.fullVolume = fields.texts.fullVolume;
+    if (const TankType* type = KnownType(fields)) {
+        title.typeName = type->name;
+        title.endIsWidth = type->code == 5;
+    }
+    title.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     auto saved = WriteWorkbook(**office, WorkbookTemplate(), file, format, table_,
-                               decimalSeparator_, progress);
+                               decimalSeparator_, title, progress);
     if (!saved)
         LogOfficeReason(saved.error());
     return saved;
@@ -227,14 +239,19 @@ Result<std::unique_ptr<CertificateExport>> Application::BeginCertificate() const
     return CertificateExport::Begin(officeSetup_, CertificateTemplate());
 }
 
+const TankType* Application::KnownType(const TankFields& fields) const {
+    if (fields.typeName == rs::Text(rs::Id::UnknownTypeShown) || fields.typeIndex < 0 ||
+        fields.typeIndex >= static_cast<int>(tankTypes_.size()))
+        return nullptr;
+    return &tankTypes_[static_cast<std::size_t>(fields.typeIndex)];
+}
+
 CertificateFields Application::CertificateFieldsFor(const TankFields& fields,
                                                     bool providedByCustomer) const {
     CertificateFields certificate;
-    if (fields.typeName != rs::Text(rs::Id::UnknownTypeShown) && fields.typeIndex >= 0 &&
-        fields.typeIndex < static_cast<int>(tankTypes_.size())) {
-        const TankType& type = tankTypes_[static_cast<std::size_t>(fields.typeIndex)];
-        certificate.shapeText = type.shapeText;
-        certificate.bottomText = type.bottomText;
+    if (const TankType* type = KnownType(fields)) {
+        certificate.shapeText = type->shapeText;
+        certificate.bottomText = type->bottomText;
     }
     certificate.height = fields.texts.height;
     certificate.shellLength = fields.texts.shellLength;

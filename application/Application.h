@@ -146,8 +146,9 @@ public:
     bool officeFound() const { return officeFound_; }
     // The template the workbook is made from: "tables/<language>_template.xlt".
     std::filesystem::path WorkbookTemplate() const;
+    // The title block says what the fields say of the tank, its type and today's date.
     Result<> SaveWorkbook(const std::filesystem::path& file, office::SpreadsheetFormat format,
-                          FileProgress& progress) const;
+                          const TankFields& fields, FileProgress& progress) const;
     // `showFaultyCell`: a workbook that fails to load stays open in the office, shown with
     // the faulty cell selected (where the office has a display). As for a text file, the
     // table read is shown only by ShowOpenedTable (on the window's thread). Numbers in B and
@@ -195,6 +196,8 @@ public:
     void Close();
 
 private:
+    // The catalogue entry the fields name; nothing for a loaded table or no choice.
+    const TankType* KnownType(const TankFields& fields) const;
     std::filesystem::path programDir_;
     char decimalSeparator_;
     Settings settings_;

@@ -31,11 +31,7 @@ void Help(std::ostream& out) {
 
 // The words of the first catalogue entry with the geometry code; none when no entry has it.
 void TakeTypeWords(int code, CertificateFields& fields) {
-    const auto types = ReadTankTypes(IniFile(ShippedSettingsFile(CliProgramDir())),
-                                     CliLanguageCode(), CliProgramDir());
-    const auto type =
-        std::find_if(types.begin(), types.end(), [&](const TankType& t) { return t.code == code; });
-    if (type != types.end()) {
+    if (const auto type = CatalogueTypeOfCode(code)) {
         fields.shapeText = type->shapeText;
         fields.bottomText = type->bottomText;
     }

@@ -42,10 +42,9 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
         return UsageError("check", "the table file and the points file come first");
     std::string error;
-    auto options = Options::Parse({args.begin() + 2, args.end()},
-                                  {"--tolerance", "--offset", "--step", "--from-row", "--sheet",
-                                   "--columns"},
-                                  error);
+    auto options = Options::Parse(
+        {args.begin() + 2, args.end()},
+        {"--tolerance", "--offset", "--step", "--from-row", "--sheet", "--columns"}, error);
     if (!options)
         return UsageError("check", error);
     const auto tolerance = ParseTolerance(options->Get("--tolerance", "0.3%"));

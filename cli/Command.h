@@ -56,7 +56,7 @@ struct TableFileArgs {
     std::string file;
     int step = 0;
     Options options;
-    std::optional<int> fromRow;
+    std::optional<int> fromRow = std::nullopt;
     bool repair = false; // write repaired workbook cells back into the file
 };
 // Nothing (after reporting the usage error) when the command line is wrong.

@@ -1,6 +1,7 @@
 #include "cli/Generation.h"
 
 #include "calc/TableGeneration.h"
+#include "cli/ProgramFiles.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
@@ -70,7 +71,16 @@ int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated
                         const CliContext& context) {
     const char sep = context.decimalSeparator;
     if (const auto format = office::SpreadsheetFormatOfName(file)) {
-        const auto saved = SaveWorkbookFile(file, *format, generated.table, sep);
+        WorkbookTitle title;
+        title.height = generated.texts.height;
+        title.shellLength = generated.texts.shellLength;
+        title.endLength = generated.texts.headLength;
+        title.endIsWidth = generated.typeCode == 5;
+        title.fullVolume = generated.texts.fullVolume;
+        title.date = TodayText();
+        if (const auto type = CatalogueTypeOfCode(generated.typeCode))
+            title.typeName = type->name;
+        const auto saved = SaveWorkbookFile(file, *format, generated.table, sep, title);
         return saved ? kExitOk : ExitOfficeRefused(saved.error());
     }
     FileProgress quiet;

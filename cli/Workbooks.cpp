@@ -23,14 +23,15 @@ Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings
 } // namespace
 
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table, char decimalSeparator) {
+                          const CalibrationTable& table, char decimalSeparator,
+                          const WorkbookTitle& title) {
     auto office = Reach(CliSettings());
     if (!office)
         return std::unexpected(office.error());
     FileProgress quiet;
     return WriteWorkbook(**office,
                          CliProgramDir() / "tables" / (CliLanguageCode() + "_template.xlt"), file,
-                         format, table, decimalSeparator, quiet);
+                         format, table, decimalSeparator, title, quiet);
 }
 
 WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,

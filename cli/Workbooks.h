@@ -2,11 +2,12 @@
 // Workbooks for livex-cli: a file whose name ends in .xls, .xlsx or .ods is written and read
 // through the office suite, as the main window does; any other name is a text table file.
 
+#include "cli/Options.h"
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
 #include "core/RowTexts.h"
 #include "files/WorkbookReader.h"
-#include "cli/Options.h"
+#include "files/WorkbookWriter.h"
 #include "fit/MeasuredPoints.h"
 #include "fit/WorkbookPoints.h"
 #include "platform/office/Office.h"
@@ -17,7 +18,8 @@
 
 // From the template of the language in table.ini beside the program.
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table, char decimalSeparator);
+                          const CalibrationTable& table, char decimalSeparator,
+                          const WorkbookTitle& title);
 
 // A faulty workbook is closed again and the message names the cell.
 WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,
@@ -29,8 +31,7 @@ Result<WorkbookPoints> LoadPointsFile(const std::string& file, const PointsSheet
 
 // The options --sheet NAME and --columns B,C of a points workbook; nothing (after reporting
 // the usage error) when one is wrong.
-std::optional<PointsSheetChoice> PointsChoiceOf(const std::string& command,
-                                                const Options& options);
+std::optional<PointsSheetChoice> PointsChoiceOf(const std::string& command, const Options& options);
 
 // "sheet NAME columns B,C" for the output of a command that read points from a workbook.
 void PrintPointsSource(const WorkbookPoints& read, std::ostream& out);

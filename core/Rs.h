@@ -253,6 +253,11 @@ enum class Id {
     OfficeNotAnswering,
     OfficeWriteFailed,
     WorkbookOpenedReadOnly,
+    WorkbookTitleHeight,
+    WorkbookTitleLength,
+    WorkbookTitleEnd,
+    WorkbookTitleWidth,
+    WorkbookTitleVolume,
     Count
 };
 

@@ -147,8 +147,8 @@ private:
 
     // Which cell a refusal of the point is about: the level where the level is what is wrong.
     int LevelFaultColumn(const Point& point) const {
-        const bool levelWrong = point.level < 0 || (row_ > reading_.firstRow &&
-                                                    point.level <= previous_.level);
+        const bool levelWrong =
+            point.level < 0 || (row_ > reading_.firstRow && point.level <= previous_.level);
         return levelWrong ? kLevelColumn : kVolumeColumn;
     }
 
@@ -203,8 +203,8 @@ private:
         const std::string text = CellText(*value, separator);
         const bool foreign = (text.find('.') != std::string::npos && separator != '.') ||
                              (text.find(',') != std::string::npos && separator != ',');
-        const auto number = numtext::ParseFloat(
-            foreign ? NormalizeNumberText(text, separator) : text, separator);
+        const auto number =
+            numtext::ParseFloat(foreign ? NormalizeNumberText(text, separator) : text, separator);
         if (!number)
             return CellFault(cell, rs::Format(rs::Id::NotANumber, {text}));
         if (!foreign)
@@ -227,10 +227,10 @@ private:
     std::unexpected<Refusal> CellFault(CellAddress cell, const std::string& cause) {
         fault_ = cell;
         return Refuse(
-            rs::Format(rs::Id::WorkbookCellFault, {fileName_, sheet_, cell.Name(), Trimmed(cause)}) +
+            rs::Format(rs::Id::WorkbookCellFault,
+                       {fileName_, sheet_, cell.Name(), Trimmed(cause)}) +
             " " +
-            rs::Format(rs::Id::WorkbookTableExpected,
-                       {sheet_, std::int64_t{reading_.firstRow}}));
+            rs::Format(rs::Id::WorkbookTableExpected, {sheet_, std::int64_t{reading_.firstRow}}));
     }
 
     TextTableHeader Publish() {
@@ -295,11 +295,10 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
     if (!reading.numbersAboveAccepted) {
         auto above = reader.RowOfNumbersAbove();
         if (!above || *above) {
-            load.outcome =
-                above ? Refuse(rs::Id::NumbersAboveTable,
-                               {load.sheet, FullName(file), std::int64_t{reading.firstRow},
-                                std::int64_t{**above}})
-                      : Refuse(rs::Id::WorkbookNotOpened, {}, above.error().message);
+            load.outcome = above ? Refuse(rs::Id::NumbersAboveTable,
+                                          {load.sheet, FullName(file),
+                                           std::int64_t{reading.firstRow}, std::int64_t{**above}})
+                                 : Refuse(rs::Id::WorkbookNotOpened, {}, above.error().message);
             if (above)
                 load.numbersAboveRow = **above;
             (void)(*workbook)->Close();

@@ -42,18 +42,56 @@ Result<> WriteRows(office::Workbook& workbook, const CalibrationTable& table, ch
     return {};
 }
 
+// The fill-in cells of the template's title block.
+constexpr office::CellAddress kTankCell{2, 2};
+constexpr office::CellAddress kTypeCell{2, 3};
+constexpr office::CellAddress kDateCell{2, 5};
+
+Result<> WriteTitle(office::Workbook& workbook, const WorkbookTitle& title) {
+    const std::pair<office::CellAddress, std::string> cells[] = {
+        {kTankCell, WorkbookTankText(title)},
+        {kTypeCell, title.typeName},
+        {kDateCell, title.date},
+    };
+    for (const auto& [cell, text] : cells) {
+        if (text.empty())
+            continue;
+        if (auto written = workbook.SetText(cell, text); !written)
+            return written;
+    }
+    return {};
+}
+
 } // namespace
+
+std::string WorkbookTankText(const WorkbookTitle& title) {
+    const std::pair<rs::Id, const std::string*> parts[] = {
+        {rs::Id::WorkbookTitleHeight, &title.height},
+        {rs::Id::WorkbookTitleLength, &title.shellLength},
+        {title.endIsWidth ? rs::Id::WorkbookTitleWidth : rs::Id::WorkbookTitleEnd,
+         &title.endLength},
+        {rs::Id::WorkbookTitleVolume, &title.fullVolume},
+    };
+    std::string text;
+    for (const auto& [id, value] : parts) {
+        if (!value->empty())
+            text += (text.empty() ? "" : ", ") + rs::Format(id, {*value});
+    }
+    return text;
+}
 
 Result<> WriteWorkbook(office::Office& office, const std::filesystem::path& templateFile,
                        const std::filesystem::path& file, office::SpreadsheetFormat format,
                        const CalibrationTable& table, char decimalSeparator,
-                       FileProgress& progress) {
+                       const WorkbookTitle& title, FileProgress& progress) {
     auto workbook = office.NewWorkbookFromTemplate(templateFile);
     if (!workbook)
         return Refuse(rs::Id::WorkbookNotOpened, {}, workbook.error().message);
 
     progress.Show(rs::Text(rs::Id::SavingToExcel), table.RowCount() + 1);
-    auto saved = WriteRows(**workbook, table, decimalSeparator, progress);
+    auto saved = WriteTitle(**workbook, title);
+    if (saved)
+        saved = WriteRows(**workbook, table, decimalSeparator, progress);
     if (saved)
         saved = (*workbook)->SaveAs(file, format);
     (void)(*workbook)->Close();

@@ -139,8 +139,7 @@ std::optional<std::pair<int, int>> ParseColumnPair(const std::string& text) {
     return std::pair{columns[0], columns[1]};
 }
 
-Result<WorkbookPoints> ReadWorkbookPoints(office::Office& office,
-                                          const std::filesystem::path& file,
+Result<WorkbookPoints> ReadWorkbookPoints(office::Office& office, const std::filesystem::path& file,
                                           const PointsSheetChoice& choice) {
     auto workbook = office.OpenWorkbook(file, office::OpenMode::ReadOnly);
     if (!workbook)

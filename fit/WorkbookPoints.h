@@ -14,8 +14,8 @@
 #include <string>
 
 struct PointsSheetChoice {
-    std::optional<std::string> sheet;   // by name; the first sheet when empty
-    std::optional<int> levelColumn;     // 0 is "A"; both columns or neither
+    std::optional<std::string> sheet; // by name; the first sheet when empty
+    std::optional<int> levelColumn;   // 0 is "A"; both columns or neither
     std::optional<int> volumeColumn;
 };
 
@@ -26,8 +26,7 @@ struct WorkbookPoints {
     int volumeColumn = 1;
 };
 
-Result<WorkbookPoints> ReadWorkbookPoints(office::Office& office,
-                                          const std::filesystem::path& file,
+Result<WorkbookPoints> ReadWorkbookPoints(office::Office& office, const std::filesystem::path& file,
                                           const PointsSheetChoice& choice = {});
 
 // "B" for 1, "AA" for 26.

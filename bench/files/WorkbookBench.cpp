@@ -77,7 +77,7 @@ void BM_SaveWorkbook25005Rows(benchmark::State& state) {
         WorkDir() / (format == office::SpreadsheetFormat::Excel97 ? "t.xls" : "t.xlsx");
     FileProgress quiet;
     for (auto _ : state) {
-        const auto saved = WriteWorkbook(*Office(), kTemplate, file, format, table, '.', quiet);
+        const auto saved = WriteWorkbook(*Office(), kTemplate, file, format, table, '.', {}, quiet);
         if (!saved) {
             state.SkipWithError(saved.error().message.c_str());
             return;

@@ -87,6 +87,8 @@ public:
     virtual Result<> SetNumbers(CellAddress first,
                                 const std::vector<std::vector<double>>& rows) = 0;
     virtual Result<> SetNumber(CellAddress cell, double value) = 0;
+    // The cell holds `text` as a text (a leading "=" is no formula).
+    virtual Result<> SetText(CellAddress cell, const std::string& text) = 0;
     // The cell becomes the selected cell of the sheet.
     virtual Result<> Select(CellAddress cell) = 0;
     // The document's window is shown to the user, who takes the document over from here.

@@ -24,7 +24,8 @@ public:
         return Next(files);
     }
     std::optional<int> AskStep(QWidget*) override { return Next(steps); }
-    std::optional<PointsSheetChoice> AskPointsSource(QWidget*, const std::vector<std::string>& sheets,
+    std::optional<PointsSheetChoice> AskPointsSource(QWidget*,
+                                                     const std::vector<std::string>& sheets,
                                                      const PointsSheetChoice&,
                                                      const QString& why) override {
         offeredSheets = sheets;

@@ -3,6 +3,7 @@
 #include "tests/app/TestProgramDir.h"
 #include "tests/common/OfficeFixture.h"
 
+#include <QDate>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -29,10 +30,17 @@ protected:
         return Application({dir_.path(), true, separator, {}});
     }
 
-    static void Create(Application& app) {
+    static TankFields Fields() {
         TankFields fields;
         fields.typeIndex = 0;
-        fields.texts = {"2000", "6000", "", "10", "", "", "1"};
+        fields.typeName = "Цилиндр";
+        fields.texts = {"2000", "6000", "", "10", "18,85", "", "1"};
+        return fields;
+    }
+
+    static void Create(Application& app) {
+        TankFields fields = Fields();
+        fields.texts.fullVolume.clear();
         app.SelectType(0);
         const auto check = app.CheckTank(fields);
         ASSERT_TRUE(check.tank) << check.tank.error().message;
@@ -62,7 +70,7 @@ TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryForma
         SCOPED_TRACE(name);
         const auto file = dir_.path() / name;
         FileProgress quiet;
-        const auto saved = app.SaveWorkbook(file, format, quiet);
+        const auto saved = app.SaveWorkbook(file, format, Fields(), quiet);
         ASSERT_TRUE(saved) << saved.error().message;
 
         Application reopened = Open();
@@ -75,9 +83,8 @@ TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryForma
         const auto& rows = reopened.table().Rows();
         ASSERT_EQ(rows.size(), created.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(rows[i].level, created[i].level);
-            // Volumes went over as single-precision numbers.
-            EXPECT_NEAR(Number(rows[i].volume), Number(created[i].volume), 2e-6);
+            // The cells hold the numbers shown: the rows come back as they were, K included.
+            EXPECT_EQ(rows[i], created[i]) << i;
         }
         EXPECT_EQ(load.header->heightText, "2000");
         EXPECT_EQ(rows.back().percent, "100,0");
@@ -86,9 +93,15 @@ TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryForma
     // The saved workbook carries the template's head.
     auto book = officetest::Office().OpenWorkbook(dir_.path() / "t.xls");
     ASSERT_TRUE(book);
-    const auto head = (*book)->Values({1, 8}, 1, 2);
+    const auto head = (*book)->Values({1, 1}, 8, 2);
     ASSERT_TRUE(head);
-    EXPECT_EQ((*head)[0][0], CellValue(std::string("Уровень, мм")));
+    EXPECT_EQ((*head)[7][0], CellValue(std::string("Уровень, мм")));
+    // Its title block says what the program knows; organisation and verifier stay empty.
+    EXPECT_EQ((*head)[1][1], CellValue(std::string("H = 2000 мм, L = 6000 мм, V = 18,85 куб.м")));
+    EXPECT_EQ((*head)[2][1], CellValue(std::string("Цилиндр")));
+    EXPECT_EQ((*head)[3][1], CellValue());
+    EXPECT_EQ((*head)[4][1], CellValue(QDate::currentDate().toString("dd.MM.yyyy").toStdString()));
+    EXPECT_EQ((*head)[5][1], CellValue());
 }
 
 // Volumes written as texts with a decimal point open under a locale with the decimal comma;
@@ -131,7 +144,8 @@ TEST_F(ApplicationWorkbookTest, WithoutTheOfficeWorkbooksAreRefusedWithTheMessag
     EXPECT_FALSE(app.officeFound());
     Create(app);
     FileProgress quiet;
-    const auto saved = app.SaveWorkbook(dir_.path() / "t.xls", SpreadsheetFormat::Excel97, quiet);
+    const auto saved =
+        app.SaveWorkbook(dir_.path() / "t.xls", SpreadsheetFormat::Excel97, Fields(), quiet);
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().message, "Невозможно открыть Microsoft Office Excel.");
     EXPECT_NE(saved.error().reason.find("/nonexistent/soffice"), std::string::npos);

@@ -56,6 +56,13 @@ public:
         }
         return {};
     }
+    Result<> SetText(office::CellAddress cell, const std::string& text) override {
+        Book().calls.push_back("SetText " + cell.Name());
+        if (auto failed = Fails("SetText"); !failed)
+            return failed;
+        Book().sheet.cells[{cell.column, cell.row}] = text;
+        return {};
+    }
     Result<> SetNumber(office::CellAddress cell, double value) override {
         Book().calls.push_back("SetNumber " + cell.Name());
         if (auto failed = Fails("SetNumber"); !failed)

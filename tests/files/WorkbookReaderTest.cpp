@@ -257,8 +257,7 @@ TEST(WorkbookReader, ALoadWithoutRepairLeavesTheFileAndListsTheCells) {
     loaded.load = ReadWorkbook(loaded.office, kFile, reading, loaded.table, loaded.progress);
     ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
     EXPECT_EQ(loaded.table.Rows()[2].volume, "2.500000");
-    EXPECT_EQ(loaded.load.cellsNotRepaired,
-              (std::vector<CellAddress>{{2, 10}, {2, 11}}));
+    EXPECT_EQ(loaded.load.cellsNotRepaired, (std::vector<CellAddress>{{2, 10}, {2, 11}}));
     EXPECT_EQ(loaded.book().mode, office::OpenMode::ReadOnly);
     EXPECT_EQ(loaded.book().calls, std::vector<std::string>{});
     EXPECT_EQ(loaded.office.files[kFile].Get("C10"), CellValue(std::string("1,5")));

@@ -20,6 +20,17 @@ CalibrationTable ThreeRows(char separator) {
     return table;
 }
 
+WorkbookTitle Title() {
+    WorkbookTitle title;
+    title.height = "2000";
+    title.endLength = "3000";
+    title.endIsWidth = true;
+    title.fullVolume = "18,85";
+    title.typeName = "Эллиптический цилиндр";
+    title.date = "16.12.2026";
+    return title;
+}
+
 FakeOffice WithTemplate() {
     FakeOffice office;
     office.files[kTemplate].Set("B8", std::string("Уровень, мм"));
@@ -37,10 +48,14 @@ TEST(WorkbookWriter, WritesLevelsAndVolumesAsShownFromB9) {
         RecordingProgress progress;
         const auto written =
             WriteWorkbook(office, kTemplate, "/out/t.xlsx", SpreadsheetFormat::Excel2007,
-                          ThreeRows(separator), separator, progress);
+                          ThreeRows(separator), separator, Title(), progress);
         ASSERT_TRUE(written) << written.error().message;
         const FakeSheet& sheet = office.files.at("/out/t.xlsx");
-        EXPECT_EQ(sheet.cells.size(), 7u);
+        EXPECT_EQ(sheet.cells.size(), 10u);
+        EXPECT_EQ(sheet.Get("C2"),
+                  CellValue(std::string("H = 2000 мм, W = 3000 мм, V = 18,85 куб.м")));
+        EXPECT_EQ(sheet.Get("C3"), CellValue(std::string("Эллиптический цилиндр")));
+        EXPECT_EQ(sheet.Get("C5"), CellValue(std::string("16.12.2026")));
         EXPECT_EQ(sheet.Get("B8"), CellValue(std::string("Уровень, мм")));
         EXPECT_EQ(sheet.Get("B9"), CellValue(0.0));
         EXPECT_EQ(sheet.Get("B11"), CellValue(20.0));
@@ -48,7 +63,8 @@ TEST(WorkbookWriter, WritesLevelsAndVolumesAsShownFromB9) {
         EXPECT_EQ(sheet.Get("C11"), CellValue(12345.678901));
         EXPECT_EQ(office.files.at(kTemplate).cells.size(), 1u);
         const FakeBook& book = office.opened.at(0);
-        EXPECT_EQ(book.calls, (std::vector<std::string>{"SetNumbers B9", "SaveAs /out/t.xlsx 1"}));
+        EXPECT_EQ(book.calls, (std::vector<std::string>{"SetText C2", "SetText C3", "SetText C5",
+                                                        "SetNumbers B9", "SaveAs /out/t.xlsx 1"}));
         EXPECT_TRUE(book.closed);
         EXPECT_EQ(progress.caption, "Идет сохранение в Excel...");
         EXPECT_EQ(progress.maximum, 4);
@@ -63,7 +79,7 @@ TEST(WorkbookWriter, LargeTablesGoOverInBlocksOfRows) {
     FakeOffice office = WithTemplate();
     FileProgress progress;
     ASSERT_TRUE(WriteWorkbook(office, kTemplate, "/out/t.xls", SpreadsheetFormat::Excel97, table,
-                              '.', progress));
+                              '.', {}, progress));
     const FakeSheet& sheet = office.files.at("/out/t.xls");
     EXPECT_EQ(sheet.cells.size(), 2u * CalibrationTable::kMaxPoints + 1);
     EXPECT_EQ(sheet.Get("B25013"), CellValue(25004.0));
@@ -93,7 +109,7 @@ TEST(WorkbookWriter, FailuresAreReportedWithTheOfficesReason) {
         RecordingProgress progress;
         const auto written =
             WriteWorkbook(office, c.templateFile, "/out/t.xls", SpreadsheetFormat::Excel97,
-                          ThreeRows('.'), '.', progress);
+                          ThreeRows('.'), '.', {}, progress);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error().message, c.message);
         EXPECT_FALSE(office.files.contains("/out/t.xls"));

@@ -74,8 +74,8 @@ TEST(WorkbookPoints, NumbersInMoreColumnsAreRefusedUnlessTheColumnsAreNamed) {
     }
     const auto refused = ReadWorkbookPoints(office, "mass.xlsx");
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message, rs::Format(rs::Id::PointColumnsAmbiguous,
-                                                  {Full("mass.xlsx"), "Sheet1", "A, B, C"}));
+    EXPECT_EQ(refused.error().message,
+              rs::Format(rs::Id::PointColumnsAmbiguous, {Full("mass.xlsx"), "Sheet1", "A, B, C"}));
 
     PointsSheetChoice choice;
     choice.levelColumn = 0;
@@ -90,8 +90,8 @@ TEST(WorkbookPoints, NumbersInMoreColumnsAreRefusedUnlessTheColumnsAreNamed) {
     choice.sheet = "Замеры";
     const auto noSheet = ReadWorkbookPoints(office, "mass.xlsx", choice);
     ASSERT_FALSE(noSheet);
-    EXPECT_EQ(noSheet.error().message, rs::Format(rs::Id::SheetNotFound,
-                                                  {Full("mass.xlsx"), "Замеры", "«Sheet1»"}));
+    EXPECT_EQ(noSheet.error().message,
+              rs::Format(rs::Id::SheetNotFound, {Full("mass.xlsx"), "Замеры", "«Sheet1»"}));
 }
 
 // Every point is read, however many, down to the first empty row; an error cell among them is
@@ -113,10 +113,9 @@ TEST(WorkbookPoints, AllRowsAreReadAndAnErrorCellIsRefused) {
     sheet.Set("B21", office::CellError{"#DIV/0!"});
     const auto error = ReadWorkbookPoints(office, "long.ods");
     ASSERT_FALSE(error);
-    EXPECT_EQ(error.error().message,
-              rs::Format(rs::Id::WorkbookCellFault,
-                         {Full("long.ods"), "Sheet1", "A21",
-                          rs::Format(rs::Id::CellHoldsError, {"#DIV/0!"})}));
+    EXPECT_EQ(error.error().message, rs::Format(rs::Id::WorkbookCellFault,
+                                                {Full("long.ods"), "Sheet1", "A21",
+                                                 rs::Format(rs::Id::CellHoldsError, {"#DIV/0!"})}));
 }
 
 TEST(WorkbookPoints, ColumnPairsAndNames) {

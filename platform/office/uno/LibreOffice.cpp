@@ -27,14 +27,14 @@
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
-#include <com/sun/star/table/CellRangeAddress.hpp>
-#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
@@ -164,7 +164,8 @@ public:
             const Reference<css::sheet::XSheetCellRanges> errors =
                 query->queryFormulaCells(css::sheet::FormulaResult::ERROR);
             const Sequence<css::table::CellRangeAddress> blocks =
-                errors.is() ? errors->getRangeAddresses() : Sequence<css::table::CellRangeAddress>();
+                errors.is() ? errors->getRangeAddresses()
+                            : Sequence<css::table::CellRangeAddress>();
             for (const css::table::CellRangeAddress& block : blocks) {
                 for (sal_Int32 r = block.StartRow; r <= block.EndRow; ++r) {
                     for (sal_Int32 c = block.StartColumn; c <= block.EndColumn; ++c) {
@@ -206,6 +207,14 @@ public:
     Result<> SetNumber(CellAddress cell, double value) override {
         return Guarded(
             [&] { sheet_->getCellByPosition(cell.column, cell.row - 1)->setValue(value); });
+    }
+
+    Result<> SetText(CellAddress cell, const std::string& text) override {
+        return Guarded([&] {
+            const Reference<css::text::XText> content(
+                sheet_->getCellByPosition(cell.column, cell.row - 1), UNO_QUERY_THROW);
+            content->setString(FromUtf8(text));
+        });
     }
 
     Result<> Select(CellAddress cell) override {
