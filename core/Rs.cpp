@@ -307,6 +307,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::OriginFromGauge, "_EXT_ORIGIN_FROM_GAUGE", "Таблица считана из датчика %s, адрес %d"},
     {Id::OriginFromGaugeNoAddress, "_EXT_ORIGIN_FROM_GAUGE_NO_ADDRESS",
      "Таблица считана из датчика %s"},
+    {Id::TextFileNoEndLine, "_EXT_TEXT_FILE_NO_END_LINE",
+     "В файле %s нет завершающей строки \"-\". Загрузка файла отменена."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -227,6 +227,7 @@ enum class Id {
     OriginFromFile,
     OriginFromGauge,
     OriginFromGaugeNoAddress,
+    TextFileNoEndLine,
     Count
 };
 
