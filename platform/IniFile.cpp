@@ -96,7 +96,8 @@ void IniFile::Load() {
 }
 
 void IniFile::SplitLines(std::string_view text, bool keepBytes) {
-    // Room for every line at once: a language file has a million lines or more.
+    // Room for every line at once, so that a large file (a language file of many sections)
+    // is not copied again and again as its lines are added.
     lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     bool endSeen = false;
