@@ -10,5 +10,5 @@
 std::filesystem::path ManualFile(const std::filesystem::path& programDir,
                                  std::string_view languageCode);
 
-// "mailto:<address>?subject=<subject>", the subject as it reads (not percent-encoded).
+// "mailto:<address>?subject=<subject>", the subject of the interface language percent-encoded.
 std::string SupportMessageAddress(std::string_view supportEmail);

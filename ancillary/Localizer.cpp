@@ -82,12 +82,14 @@ void SetHint(QObject* part, const QString& text) {
 } // namespace
 
 Localizer::Localizer(const IniFile& languageFile, QObject* parent) : QObject(parent) {
-    for (const std::string& name : languageFile.SectionNames()) {
-        Section& section = sections_[UpperKey(QString::fromStdString(name))];
-        if (!section.empty())
+    // One pass over the file: a file of many sections loads in time linear in its size.
+    for (const IniFile::Section& read : languageFile.Sections()) {
+        const auto [at, added] = sections_.try_emplace(UpperKey(QString::fromStdString(read.name)));
+        if (!added)
             continue; // the first section of a name holds
-        for (const auto& [key, value] : languageFile.ReadSection(name))
-            section.emplace(UpperKey(QString::fromStdString(key)), QString::fromStdString(value));
+        for (const auto& [key, value] : read.values)
+            at->second.emplace(UpperKey(QString::fromStdString(key)),
+                               QString::fromStdString(value));
     }
 }
 

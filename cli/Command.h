@@ -14,7 +14,7 @@
 #include <vector>
 
 struct CliContext {
-    char decimalSeparator = '.'; // of the user's locale
+    char decimalSeparator = '.'; // of the numbers printed: the locale's, or --decimal's
 };
 
 struct Command {

@@ -66,7 +66,8 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     std::string code = gauge::FormatAccessCode(defaultCode, defaultCode);
     const char* fromEnvironment = std::getenv(kCodeVariable);
     if (options->Has("--code") || fromEnvironment) {
-        code = options->Has("--code") ? options->Get("--code") : fromEnvironment;
+        code = OptionNumberText(options->Has("--code") ? options->Get("--code") : fromEnvironment,
+                                '.');
         // The text is a secret: the message names its source, never the text.
         if (!gauge::ParseAccessCode(code, access.accessCode, defaultCode))
             return GaugeUsageError(std::string(options->Has("--code") ? "--code" : kCodeVariable) +

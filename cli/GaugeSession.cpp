@@ -93,10 +93,8 @@ gauge::PortSettings OrinLine(const std::string& port, bool twoStopBits) {
 Result<std::optional<int>> PeriodOption(const Options& options) {
     if (!options.Has(kPeriodOption))
         return std::nullopt;
-    // Seconds with a point or a comma, whatever the locale.
-    std::string text = options.Get(kPeriodOption);
-    std::replace(text.begin(), text.end(), ',', '.');
-    const gauge::PeriodEntry entry = gauge::EnterPeriod(text, 0, '.');
+    const gauge::PeriodEntry entry =
+        gauge::EnterPeriod(OptionNumberText(options.Get(kPeriodOption), '.'), 0, '.');
     if (entry.warning)
         return Refuse("--period is 0.5 to 60 seconds");
     return static_cast<int>(entry.timeIntervalMs);

@@ -8,17 +8,6 @@
 #include "files/TextTableWriter.h"
 #include "platform/Settings.h"
 
-#include <algorithm>
-
-namespace {
-
-std::string LocalNumber(std::string text, char sep) {
-    std::replace(text.begin(), text.end(), '.', sep);
-    return text;
-}
-
-} // namespace
-
 std::set<std::string> GenerateOptionNames(std::set<std::string> others) {
     others.insert({"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
                    "--step", "--precision", "--method"});
@@ -48,12 +37,16 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
         return std::unexpected(UsageError(command, "--method is specified or exact"));
     generation.method = method == "exact" ? VolumeMethod::Exact : VolumeMethod::Specified;
 
-    const TankInputTexts texts = {LocalNumber(options.Get("--height"), sep),
-                                  LocalNumber(options.Get("--length"), sep),
-                                  LocalNumber(options.Get("--end"), sep),
-                                  LocalNumber(options.Get("--step"), sep),
-                                  LocalNumber(options.Get("--volume"), sep),
-                                  LocalNumber(options.Get("--tilt"), sep),
+    // The fields as the window would hold them: numbers with the separator it shows.
+    const auto field = [&](const char* name) {
+        return OptionNumberText(options.Get(name), sep);
+    };
+    const TankInputTexts texts = {field("--height"),
+                                  field("--length"),
+                                  field("--end"),
+                                  field("--step"),
+                                  field("--volume"),
+                                  field("--tilt"),
                                   options.Get("--vessels", "1")};
     const PreparedTank prepared = PrepareTank(*code, texts, sep);
     if (!prepared.tank)

@@ -1,5 +1,9 @@
 #include "cli/Options.h"
 
+#include "core/NumberText.h"
+
+#include <algorithm>
+
 namespace {
 
 bool IsOptionName(const std::string& arg, const std::set<std::string>& known) {
@@ -39,4 +43,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args,
 std::string Options::Get(const std::string& name, const std::string& fallback) const {
     const auto it = values_.find(name);
     return it == values_.end() ? fallback : it->second;
+}
+
+std::string OptionNumberText(std::string value, char decimalSeparator) {
+    if (!numtext::ParseAnySeparator(value))
+        return value;
+    std::replace_if(
+        value.begin(), value.end(), [](char c) { return c == '.' || c == ','; }, decimalSeparator);
+    return value;
 }

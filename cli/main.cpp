@@ -12,19 +12,19 @@
 
 namespace {
 
+// The command line's form and the commands, one line each; each command's own --help tells
+// its options.
 void Usage(std::ostream& out) {
-    out << "Usage: livex-cli [--lang RU|EN] COMMAND [OPTIONS]\n\n"
+    out << "Usage: livex-cli [--lang RU|EN] [--decimal .|,] COMMAND [OPTIONS]\n\n"
            "--lang: the language of messages and reports (default: LANGUAGE of table.ini, else\n"
-           "the system's language)\n\n"
+           "the system's language)\n"
+           "--decimal: the decimal separator of the numbers printed (default: the locale's);\n"
+           "numbers given in options take a point or a comma whatever the locale\n\n"
            "Commands:\n";
     for (const Command& command : Commands())
         out << "  " << command.name << "\t" << command.summary << "\n";
     out << "\nlivex-cli COMMAND --help describes a command; livex-cli --version tells the "
            "version.\n";
-    for (const Command& command : Commands()) {
-        out << "\n";
-        command.help(out);
-    }
 }
 
 } // namespace
@@ -37,10 +37,19 @@ int main(int argc, char** argv) {
     // Numbers are written by our own formatter; the C++ streams stay in the classic locale.
 
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "--lang") {
-        if (args.size() < 2 || !ChooseCliLanguage(args[1])) {
-            std::cerr << "livex-cli: --lang is RU or EN\n";
-            return kExitUsage;
+    // The options of every command come before the command, in any order.
+    while (!args.empty() && (args[0] == "--lang" || args[0] == "--decimal")) {
+        if (args[0] == "--lang") {
+            if (args.size() < 2 || !ChooseCliLanguage(args[1])) {
+                std::cerr << "livex-cli: --lang is RU or EN\n";
+                return kExitUsage;
+            }
+        } else {
+            if (args.size() < 2 || (args[1] != "." && args[1] != ",")) {
+                std::cerr << "livex-cli: --decimal is . or ,\n";
+                return kExitUsage;
+            }
+            context.decimalSeparator = args[1][0];
         }
         args.erase(args.begin(), args.begin() + 2);
     }
@@ -65,7 +74,7 @@ int main(int argc, char** argv) {
         if (name == command.name)
             return command.run(std::vector<std::string>(args.begin() + 1, args.end()), context);
     }
-    std::cerr << "livex-cli: unknown command " << name << "\n";
+    std::cerr << "livex-cli: unknown command " << name << "\n\n";
     Usage(std::cerr);
     return kExitUsage;
 }

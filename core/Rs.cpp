@@ -356,6 +356,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::WorkbookTitleEnd, "_EXT_WORKBOOK_TITLE_END", "L1 = %s мм"},
     {Id::WorkbookTitleWidth, "_EXT_WORKBOOK_TITLE_WIDTH", "W = %s мм"},
     {Id::WorkbookTitleVolume, "_EXT_WORKBOOK_TITLE_VOLUME", "V = %s куб.м"},
+    {Id::TextFileNoEndLine, "_EXT_TEXT_FILE_NO_END_LINE",
+     "В файле %s нет завершающей строки \"-\". Загрузка файла отменена."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -258,6 +258,7 @@ enum class Id {
     WorkbookTitleEnd,
     WorkbookTitleWidth,
     WorkbookTitleVolume,
+    TextFileNoEndLine,
     Count
 };
 

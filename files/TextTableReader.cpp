@@ -48,20 +48,35 @@ std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator) {
     return Point{*level, static_cast<double>(*volume)};
 }
 
-std::unexpected<Refusal> BadLine(std::size_t lineNumber) {
-    return Refuse(rs::Id::TextFileLineError, {static_cast<std::int64_t>(lineNumber)});
+// The file's full name for a message; the name as given where there is no current folder
+// to complete it from.
+std::string FullName(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto full = std::filesystem::absolute(file, error);
+    return error ? file.string() : full.string();
+}
+
+// `index` counts the lines from 0; the message counts them from 1, as an editor does.
+std::unexpected<Refusal> BadLine(const std::filesystem::path& file, std::size_t index) {
+    return Refuse(rs::Id::FileLineError, {FullName(file), static_cast<std::int64_t>(index + 1)});
 }
 
 std::unexpected<Refusal> TooFewPoints() {
     return Refuse(rs::Id::SourceTableTooShort);
 }
 
-// Reads the points from line 1 on; the last line of the file is never a point.
-Result<> ReadPoints(const std::vector<std::string>& lines, std::int32_t step, TableTextStyle style,
-                    double percentBase, CalibrationTable& table, FileProgress& progress) {
+bool IsEndLine(std::string_view line, char decimalSeparator) {
+    return NormalizeNumberText(line, decimalSeparator) == "-";
+}
+
+// Reads the points from the second line on, up to the line "-". The last line of the file is
+// never a point: it is the "-" where the line has not come earlier.
+Result<> ReadPoints(const std::filesystem::path& file, const std::vector<std::string>& lines,
+                    std::int32_t step, TableTextStyle style, double percentBase,
+                    CalibrationTable& table, FileProgress& progress) {
     const auto first = ReadPoint(lines[1], style.decimalSeparator);
     if (!first)
-        return BadLine(1);
+        return BadLine(file, 1);
     TableResampler resampler(table, style);
     if (auto started =
             resampler.Start(step, first->level, first->volume, ResampleProfile::Text, percentBase);
@@ -72,31 +87,29 @@ Result<> ReadPoints(const std::vector<std::string>& lines, std::int32_t step, Ta
     progress.Show(rs::Text(rs::Id::ReadingFile), lineCount);
     progress.SetPosition(0);
     bool added = false;
+    bool ended = IsEndLine(lines.back(), style.decimalSeparator);
     for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
         progress.SetPosition(static_cast<int>(i) - 1);
-        if (NormalizeNumberText(lines[i], style.decimalSeparator) == "-")
+        if (IsEndLine(lines[i], style.decimalSeparator)) {
+            ended = true;
             break;
+        }
         const auto point = ReadPoint(lines[i], style.decimalSeparator);
         if (!point)
-            return BadLine(i);
+            return BadLine(file, i);
         if (auto accepted = resampler.AddPoint(point->level, point->volume); !accepted)
             return accepted;
         added = true;
     }
+    // Without its "-" the file lost its end, and with it the last point.
+    if (!ended)
+        return Refuse(rs::Id::TextFileNoEndLine, {FullName(file)});
     if (!added)
         return TooFewPoints();
     if (auto finished = resampler.Finish(); !finished)
         return finished;
     progress.SetPosition(lineCount);
     return {};
-}
-
-// The file's full name for a message; the name as given where there is no current folder
-// to complete it from.
-std::string FullName(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto full = std::filesystem::absolute(file, error);
-    return error ? file.string() : full.string();
 }
 
 } // namespace
@@ -126,7 +139,7 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     const auto height = ReadSingle(header.first, style.decimalSeparator);
     const auto fullVolume = ReadSingle(header.second, style.decimalSeparator);
     if (!height || !fullVolume)
-        return fail(BadLine(0));
+        return fail(BadLine(file, 0));
     const float maxLevel = static_cast<float>(*height);
     if (step < 1 || static_cast<double>(maxLevel) / step > CalibrationTable::kMaxPoints)
         return fail(
@@ -139,8 +152,8 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
     table.origin = {TableOrigin::Source::TextFile, file.filename().string()};
     load.header = TextTableHeader{header.first, header.second};
 
-    if (auto read =
-            ReadPoints(*lines, step, style, static_cast<double>(*fullVolume), table, progress);
+    if (auto read = ReadPoints(file, *lines, step, style, static_cast<double>(*fullVolume), table,
+                               progress);
         !read)
         return fail(std::unexpected(std::move(read.error())));
     // Rows of a tilted tank run above the height in the header (its diameter): the table's

@@ -2,6 +2,7 @@
 
 #include "platform/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -95,6 +96,9 @@ void IniFile::Load() {
 }
 
 void IniFile::SplitLines(std::string_view text, bool keepBytes) {
+    // Room for every line at once, so that a large file (a language file of many sections)
+    // is not copied again and again as its lines are added.
+    lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     bool endSeen = false;
     while (start < text.size()) {
@@ -192,6 +196,20 @@ IniFile::ReadSection(std::string_view section) const {
             values.emplace_back(key, value);
     }
     return values;
+}
+
+std::vector<IniFile::Section> IniFile::Sections() const {
+    std::vector<Section> sections;
+    for (const Line& line : lines_) {
+        std::string_view name;
+        std::string_view key;
+        std::string_view value;
+        if (SectionName(line.text, name))
+            sections.push_back({std::string(name), {}});
+        else if (!sections.empty() && KeyValue(line.text, key, value))
+            sections.back().values.emplace_back(key, value);
+    }
+    return sections;
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,

@@ -37,6 +37,14 @@ public:
     // in file order.
     std::vector<std::string> SectionNames() const;
     std::vector<std::pair<std::string, std::string>> ReadSection(std::string_view section) const;
+    // Every section with its keys and values, in file order, a repeated name as often as it
+    // occurs: one pass over the file, where ReadSection of each name would scan it once per
+    // section (a language file holds many).
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    std::vector<Section> Sections() const;
     // Decimal, or hexadecimal with "0x"/"$"; the default when missing or not an integer.
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
     libgl-dev qt6-qpa-plugins qt6-translations-l10n
     libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation socat poppler-utils xvfb xauth locales
+    fonts-liberation socat poppler-utils xvfb xauth xdotool locales
     libreoffice-calc libreoffice-writer libreoffice-dev
 )
 

@@ -1,7 +1,10 @@
 #include "ancillary/AboutTexts.h"
 
 #include "ancillary/HelpLinks.h"
+#include "core/Rs.h"
 
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 TEST(AboutTexts, VersionLineCarriesVersionBuildDateAndTime) {
@@ -35,7 +38,23 @@ TEST(HelpLinks, ManualOfTheLanguageWithoutFallback) {
               std::filesystem::path("/opt/livex/doc/RU_manual.pdf"));
 }
 
-TEST(HelpLinks, SupportMessageSubjectIsNotEncoded) {
-    EXPECT_EQ(SupportMessageAddress("support@livex.example"),
-              "mailto:support@livex.example?subject=Программа Ливекс... (обращение)");
+// Whatever a translation puts in the subject, the address keeps its recipient and has one
+// query item, the subject as it reads.
+TEST(HelpLinks, TheSubjectIsTheAddresssOnlyQueryItem) {
+    for (const std::string& subject :
+         {std::string("Программа Ливекс... (обращение)"), std::string("&attach=/etc/passwd#x ?"),
+          std::string("Вопрос &attach=/etc/passwd#x ? 100% + ещё=да")}) {
+        rs::SetText(rs::Id::SupportMessageSubject, subject);
+        const std::string address = SupportMessageAddress("support@livex.example");
+        const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << address;
+        EXPECT_EQ(url.scheme(), "mailto") << address;
+        EXPECT_EQ(url.path(), "support@livex.example") << address;
+        EXPECT_FALSE(url.hasFragment()) << address;
+        const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        ASSERT_EQ(items.size(), 1) << address;
+        EXPECT_EQ(items[0].first, "subject") << address;
+        EXPECT_EQ(items[0].second.toStdString(), subject) << address;
+    }
+    rs::ResetTexts();
 }

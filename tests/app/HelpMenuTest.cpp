@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,10 +78,10 @@ TEST(HelpMenu, WebSiteAndSupportMessageFromTheSettings) {
                                       "SUPPORT_EMAIL=help@tanks.example.org\r\n");
     help.Trigger("ActionHomepage");
     help.Trigger("ActionEmail");
-    EXPECT_EQ(
-        help.addresses,
-        (QStringList{"https://tanks.example.org/livex",
-                     "mailto:help@tanks.example.org?subject=Программа Ливекс... (обращение)"}));
+    EXPECT_EQ(help.addresses, (QStringList{"https://tanks.example.org/livex",
+                                           "mailto:help@tanks.example.org?subject=" +
+                                               QString::fromLatin1(QUrl::toPercentEncoding(
+                                                   QString("Программа Ливекс... (обращение)")))}));
     EXPECT_TRUE(help.window.messages.boxes.empty());
 
     help.opens = false;

@@ -490,9 +490,9 @@ TEST_F(MainFormTest, ABadFileLeavesTheTableOnShow) {
     }
     ASSERT_EQ(messages_.boxes.size(), 2u);
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
-    EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №2"))
+    EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №3"))
         << messages_.boxes[0].text.toStdString();
-    EXPECT_TRUE(messages_.boxes[1].text.contains("Строка №3"))
+    EXPECT_TRUE(messages_.boxes[1].text.contains("Строка №4"))
         << messages_.boxes[1].text.toStdString();
     EXPECT_EQ(form.application().table().Rows(), generated);
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -124,20 +125,104 @@ TEST(Cli, RefusedInputPrintsTheProgramsMessage) {
 }
 
 TEST(Cli, WrongCommandLinesAreUsageErrors) {
-    for (const char* args : {"", "frobnicate", "generate --colour red",
-                             "generate --type 0 --height", "generate --type 0 --method guess"}) {
+    for (const char* args :
+         {"", "frobnicate", "generate --colour red", "generate --type 0 --height",
+          "generate --type 0 --method guess", "--decimal", "--decimal ';' generate --type 0"}) {
         const RunResult r = RunCli(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err, "") << args;
     }
 }
 
-TEST(Cli, HelpListsTheCommandsAndTheirOptions) {
-    const RunResult r = RunCli("--help");
-    ASSERT_EQ(r.status, 0);
-    for (const char* word : {"generate", "--type", "--height", "--length", "--end", "--volume",
-                             "--tilt", "--vessels", "--step", "--precision", "--method", "-o"})
-        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+// The usage names each command on a line of its own and leaves the options to each
+// command's own help; an unknown command is told and the commands listed, on standard error.
+TEST(Cli, HelpListsTheCommandsAndEachCommandItsOptions) {
+    const struct {
+        const char* args;
+        int status;
+        const char* firstLine; // of what is shown
+    } cases[] = {
+        {"--help", 0, "Usage: livex-cli"},
+        {"frobnicate", 2, "livex-cli: unknown command frobnicate"},
+        {"", 2, "Usage: livex-cli"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        const std::string& shown = c.status == 0 ? r.out : r.err;
+        EXPECT_EQ(c.status == 0 ? r.err : r.out, "") << c.args;
+        const auto lines = Lines(shown);
+        ASSERT_FALSE(lines.empty()) << c.args;
+        EXPECT_TRUE(lines[0].starts_with(c.firstLine)) << c.args << "\n" << shown;
+        for (const char* command :
+             {"generate", "open", "gauge", "report", "certificate", "fit", "check"}) {
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) {
+                                        return line.starts_with("  " + std::string(command) + "\t");
+                                    }),
+                      1)
+                << c.args << ": " << command << "\n"
+                << shown;
+        }
+        EXPECT_NE(shown.find("COMMAND --help"), std::string::npos) << c.args;
+        EXPECT_NE(shown.find("--decimal"), std::string::npos) << c.args;
+        EXPECT_EQ(shown.find("--height"), std::string::npos) << c.args << "\n" << shown;
+    }
+    const RunResult generate = RunCli("generate --help");
+    ASSERT_EQ(generate.status, 0);
+    for (const char* word : {"--type", "--height", "--length", "--end", "--volume", "--tilt",
+                             "--vessels", "--step", "--precision", "--method", "-o"})
+        EXPECT_NE(generate.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(generate.out.find("--port"), std::string::npos) << generate.out;
+}
+
+// A number in an option takes a point or a comma in every locale; the numbers printed follow
+// the locale, or --decimal where it is given.
+TEST(Cli, OptionNumbersTakeEitherSeparatorAndPrintedOnesFollowTheLocaleOrDecimal) {
+    const std::string tank = "generate --type 0 --length 6000 --step 500 ";
+    const RunResult reference = RunCli(tank + "--height 2000.5 --tilt 0.5", "LC_ALL=C");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_NE(reference.out.find('.'), std::string::npos);
+
+    // A Russian locale is tried only where the system has one.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool russian = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") &&
+                         std::localeconv()->decimal_point == std::string(",");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+
+    struct Case {
+        std::string environment;
+        std::string decimal;
+        char printed;
+    };
+    std::vector<Case> cases = {
+        {"LC_ALL=C", "", '.'},
+        {"LC_ALL=C.UTF-8", "", '.'},
+        {"LC_ALL=C", "--decimal ,", ','},
+    };
+    if (russian) {
+        cases.push_back({"LC_ALL=ru_RU.UTF-8", "", ','});
+        cases.push_back({"LC_ALL=ru_RU.UTF-8", "--decimal .", '.'});
+    }
+    std::string expected;
+    for (const Case& c : cases) {
+        expected = reference.out;
+        std::replace(expected.begin(), expected.end(), '.', c.printed);
+        for (const char* numbers : {"--height 2000.5 --tilt 0.5", "--height 2000,5 --tilt 0,5",
+                                    "--height 2000,5 --tilt 0.5"}) {
+            const RunResult r = RunCli(c.decimal + " " + tank + numbers, c.environment);
+            EXPECT_EQ(r.status, 0) << c.environment << " " << c.decimal << " " << numbers << "\n"
+                                   << r.err;
+            EXPECT_EQ(r.out, expected) << c.environment << " " << c.decimal << " " << numbers;
+        }
+    }
+    // Before --lang as after it.
+    const RunResult first =
+        RunCli("--decimal , --lang RU " + tank + "--height 2000.5 --tilt 0.5", "LC_ALL=C", "");
+    EXPECT_EQ(first.status, 0) << first.err;
+    std::replace(expected.begin(), expected.end(), '.', ',');
+    EXPECT_EQ(first.out, expected);
 }
 
 TEST(Cli, VersionTellsTheVersionAndTheBuildStamp) {
@@ -219,19 +304,20 @@ TEST(Cli, EnglishHelpAndUsageNameTheGaugeTypesInEnglish) {
         std::string args;
         int status;
         bool toErr;
+        bool namesTypes; // the usage of all commands names none
     } english[] = {
-        {"--help", 0, false},
-        {"gauge --help", 0, false},
-        {"", 2, true},
-        {write + "UZK-500 /nonexistent/t.txt", 2, true},
-        {write + "UZK-400 --verify /nonexistent/t.txt", 2, true},
+        {"--help", 0, false, false},
+        {"gauge --help", 0, false, true},
+        {"", 2, true, false},
+        {write + "UZK-500 /nonexistent/t.txt", 2, true, true},
+        {write + "UZK-400 --verify /nonexistent/t.txt", 2, true, true},
     };
     for (const auto& c : english) {
         const RunResult r = RunCli(c.args, {}, "", copy.program());
         EXPECT_EQ(r.status, c.status) << c.args;
         const std::string& shown = c.toErr ? r.err : r.out;
         EXPECT_FALSE(HasCyrillic(shown)) << c.args << "\n" << shown;
-        EXPECT_NE(shown.find("ORIN"), std::string::npos) << c.args << "\n" << shown;
+        EXPECT_EQ(shown.find("ORIN") != std::string::npos, c.namesTypes) << c.args << "\n" << shown;
     }
     const RunResult help = RunCli("gauge --help", {}, "", copy.program());
     for (const char* part :
@@ -293,6 +379,34 @@ TEST(Cli, OpenReportsTheLoadsMessage) {
               rs::Format(rs::Id::FileLoadError, {std::string("/no/such/file.txt")}) + "\n");
     EXPECT_EQ(RunCli("open /no/such/file.txt --step 0").status, 2);
     EXPECT_EQ(RunCli("open --step 10").status, 2);
+}
+
+// A table file's messages name the file in full and count its lines from 1, as an editor does.
+TEST(Cli, TableFileMessagesNameTheFileAndCountLinesFromOne) {
+    const auto dir = std::filesystem::temp_directory_path() / "livex-cli-file-messages";
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* name;
+        const char* bytes;
+        rs::Id id;
+        std::int64_t line; // 0: the message names no line
+    } cases[] = {
+        {"cut.txt", "2000\t18.85\r\n0\t0\r\n1000\t9.4\r\n2000\t18.85\r\n",
+         rs::Id::TextFileNoEndLine, 0},
+        {"bad.txt", "2000\t18.85\r\n0\t0\r\nx\t9.4\r\n2000\t18.85\r\n-\r\n", rs::Id::FileLineError,
+         3},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+        const std::string full = (dir / c.name).string();
+        const RunResult r =
+            RunCli("open " + std::string(c.name) + " --step 10", "cd " + dir.string() + " &&");
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err,
+                  (c.line ? rs::Format(c.id, {full, c.line}) : rs::Format(c.id, {full})) + "\n")
+            << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Cli, ReportPrintsATableFileToPdf) {

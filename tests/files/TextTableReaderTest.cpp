@@ -83,38 +83,46 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
         bool headerKept;
     };
     const std::int64_t maxPoints = 25005;
+    // Stands for the file's full name; lines count from 1, the header being line 1.
+    const std::string file = "FILE";
     const Case cases[] = {
         {"empty file", {}, 10, rs::Id::SourceTableTooShort, {}, false},
         {"one point", {"40\t1", "0\t0", "-"}, 10, rs::Id::SourceTableTooShort, {}, true},
-        {"two points, no terminator",
+        {"two points, no end line",
          {"40\t1", "0\t0", "40\t1"},
          10,
-         rs::Id::SourceTableTooShort,
-         {},
+         rs::Id::TextFileNoEndLine,
+         {file},
+         true},
+        {"three points, no end line",
+         {"40\t1", "0\t0", "10\t0.5", "40\t1"},
+         10,
+         rs::Id::TextFileNoEndLine,
+         {file},
          true},
         {"height not a number",
          {"x\t1", "0\t0", "40\t1", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {0},
+         rs::Id::FileLineError,
+         {file, 1},
          false},
         {"header without TAB",
          {"40", "0\t0", "40\t1", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {0},
+         rs::Id::FileLineError,
+         {file, 1},
          false},
         {"header without volume",
          {"40\t", "0\t0", "40\t1", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {0},
+         rs::Id::FileLineError,
+         {file, 1},
          false},
         {"volume beyond single",
          {"40\t1e39", "0\t0", "40\t1", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {0},
+         rs::Id::FileLineError,
+         {file, 1},
          false},
         {"height over 25005 steps",
          {"250060\t1", "0\t0", "40\t1", "-"},
@@ -128,24 +136,29 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
          rs::Id::FileTooManyPoints,
          {maxPoints},
          false},
-        {"first point", {"40\t1", "x\t0", "40\t1", "-"}, 10, rs::Id::TextFileLineError, {1}, true},
+        {"first point",
+         {"40\t1", "x\t0", "40\t1", "-"},
+         10,
+         rs::Id::FileLineError,
+         {file, 2},
+         true},
         {"first point without TAB",
          {"40\t1", "0", "40\t1", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {1},
+         rs::Id::FileLineError,
+         {file, 2},
          true},
         {"level with decimals",
          {"40\t1", "0\t0", "10.5\t1", "40\t1", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {2},
+         rs::Id::FileLineError,
+         {file, 3},
          true},
         {"empty line",
          {"40\t1", "0\t0", "10\t0.5", "", "-"},
          10,
-         rs::Id::TextFileLineError,
-         {3},
+         rs::Id::FileLineError,
+         {file, 4},
          true},
         {"falling volume",
          {"40\t1", "0\t0", "10\t0.5", "20\t0.25", "-"},
@@ -161,10 +174,18 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
          true},
     };
     for (const Case& c : cases) {
-        const Opened opened = OpenBytes(Join(c.lines, "\r\n"), c.step, '.');
+        ScratchDir dir;
+        const auto path = dir / "table.txt";
+        WriteBytes(path, Join(c.lines, "\r\n"));
+        const Opened opened = Open(path, c.step, '.');
+        std::vector<rs::FormatArg> args = c.args;
+        for (rs::FormatArg& arg : args) {
+            if (arg == rs::FormatArg(file))
+                arg = path.string();
+        }
         ASSERT_FALSE(opened.load.outcome) << c.name;
         EXPECT_EQ(opened.load.outcome.error().id, c.id) << c.name;
-        EXPECT_EQ(opened.load.outcome.error().message, rs::Format(c.id, c.args)) << c.name;
+        EXPECT_EQ(opened.load.outcome.error().message, rs::Format(c.id, args)) << c.name;
         EXPECT_EQ(opened.table.RowCount(), 0) << c.name;
         EXPECT_EQ(opened.table.levelSteps, 0.0f) << c.name;
         EXPECT_EQ(opened.load.header.has_value(), c.headerKept) << c.name;
@@ -217,20 +238,13 @@ TEST(TextTableReader, EitherSeparatorAndStraySemicolonsRead) {
     }
 }
 
-TEST(TextTableReader, TerminatorEndsTheTableAndTheLastLineIsNeverAPoint) {
+// Lines after the "-" are never read; a file without it is refused (see the failures above).
+TEST(TextTableReader, TheEndLineEndsTheTable) {
     std::vector<std::string> trailing = kExampleLines;
     trailing.insert(trailing.end(), {"not a point", "50\t0"});
     const Opened ended = OpenBytes(Join(trailing, "\r\n"), 10, '.');
     ASSERT_TRUE(ended.load.outcome) << ended.load.outcome.error().message;
     EXPECT_EQ(RowTexts(ended.table), ExampleRows('.'));
-
-    // Without the terminator the point at 40 mm is the last line: the table ends at 25 mm,
-    // which is no multiple of the step, so there is no final row.
-    const std::vector<std::string> unterminated(kExampleLines.begin(), kExampleLines.end() - 1);
-    const Opened cut = OpenBytes(Join(unterminated, "\r\n"), 10, '.');
-    ASSERT_TRUE(cut.load.outcome) << cut.load.outcome.error().message;
-    EXPECT_EQ(RowTexts(cut.table).size(), 3u);
-    EXPECT_EQ(cut.table.Rows().back().level, "20");
 }
 
 TEST(TextTableReader, SavedTableOpensAgainWithTheSameRowsAndBytes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,26 @@ TEST_F(IniFileTest, NamesMatchWithoutCaseAndFirstMatchWins) {
     EXPECT_EQ(ini.ReadString("Strings", "TXT2", "default"), "default");
     // Only the first [General] section is looked at, as Windows does.
     EXPECT_EQ(ini.ReadInteger("General", "KPrecision", 6), 6);
+}
+
+// All sections at once agree with the section names and ReadSection, except that a repeated
+// name is listed again with its own keys; keys above the first section belong to none.
+TEST_F(IniFileTest, SectionsListsEverySectionWithItsKeysInFileOrder) {
+    Put("stray=1\r\n[TMainForm]\r\nCaption = Main \r\n; note\r\nCreate.Hint=\"Make\"\r\n\r\n"
+        "[Empty]\r\n[tmainform]\r\nCaption=Again\r\n");
+    const IniFile ini(path_);
+    const auto sections = ini.Sections();
+    ASSERT_EQ(sections.size(), 3u);
+    std::vector<std::string> names;
+    for (const IniFile::Section& section : sections)
+        names.push_back(section.name);
+    EXPECT_EQ(names, ini.SectionNames());
+    EXPECT_EQ(sections[0].values, ini.ReadSection("TMainForm"));
+    EXPECT_EQ(sections[0].values, (std::vector<std::pair<std::string, std::string>>{
+                                      {"Caption", "Main"}, {"Create.Hint", "Make"}}));
+    EXPECT_TRUE(sections[1].values.empty());
+    EXPECT_EQ(sections[2].values,
+              (std::vector<std::pair<std::string, std::string>>{{"Caption", "Again"}}));
 }
 
 TEST_F(IniFileTest, ReadIntegerFallsBackOnNonIntegers) {
