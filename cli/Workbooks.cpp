@@ -52,7 +52,8 @@ Result<std::vector<MeasuredPoint>> LoadPointsFile(const std::string& file) {
 }
 
 int ExitOfficeRefused(const Refusal& refusal) {
-    if (!refusal.reason.empty())
+    // The office's words once: a message that already holds them is not repeated.
+    if (!refusal.reason.empty() && refusal.message.find(refusal.reason) == std::string::npos)
         std::cerr << "livex-cli: " << refusal.reason << "\n";
     return ExitRefused(refusal.message);
 }
