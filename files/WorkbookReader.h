@@ -2,9 +2,9 @@
 // Opening a workbook: the points are read from B9/C9 down to the first empty B cell and
 // resampled at the step the user chose (workbook profile), filling the calibration table.
 // Volume cells holding a number written as text with a foreign decimal separator are
-// repaired in the workbook, which is saved with them, also when the load fails later; the
-// workbook is opened for writing only then (a reading that does not repair, or a file the
-// user may not write, is opened read-only, and the repairs are then not saved).
+// repaired in the workbook, which is saved with them, also when the load fails later. Only a
+// reading that repairs opens the workbook for writing; a file the office cannot open so (its
+// folder closed to the user) is read all the same, and its repairs are told as not saved.
 //
 // After a failure the table has no rows and `faultyCell` names the cell where the fault was
 // met; the workbook is then left open in the office with that cell selected for the user to
