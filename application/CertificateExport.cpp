@@ -45,7 +45,9 @@ Result<> CertificateExport::Write(const CertificateFields& fields, const Calibra
                                   FileProgress& progress) {
     auto written = WriteCertificate(*document_, fields, table, file, format, progress);
     if (!written) {
-        LogReason("the certificate is not saved", written.error().reason);
+        // The office's words once: a message that already holds them is not repeated.
+        if (written.error().message.find(written.error().reason) == std::string::npos)
+            LogReason("the certificate is not saved", written.error().reason);
         return written;
     }
     saved_ = file;

@@ -86,7 +86,8 @@ void PrintPointsSource(const WorkbookPoints& read, std::ostream& out) {
 }
 
 int ExitOfficeRefused(const Refusal& refusal) {
-    if (!refusal.reason.empty())
+    // The office's words once: a message that already holds them is not repeated.
+    if (!refusal.reason.empty() && refusal.message.find(refusal.reason) == std::string::npos)
         std::cerr << "livex-cli: " << refusal.reason << "\n";
     return ExitRefused(refusal.message);
 }

@@ -6,11 +6,13 @@
 #include "tests/cli/ShellCli.h"
 #include "tests/common/OfficeFixture.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -79,6 +81,31 @@ TEST_F(CliWorkbookTest, AFaultyWorkbookGivesTheMessageWithTheCellAndExitsNonZero
     EXPECT_NE(r.err.find("Строка №12. Загрузка файла отменена. Ошибка в ячейке C12."),
               std::string::npos)
         << r.err;
+}
+
+// A workbook or certificate made read-only is refused and kept, as a text table file would
+// be, and the reason is told once.
+TEST_F(CliWorkbookTest, AReadOnlyTargetIsRefusedAndKeptWithTheReasonToldOnce) {
+    namespace fs = std::filesystem;
+    const auto dir = officetest::ScratchDir("read-only");
+    const std::string tank = " --type 0 --height 2000 --length 6000 --step 10 -o ";
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read;
+    for (const auto& [command, name] :
+         {std::pair{"generate", "keep.xlsx"}, std::pair{"certificate", "keep.docx"}}) {
+        SCOPED_TRACE(name);
+        const auto file = dir / name;
+        std::ofstream(file) << "old";
+        fs::permissions(file, readOnly);
+        const RunResult r = RunCli(command + tank + file.string());
+        EXPECT_EQ(r.status, 1);
+        const std::string reason = file.string() + ": " + std::generic_category().message(EACCES);
+        const auto first = r.err.find(reason);
+        ASSERT_NE(first, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(reason, first + 1), std::string::npos) << r.err;
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+        EXPECT_EQ(fs::status(file).permissions(), readOnly);
+    }
 }
 
 TEST_F(CliWorkbookTest, WithoutTheOfficeWorkbooksAreRefused) {

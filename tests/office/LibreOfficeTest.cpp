@@ -17,6 +17,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +175,8 @@ TEST_F(LibreOfficeTest, SaveWritesChangedCellsBackInTheFilesFormat) {
         ASSERT_TRUE((*book)->Save());
         ASSERT_TRUE((*book)->Close());
     }
+    // Nothing of the save or of the document's lock stays beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
     auto again = office_.OpenWorkbook(dir / "a.xls");
     ASSERT_TRUE(again);
     const auto values = (*again)->Values({1, 9}, 1, 2);
@@ -259,6 +262,7 @@ TEST_F(LibreOfficeTest, SavesFollowTheWholeFileRulesAndLeaveNothingBeside) {
         const auto elsewhere = officetest::ScratchDir("rules-elsewhere");
         std::ofstream(elsewhere / "real.xlsx") << "old";
         fs::create_symlink(elsewhere / "real.xlsx", dir / "link.xlsx");
+        fs::create_symlink(elsewhere / "made.xlsx", dir / "dangling.xlsx");
         std::ofstream(dir / "kept.xlsx") << "old";
         fs::permissions(dir / "kept.xlsx", fs::perms::owner_read | fs::perms::group_read);
         ASSERT_EQ(::mkfifo((dir / "pipe.xlsx").c_str(), 0600), 0);
@@ -281,6 +285,7 @@ TEST_F(LibreOfficeTest, SavesFollowTheWholeFileRulesAndLeaveNothingBeside) {
             {"new.xlsx", std::nullopt},
             {longName.c_str(), std::nullopt},
             {"link.xlsx", std::nullopt},
+            {"dangling.xlsx", std::nullopt},
             {"private.xlsx", std::nullopt},
             {"kept.xlsx",
              (dir / "kept.xlsx").string() + ": " + std::generic_category().message(EACCES)},
@@ -299,6 +304,7 @@ TEST_F(LibreOfficeTest, SavesFollowTheWholeFileRulesAndLeaveNothingBeside) {
             }
         }
         EXPECT_TRUE(fs::is_symlink(dir / "link.xlsx"));
+        EXPECT_TRUE(fs::is_symlink(dir / "dangling.xlsx"));
         EXPECT_EQ(Bytes(dir / "kept.xlsx"), "old");
         EXPECT_EQ(fs::status(dir / "kept.xlsx").permissions(),
                   fs::perms::owner_read | fs::perms::group_read);
@@ -309,7 +315,7 @@ TEST_F(LibreOfficeTest, SavesFollowTheWholeFileRulesAndLeaveNothingBeside) {
         for (const auto& entry : fs::directory_iterator(dir))
             entries.insert(entry.path().filename().string());
         EXPECT_EQ(entries, expected);
-        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), {}), 2); // real, made
     }
 }
 
@@ -389,6 +395,45 @@ TEST_F(LibreOfficeTest, ASecondReachAttachesToTheRunningOffice) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+// The processes whose command line names `text` (an office's private profile).
+std::vector<pid_t> ProcessesNaming(const std::string& text) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (Bytes(entry.path() / "cmdline").find(text) != std::string::npos)
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+// An office killed under the program: the save says the office is not answering and leaves
+// nothing beside the target.
+TEST(OfficeEndedTest, ASaveWithTheOfficeGoneSaysSoAndLeavesNothing) {
+    officetest::Office(); // the UNO runtime of this process is up
+    auto setup = officetest::Setup();
+    setup.profileDir += "-ended";
+    setup.pipeName += "-ended";
+    auto office = office::uno::ReachOffice(setup);
+    ASSERT_TRUE(office) << office.error().message;
+    auto book = (*office)->NewWorkbookFromTemplate(kTemplate);
+    ASSERT_TRUE(book);
+    const auto processes = ProcessesNaming(setup.profileDir.string());
+    ASSERT_FALSE(processes.empty());
+    for (const pid_t pid : processes)
+        ::kill(pid, SIGKILL);
+    while (!ProcessesNaming(setup.profileDir.string()).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    const auto dir = officetest::ScratchDir("ended");
+    const auto saved = (*book)->SaveAs(dir / "t.xlsx", SpreadsheetFormat::Excel2007);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().message, rs::Text(rs::Id::OfficeNotAnswering));
+    EXPECT_FALSE(saved.error().reason.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 0);
+}
+
 TEST(OfficeMissingTest, IsRefusedAtOnceWithTheReason) {
     auto setup = officetest::Setup();
     setup.soffice = "/nonexistent/soffice";
@@ -403,7 +448,8 @@ TEST(OfficeMissingTest, AnOfficeThatNeverAnswersIsGivenUpAfterTheBound) {
     const auto dir = officetest::ScratchDir("silent");
     for (const char* file : {"fundamentalrc", "types.rdb"})
         std::ofstream(dir / file) << "";
-    std::ofstream(dir / "soffice") << "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 20\n";
+    // As the office's start script does, the program runs a process that runs the office.
+    std::ofstream(dir / "soffice") << "#!/bin/sh\nsleep 20 &\necho $$ $! > \"$0.pid\"\nwait\n";
     std::filesystem::permissions(dir / "soffice", std::filesystem::perms::owner_all);
     auto setup = officetest::Setup();
     setup.soffice = dir / "soffice";
@@ -416,12 +462,14 @@ TEST(OfficeMissingTest, AnOfficeThatNeverAnswersIsGivenUpAfterTheBound) {
     ASSERT_FALSE(reached);
     EXPECT_NE(reached.error().message.find("did not answer"), std::string::npos);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    // The office started and given up on does not stay behind.
-    pid_t pid = 0;
-    std::ifstream(dir / "soffice.pid") >> pid;
-    ASSERT_GT(pid, 0);
-    EXPECT_NE(::kill(pid, 0), 0);
-    EXPECT_EQ(errno, ESRCH);
+    // The office started and given up on does not stay behind, nor what it started.
+    pid_t pids[2] = {0, 0};
+    std::ifstream(dir / "soffice.pid") >> pids[0] >> pids[1];
+    for (const pid_t pid : pids) {
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid, 0), 0) << pid;
+        EXPECT_EQ(errno, ESRCH);
+    }
 }
 
 } // namespace

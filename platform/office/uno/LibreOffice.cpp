@@ -238,17 +238,25 @@ public:
         return StoreReplacing(document_, file, FilterName(format));
     }
 
+    // Written the way SaveAs writes (the whole-file rules, nothing left beside the file), with
+    // the filter the file was loaded with.
     Result<> Save() override {
         if (mode_ == OpenMode::ReadOnly)
             return Refuse(rs::Id::WorkbookOpenedReadOnly);
-        auto stored = Guarded([&] {
-            const Reference<css::frame::XStorable> storable(document_, UNO_QUERY_THROW);
-            storable->store();
+        auto filter = Guarded([&] {
+            const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
+            OUString name;
+            for (const css::beans::PropertyValue& argument : model->getArgs()) {
+                if (argument.Name == "FilterName")
+                    argument.Value >>= name;
+            }
+            return name;
         });
-        if (!stored)
-            return WriteRefusal(std::filesystem::absolute(file_).parent_path(),
-                                stored.error().message);
-        return {};
+        if (!filter)
+            return std::unexpected(filter.error());
+        if (filter->isEmpty())
+            return Refuse("the office does not say the format of " + file_.string());
+        return StoreReplacing(document_, file_, *filter);
     }
 
     // A document the user already had open in the office (a workbook left open after a
