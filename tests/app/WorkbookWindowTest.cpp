@@ -2,6 +2,7 @@
 // office: the transfers run on a worker while the window stays alive.
 
 #include "app/MainForm.h"
+#include "app/MeasureForm.h"
 #include "app/ProgressForm.h"
 #include "tests/app/RecordingMessageService.h"
 #include "tests/app/ScriptedDialogs.h"
@@ -11,8 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -124,7 +128,7 @@ TEST_F(WorkbookWindowTest, AFaultyWorkbookLeavesTheTableOnShow) {
     A("FileOpen")->trigger();
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
-    EXPECT_TRUE(messages_.boxes[0].text.contains("Строка №12"));
+    EXPECT_TRUE(messages_.boxes[0].text.contains("ячейка C12"));
     EXPECT_EQ(form_->application().table().RowCount(), 201);
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentIndex(), 0);
@@ -215,3 +219,50 @@ TEST_F(WorkbookWindowTest, ACertificateThatCannotBeWrittenIsReportedAndLeavesNoP
 }
 
 } // namespace
+
+// pandas' layout (the table in B and C from row 2): the window asks before reading from row 9;
+// a "no" keeps the table on show, a "yes" reads from row 9 on.
+TEST_F(WorkbookWindowTest, NumbersAboveRowNineAreAskedAbout) {
+    CreateCylinder();
+    const auto file =
+        std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks" / "openpyxl-pandas.xlsx";
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        messages_.boxes.clear();
+        messages_.answers = {goOn};
+        Choose(file, 3);
+        dialogs_.steps.push_back(100);
+        A("FileOpen")->trigger();
+        ASSERT_FALSE(messages_.boxes.empty());
+        EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Question);
+        EXPECT_TRUE(messages_.boxes[0].text.contains("(строка 2)"));
+        EXPECT_TRUE(messages_.boxes[0].text.endsWith("Читать таблицу со строки 9?"));
+        const auto& rows = form_->application().table().Rows();
+        EXPECT_EQ(rows.size(), goOn ? 14u : 201u); // 700..2000 mm, or the cylinder kept
+        EXPECT_EQ(rows.front().level, goOn ? "700" : "0");
+    }
+}
+
+// The measurements window asks which sheet of a workbook with several, and which columns where
+// more than two hold numbers, then names what it read.
+TEST_F(WorkbookWindowTest, MeasuredPointsComeFromTheSheetAndColumnsChosen) {
+    TMeasureForm* window = form_->measureWindow();
+    window->show();
+    const auto file =
+        std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks" / "openpyxl-points.xlsx";
+    Choose(file, 1);
+    PointsSheetChoice first;
+    first.sheet = "Замеры";
+    PointsSheetChoice columns = first;
+    columns.levelColumn = 0;
+    columns.volumeColumn = 1;
+    dialogs_.pointsSources = {first, columns};
+    window->findChild<QPushButton*>("LoadButton")->click();
+    EXPECT_EQ(dialogs_.offeredSheets, (std::vector<std::string>{"Замеры", "Старый резервуар"}));
+    EXPECT_TRUE(dialogs_.pointsSourceQuestion.contains("A, B, C"));
+    EXPECT_TRUE(messages_.boxes.empty());
+    EXPECT_EQ(window->findChild<QTableWidget*>("Points")->rowCount(), 19);
+    EXPECT_EQ(window->findChild<QLabel*>("PointsSource")->text(),
+              "Точки прочитаны с листа «Замеры», столбцы A и B.");
+    window->hide();
+}

@@ -124,8 +124,11 @@ TEST_F(ApplicationWorkbookTest, TextVolumesWithTheOtherSeparatorAreRepairedInThe
             EXPECT_EQ(opening.table.Rows()[1].volume, "12,500000");
         } else {
             EXPECT_EQ(opening.table.RowCount(), 0);
-            // Headless: the workbook was closed and the cell is named.
-            EXPECT_TRUE(load.outcome.error().message.ends_with("Ошибка в ячейке C12."));
+            // Headless: the workbook was closed; the message names its sheet and cell.
+            EXPECT_NE(
+                load.outcome.error().message.find(", лист «" + load.sheet + "», ячейка C12: "),
+                std::string::npos)
+                << load.outcome.error().message;
         }
         auto book = officetest::Office().OpenWorkbook(file);
         ASSERT_TRUE(book);

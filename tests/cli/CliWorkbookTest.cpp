@@ -78,9 +78,11 @@ TEST_F(CliWorkbookTest, AFaultyWorkbookGivesTheMessageWithTheCellAndExitsNonZero
     const RunResult r = RunCli("open " + (dir / "bad.xls").string() + " --step 10");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.empty());
-    EXPECT_NE(r.err.find("Строка №12. Загрузка файла отменена. Ошибка в ячейке C12."),
-              std::string::npos)
-        << r.err;
+    // The workbook, its sheet, the cell and the cause, then where the table is expected; the
+    // office's reason is not repeated.
+    EXPECT_TRUE(r.err.starts_with("Книга " + (dir / "bad.xls").string() + ", лист «")) << r.err;
+    EXPECT_NE(r.err.find("», ячейка C12: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Таблица ожидается на листе «"), std::string::npos) << r.err;
 }
 
 // A workbook or certificate made read-only is refused and kept, as a text table file would
@@ -177,3 +179,110 @@ TEST_F(CliWorkbookTest, TheCertificateOfAComputedTableNamesTheProgramsVersion) {
 }
 
 } // namespace
+
+namespace {
+
+const std::filesystem::path kForeign = std::filesystem::path(LIVEX_TEST_DATA_DIR) / "workbooks";
+
+// The value of a "NAME\tVALUE\t…" line of fit's output.
+std::string FitValue(const std::string& out, const std::string& name) {
+    for (const auto& row : Rows(out)) {
+        if (row.size() >= 2 && row[0] == name)
+            return row[1];
+    }
+    return {};
+}
+
+// A workbook the office makes from CSV lines, as a user's import would (formulas evaluated).
+std::filesystem::path WorkbookFromCsv(const std::filesystem::path& dir, const std::string& name,
+                                      const std::string& csv) {
+    const auto source = dir / (name + ".csv");
+    std::ofstream(source) << csv;
+    const std::string command = "soffice -env:UserInstallation=file://" +
+                                (dir / "csv-profile").string() +
+                                " --headless --convert-to xlsx --outdir " + dir.string() + " " +
+                                source.string() + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir / (name + ".xlsx");
+}
+
+} // namespace
+
+// Another library's workbook: the measured sheet first with level, volume and mass, an older
+// tank's sheet active. fit reads the first sheet, names it, refuses to guess between three
+// columns, and reads the columns or the sheet it is told.
+TEST_F(CliWorkbookTest, FitReadsTheFirstSheetAndNeverGuessesBetweenColumns) {
+    const std::string points = (kForeign / "openpyxl-points.xlsx").string();
+    const RunResult guessed = RunCli("fit " + points + " --type 0");
+    EXPECT_EQ(guessed.status, 1);
+    EXPECT_NE(guessed.err.find("лист «Замеры»: числа стоят в столбцах A, B, C"), std::string::npos)
+        << guessed.err;
+
+    const RunResult named = RunCli("fit " + points + " --type 0 --columns A,B");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_TRUE(named.out.starts_with("sheet\tЗамеры\tcolumns\tA,B\n")) << named.out;
+    EXPECT_NEAR(std::stod(FitValue(named.out, "H")), 2000, 1);
+    EXPECT_NEAR(std::stod(FitValue(named.out, "L")), 6000, 3);
+
+    const RunResult older = RunCli("fit " + points + " --type 0 --sheet 'Старый резервуар'");
+    ASSERT_EQ(older.status, 0) << older.err;
+    EXPECT_NEAR(std::stod(FitValue(older.out, "H")), 1500, 1);
+
+    const RunResult missing = RunCli("fit " + points + " --type 0 --sheet Нет");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Листы книги: «Замеры», «Старый резервуар»"), std::string::npos)
+        << missing.err;
+}
+
+// pandas' layout (index in A, headings in row 1, the table in B and C from row 2): open says
+// the table may start above row 9 instead of dropping its first rows, and reads it from the
+// row given.
+TEST_F(CliWorkbookTest, ATableAboveRowNineIsRefusedUnlessItsRowIsGiven) {
+    const std::string table = (kForeign / "openpyxl-pandas.xlsx").string();
+    const RunResult refused = RunCli("open " + table + " --step 100");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_NE(refused.err.find("выше строки 9 стоят числа (строка 2)"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--from-row"), std::string::npos);
+
+    const RunResult fromTwo = RunCli("open " + table + " --step 100 --from-row 2");
+    ASSERT_EQ(fromTwo.status, 0) << fromTwo.err;
+    const auto rows = Rows(fromTwo.out);
+    ASSERT_EQ(rows.size(), 21u);
+    EXPECT_EQ(rows.front()[1], "0");
+    EXPECT_EQ(rows.back()[1], "2000");
+    EXPECT_EQ(rows.back()[4], "100.0");
+}
+
+// Workbooks the office made from CSV: an error in the level column and a fractional level are
+// refused at their cells; volumes typed with the other separator are read, and the file is
+// rewritten only with --repair.
+TEST_F(CliWorkbookTest, ErrorCellsAndFractionalLevelsAreRefusedAndRepairsAskedFor) {
+    const auto dir = officetest::ScratchDir("from-csv");
+    const std::string head = ",Градуировочная таблица\n\n\n\n\n\n\n,Уровень,Объем\n";
+    const auto error = WorkbookFromCsv(dir, "error", head + ",0,0\n,100,1\n,=1/0,2\n,300,3\n");
+    const RunResult errorRun = RunCli("open " + error.string() + " --step 100");
+    EXPECT_EQ(errorRun.status, 1);
+    EXPECT_NE(errorRun.err.find("ячейка B11: в ячейке ошибка «#DIV/0!»"), std::string::npos)
+        << errorRun.err;
+
+    const auto fraction = WorkbookFromCsv(dir, "fraction", head + ",0,0\n,100,1\n,200.4,2\n");
+    const RunResult fractionRun = RunCli("open " + fraction.string() + " --step 100");
+    EXPECT_EQ(fractionRun.status, 1);
+    EXPECT_NE(fractionRun.err.find("ячейка B11: уровень 200.4 — не целое число"), std::string::npos)
+        << fractionRun.err;
+
+    const auto texts = WorkbookFromCsv(dir, "texts", head + ",0,0\n,100,\"1,5\"\n,200,\"2,5\"\n");
+    const auto written = std::filesystem::last_write_time(texts);
+    const RunResult readOnly = RunCli("open " + texts.string() + " --step 100");
+    ASSERT_EQ(readOnly.status, 0) << readOnly.err;
+    EXPECT_EQ(Rows(readOnly.out).at(1).at(2), "1.500000");
+    EXPECT_NE(readOnly.err.find("separator in C10 C11"), std::string::npos) << readOnly.err;
+    EXPECT_EQ(std::filesystem::last_write_time(texts), written);
+
+    const RunResult repaired = RunCli("open " + texts.string() + " --step 100 --repair");
+    ASSERT_EQ(repaired.status, 0) << repaired.err;
+    EXPECT_TRUE(repaired.err.empty()) << repaired.err;
+    EXPECT_EQ(RunCli("open " + texts.string() + " --step 100").err, "");
+}

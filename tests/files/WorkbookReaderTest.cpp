@@ -216,7 +216,7 @@ TEST(WorkbookReader, AFaultyWorkbookThatCannotBeShownIsClosed) {
 // Numbers in B and C above row 9 (a table written from row 2, say) refuse the load unless the
 // caller accepts them or reads from another row; a heading above is no such number.
 TEST(WorkbookReader, NumbersAboveTheFirstRowAreNotSkippedSilently) {
-    FakeSheet sheet = Points({{600.0, 6.0}, {700.0, 7.0}});
+    FakeSheet sheet = Points({{700.0, 7.0}, {800.0, 8.0}});
     sheet.Set("B1", std::string("level"));
     sheet.Set("C1", std::string("volume"));
     for (int row = 2; row <= 8; ++row) {
@@ -242,7 +242,7 @@ TEST(WorkbookReader, NumbersAboveTheFirstRowAreNotSkippedSilently) {
     WorkbookReading fromTwo{100, {'.', 6}};
     fromTwo.firstRow = 2;
     fromTwo.numbersAboveAccepted = true;
-    EXPECT_EQ(read(fromTwo), std::pair(true, 8)); // 0..700 mm
+    EXPECT_EQ(read(fromTwo), std::pair(true, 9)); // 0..800 mm
 }
 
 // A load that does not repair opens the file read-only and leaves it as it was, reading the
