@@ -104,14 +104,8 @@ void Application::OfferCorrection(const TankFields& fields,
 
 Result<WorkbookPoints> Application::LoadMeasuredPoints(const std::filesystem::path& file,
                                                        const PointsSheetChoice& choice) {
-    if (!office::SpreadsheetFormatOfName(file)) {
-        auto points = ReadMeasuredPoints(file);
-        if (!points)
-            return std::unexpected(points.error());
-        WorkbookPoints read;
-        read.points = std::move(*points);
-        return read;
-    }
+    if (!office::SpreadsheetFormatOfName(file))
+        return ReadTextFilePoints(file);
     auto office = ReachForWorkbooks(officeSetup_);
     if (!office)
         return std::unexpected(office.error());

@@ -61,12 +61,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (!choice)
         return kExitUsage;
     TableFileArgs tableArgs{args[0], *step, std::move(*options)};
-    if (tableArgs.options.Has("--from-row")) {
-        const auto row = numtext::ParseInt(tableArgs.options.Get("--from-row"));
-        if (!row || *row < 1)
-            return UsageError("check", "--from-row takes a row number of at least 1");
-        tableArgs.fromRow = *row;
-    }
+    if (!TakeFromRow("check", tableArgs))
+        return kExitUsage;
 
     CalibrationTable table;
     if (!LoadTableFile(tableArgs, context, Settings::kDefaultKPrecision, table))

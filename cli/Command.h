@@ -59,6 +59,10 @@ struct TableFileArgs {
     std::optional<int> fromRow = std::nullopt;
     bool repair = false; // write repaired workbook cells back into the file
 };
+// Takes --from-row from the options into `args`; false (after reporting the usage error) when
+// it is not a row number.
+bool TakeFromRow(const std::string& command, TableFileArgs& args);
+
 // Nothing (after reporting the usage error) when the command line is wrong.
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
                                                 const std::vector<std::string>& args,

@@ -35,6 +35,18 @@ int UsageError(const std::string& command, const std::string& message) {
     return kExitUsage;
 }
 
+bool TakeFromRow(const std::string& command, TableFileArgs& args) {
+    if (!args.options.Has("--from-row"))
+        return true;
+    const auto row = numtext::ParseInt(args.options.Get("--from-row"));
+    if (!row || *row < 1) {
+        UsageError(command, "--from-row takes a row number of at least 1");
+        return false;
+    }
+    args.fromRow = *row;
+    return true;
+}
+
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
                                                 const std::vector<std::string>& args,
                                                 std::set<std::string> otherOptions) {
@@ -56,14 +68,8 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
         return std::nullopt;
     }
     TableFileArgs parsed{args.front(), *step, std::move(*options)};
-    if (parsed.options.Has("--from-row")) {
-        const auto row = numtext::ParseInt(parsed.options.Get("--from-row"));
-        if (!row || *row < 1) {
-            UsageError(command, "--from-row takes a row number of at least 1");
-            return std::nullopt;
-        }
-        parsed.fromRow = *row;
-    }
+    if (!TakeFromRow(command, parsed))
+        return std::nullopt;
     return parsed;
 }
 

@@ -47,14 +47,8 @@ WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& re
 }
 
 Result<WorkbookPoints> LoadPointsFile(const std::string& file, const PointsSheetChoice& choice) {
-    if (!office::SpreadsheetFormatOfName(file)) {
-        auto points = ReadMeasuredPoints(file);
-        if (!points)
-            return std::unexpected(points.error());
-        WorkbookPoints read;
-        read.points = std::move(*points);
-        return read;
-    }
+    if (!office::SpreadsheetFormatOfName(file))
+        return ReadTextFilePoints(file);
     auto office = Reach(CliSettings());
     if (!office)
         return std::unexpected(office.error());

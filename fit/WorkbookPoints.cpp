@@ -110,6 +110,15 @@ Result<int> ChooseSheet(office::Workbook& workbook, const std::filesystem::path&
 
 } // namespace
 
+Result<WorkbookPoints> ReadTextFilePoints(const std::filesystem::path& file) {
+    auto points = ReadMeasuredPoints(file);
+    if (!points)
+        return std::unexpected(points.error());
+    WorkbookPoints read;
+    read.points = std::move(*points);
+    return read;
+}
+
 std::string ColumnName(int column) {
     std::string name;
     for (int n = column + 1; n > 0; n = (n - 1) / 26)

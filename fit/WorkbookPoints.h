@@ -29,6 +29,9 @@ struct WorkbookPoints {
 Result<WorkbookPoints> ReadWorkbookPoints(office::Office& office, const std::filesystem::path& file,
                                           const PointsSheetChoice& choice = {});
 
+// The points of a text file in the same form (no sheet): ReadMeasuredPoints.
+Result<WorkbookPoints> ReadTextFilePoints(const std::filesystem::path& file);
+
 // "B" for 1, "AA" for 26.
 std::string ColumnName(int column);
 
