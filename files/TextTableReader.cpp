@@ -1,6 +1,7 @@
 #include "files/TextTableReader.h"
 
 #include "core/NumberText.h"
+#include "files/FullName.h"
 #include "files/NormalizeNumberText.h"
 #include "files/TableResampler.h"
 #include "files/TextLines.h"
@@ -46,14 +47,6 @@ std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator) {
     if (!level || !volume)
         return std::nullopt;
     return Point{*level, static_cast<double>(*volume)};
-}
-
-// The file's full name for a message; the name as given where there is no current folder
-// to complete it from.
-std::string FullName(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto full = std::filesystem::absolute(file, error);
-    return error ? file.string() : full.string();
 }
 
 // `index` counts the lines from 0; the message counts them from 1, as an editor does.

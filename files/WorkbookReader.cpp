@@ -1,6 +1,7 @@
 #include "files/WorkbookReader.h"
 
 #include "core/NumberText.h"
+#include "files/FullName.h"
 #include "files/NormalizeNumberText.h"
 #include "files/TableResampler.h"
 #include "files/WorkbookWriter.h"
@@ -262,12 +263,6 @@ private:
     bool repairsLost_ = false;
     std::vector<CellAddress> notRepaired_;
 };
-
-std::string FullName(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto full = std::filesystem::absolute(file, error);
-    return error ? file.string() : full.string();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "fit/WorkbookPoints.h"
 
 #include "core/NumberText.h"
+#include "files/FullName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,12 +45,6 @@ bool IsEmptyRow(const std::vector<office::CellValue>& row) {
 
 int NumbersIn(const std::vector<office::CellValue>& row) {
     return static_cast<int>(std::ranges::count_if(row, IsNumber));
-}
-
-std::string FullName(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto full = std::filesystem::absolute(file, error);
-    return error ? file.string() : full.string();
 }
 
 // The rows of the sheet from the top down to the first empty row after the first row with
