@@ -386,6 +386,24 @@ void TMeasureForm::FitExecute() {
     ui_->RankList->addItems(ranking);
 }
 
+// A value as the points support it: with its uncertainty, or saying why it has none.
+QString TMeasureForm::FittedValueText(const FittedValue& value, int decimals) const {
+    const std::string number = Number(value.value, decimals).toStdString();
+    const std::string uncertainty = Number(value.uncertainty, decimals).toStdString();
+    switch (value.kind) {
+    case FittedValue::Kind::Fitted:
+        return RsQ(rs::Id::FitValue, {number, uncertainty});
+    case FittedValue::Kind::AtLimit:
+        return value.uncertainty > 0 ? RsQ(rs::Id::FitValueAtLimitWithin, {number, uncertainty})
+                                     : RsQ(rs::Id::FitValueAtLimit, {number});
+    case FittedValue::Kind::NotDetermined:
+        return RsQ(rs::Id::FitValueNotDetermined, {number});
+    case FittedValue::Kind::Held:
+        break;
+    }
+    return {};
+}
+
 void TMeasureForm::ShowFit(const GeometryFit& fit) {
     acceptance_.reset();
     ClearColumns(ResidualLitres, Verdict);
@@ -394,13 +412,7 @@ void TMeasureForm::ShowFit(const GeometryFit& fit) {
         const int decimals = row.parameter == FitParameter::Tilt         ? 3
                              : row.parameter == FitParameter::DeadVolume ? 4
                                                                          : 1;
-        QString text;
-        if (value && value->kind == FittedValue::Kind::Fitted)
-            text = RsQ(rs::Id::FitValue, {Number(value->value, decimals).toStdString(),
-                                          Number(value->uncertainty, decimals).toStdString()});
-        else if (value && value->kind == FittedValue::Kind::AtLimit)
-            text = RsQ(rs::Id::FitValueAtLimit, {Number(value->value, decimals).toStdString()});
-        row.result->setText(text);
+        row.result->setText(value ? FittedValueText(*value, decimals) : QString());
     }
     filling_ = true;
     std::int64_t outliers = 0;

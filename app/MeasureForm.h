@@ -84,6 +84,7 @@ private:
     std::vector<std::string> ReportLines() const;
     void ShowRefusal(const Refusal& refusal);
     QString Number(double value, int decimals) const;
+    QString FittedValueText(const FittedValue& value, int decimals) const;
 
     std::unique_ptr<Ui::TMeasureForm> ui_;
     Host host_;

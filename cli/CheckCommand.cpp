@@ -29,9 +29,12 @@ void Help(std::ostream& out) {
            "\n"
            "Prints every point switched on: level, measured volume, the table's volume there\n"
            "(linear between rows), the deviation (table - measured) in litres and in %, the\n"
-           "deviation allowed in litres, and pass, FAIL or \"outside\" (a level beyond the\n"
-           "table, failed). Exit status 0 when every point passes, 1 when one fails or a file\n"
-           "cannot be read.\n";
+           "deviation allowed in litres, pass, FAIL or \"outside\" (a level beyond the table,\n"
+           "failed), then what the allowance is made of: the tolerance at the point, half a unit\n"
+           "of the last decimal the table keeps its volumes to (a text table file keeps litres),\n"
+           "and the most a straight line between the rows around the level can miss the tank's\n"
+           "curve (from the table's own curvature; 0 on a row). Exit status 0 when every point\n"
+           "passes, 1 when one fails or a file cannot be read.\n";
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
@@ -80,7 +83,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     const TableAcceptance acceptance =
         CheckTableAgainstPoints(table, points, *tolerance, double(*offset));
     std::cout << "point\tlevel\tvolume\ttable\tdeviation_litres\tdeviation_percent\t"
-                 "allowed_litres\tresult\n";
+                 "allowed_litres\tresult\ttolerance_litres\trounding_litres\t"
+                 "interpolation_litres\n";
     for (const PointCheck& c : acceptance.points) {
         const MeasuredPoint& p = points[c.point];
         std::cout << c.point + 1 << '\t' << numtext::FormatGeneral(p.level, sep) << '\t'
@@ -92,7 +96,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         } else {
             std::cout << "-\t-\t-\t" << number(c.allowedLitres, 2) << "\toutside";
         }
-        std::cout << "\n";
+        std::cout << '\t' << number(c.toleranceLitres, 3) << '\t' << number(c.roundingLitres, 4)
+                  << '\t' << number(c.interpolationLitres, 4) << "\n";
     }
     std::cout << "failed\t" << acceptance.failed << "\tof\t" << acceptance.points.size() << "\n";
     return acceptance.Passed() ? kExitOk : kExitFailure;

@@ -46,12 +46,14 @@ void Help(std::ostream& out) {
            "                     point, outliers left out; the table passes through the\n"
            "                     measurements and never falls\n"
            "\n"
-           "Prints each value (value, standard uncertainty, fitted|held|limit), the full volume,\n"
-           "the RMS, largest residual and standard error in litres, then every point: level,\n"
-           "measured volume, the fitted volume, the residual (measured - fitted) in litres and\n"
-           "in % of the measured volume, and \"outlier\" for a point more than three standard\n"
-           "errors off. Points the fit cannot determine a value from give the reason and exit\n"
-           "status 1.\n";
+           "Prints each value: value, standard uncertainty and its state: fitted, held, limit (at\n"
+           "a bound of the type; the uncertainty says how far beyond it the points would allow\n"
+           "it) or not-determined (the points leave it without a usable uncertainty: \"-\"; hold\n"
+           "it with --fix if it is known). Then the full volume, the RMS, largest residual and\n"
+           "standard error in litres, then every point: level, measured volume, the fitted\n"
+           "volume, the residual (measured - fitted) in litres and in % of the measured volume,\n"
+           "and \"outlier\" for a point more than three standard errors off. Points that leave\n"
+           "a value wholly unseen give the reason and exit status 1.\n";
 }
 
 const std::map<std::string, FitParameter>& ParameterNames() {
@@ -79,6 +81,20 @@ const char* ShortName(int code, FitParameter p) {
         break;
     }
     return "dead";
+}
+
+const char* StateName(FittedValue::Kind kind) {
+    switch (kind) {
+    case FittedValue::Kind::Fitted:
+        return "fitted";
+    case FittedValue::Kind::Held:
+        return "held";
+    case FittedValue::Kind::AtLimit:
+        return "limit";
+    case FittedValue::Kind::NotDetermined:
+        break;
+    }
+    return "not-determined";
 }
 
 int Decimals(FitParameter p) {
@@ -115,11 +131,10 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, 
     };
     out << "type\t" << fit.code << "\n";
     for (const FittedValue& v : fit.values) {
-        const char* kind = v.kind == FittedValue::Kind::Fitted ? "fitted"
-                           : v.kind == FittedValue::Kind::Held ? "held"
-                                                               : "limit";
+        const bool determined = v.kind != FittedValue::Kind::NotDetermined;
         out << ShortName(fit.code, v.parameter) << '\t' << number(v.value, Decimals(v.parameter))
-            << '\t' << number(v.uncertainty, Decimals(v.parameter)) << '\t' << kind << "\n";
+            << '\t' << (determined ? number(v.uncertainty, Decimals(v.parameter)) : "-") << '\t'
+            << StateName(v.kind) << "\n";
     }
     out << "full_volume\t" << number(fit.fullVolume, 3) << "\n"
         << "rms_litres\t" << number(fit.rmsLitres, 2) << "\n"
@@ -135,32 +150,19 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, 
     }
 }
 
-// The table of the fitted tank, generated as `generate` would from these dimensions.
-int WriteFittedTable(const GeometryFit& fit, const std::string& file, const std::string& step,
-                     int vessels, std::optional<PchipCurve> correction, const CliContext& context) {
-    std::vector<std::string> args = {"--type",    std::to_string(fit.code), "--step", step,
-                                     "--vessels", std::to_string(vessels)};
-    const std::pair<FitParameter, const char*> dimensions[] = {
-        {FitParameter::Height, "--height"},
-        {FitParameter::ShellLength, "--length"},
-        {FitParameter::EndLength, "--end"},
-        {FitParameter::Tilt, "--tilt"}};
-    for (const auto& [parameter, option] : dimensions) {
-        if (fit.Find(parameter)) {
-            args.push_back(option);
-            args.push_back(numtext::FormatFixed(fit.Value(parameter), Decimals(parameter), '.'));
-        }
-    }
-    std::string error;
-    const auto options = Options::Parse(args, GenerateOptionNames({}), error);
-    if (!options)
-        return UsageError("fit", error);
-    std::function<double(double)> corrected;
+// The table of the fitted tank: its dimensions rounded as the window shows them, generated as
+// `generate` would.
+int WriteFittedTable(const GeometryFit& fit, const std::string& file, int step,
+                     std::optional<PchipCurve> correction, const CliContext& context) {
+    TankInputTexts texts = FittedTankTexts(fit, context.decimalSeparator);
+    texts.step = std::to_string(step);
+    GenerationOptions generation;
+    generation.decimalSeparator = context.decimalSeparator;
     if (correction)
-        corrected = [curve = std::move(*correction)](double level) {
+        generation.volumeCorrection = [curve = std::move(*correction)](double level) {
             return curve.At(level);
         };
-    const auto generated = GenerateFromOptions("fit", *options, context, std::move(corrected));
+    const auto generated = GenerateFromTexts(fit.code, texts, generation);
     if (!generated)
         return generated.error();
     return WriteGeneratedTable(file, *generated, context);
@@ -259,8 +261,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         std::optional<PchipCurve> correction;
         if (correct)
             correction = ResidualCorrection(*best, points);
-        return WriteFittedTable(*best, options->Get("-o"), std::to_string(*step), *vessels,
-                                std::move(correction), context);
+        return WriteFittedTable(*best, options->Get("-o"), *step, std::move(correction), context);
     }
     return kExitOk;
 }

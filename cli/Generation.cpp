@@ -48,14 +48,18 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
                                   field("--volume"),
                                   field("--tilt"),
                                   options.Get("--vessels", "1")};
-    const PreparedTank prepared = PrepareTank(*code, texts, sep);
+    generation.volumeCorrection = std::move(volumeCorrection);
+    return GenerateFromTexts(*code, texts, generation);
+}
+
+std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTexts& texts,
+                                                     const GenerationOptions& generation) {
+    const PreparedTank prepared = PrepareTank(code, texts, generation.decimalSeparator);
     if (!prepared.tank)
         return std::unexpected(ExitRefused(prepared.tank.error().message));
-
     GeneratedTable generated;
-    generated.typeCode = *code;
+    generated.typeCode = code;
     generated.texts = prepared.texts;
-    generation.volumeCorrection = std::move(volumeCorrection);
     GenerateTable(*prepared.tank, generation, generated.table);
     return generated;
 }

@@ -2,6 +2,7 @@
 // The options of livex-cli that describe a tank and its table (generate, certificate), and
 // the table computed from them as the main window's "Рассчитать" computes it.
 
+#include "calc/TableGeneration.h"
 #include "calc/TankInput.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
@@ -26,6 +27,11 @@ struct GeneratedTable {
 std::expected<GeneratedTable, int>
 GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context,
                     std::function<double(double)> volumeCorrection = {});
+
+// The table of a tank of type `code` whose fields hold `texts`, as "Рассчитать" computes it;
+// else the exit status, the refusal printed already.
+std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTexts& texts,
+                                                     const GenerationOptions& generation);
 
 // Writes a generated table to FILE as `generate -o` does: a workbook when the name ends in
 // .xls, .xlsx or .ods, else a text table file. Returns the exit status (the reason printed).

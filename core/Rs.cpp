@@ -358,6 +358,11 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::WorkbookTitleVolume, "_EXT_WORKBOOK_TITLE_VOLUME", "V = %s куб.м"},
     {Id::TextFileNoEndLine, "_EXT_TEXT_FILE_NO_END_LINE",
      "В файле %s нет завершающей строки \"-\". Загрузка файла отменена."},
+    {Id::FitValueAtLimitWithin, "_EXT_FIT_VALUE_AT_LIMIT_WITHIN", "%s ± %s (на пределе)"},
+    {Id::FitValueNotDetermined, "_EXT_FIT_VALUE_NOT_DETERMINED", "%s (точками не определяется)"},
+    {Id::CheckReportAllowance, "_EXT_CHECK_REPORT_ALLOWANCE",
+     "К допуску в каждой точке добавлены половина единицы последнего знака объемов таблицы (%s л) "
+     "и погрешность линейной интерполяции между ее строками (до %s л)."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

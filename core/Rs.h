@@ -259,6 +259,9 @@ enum class Id {
     WorkbookTitleWidth,
     WorkbookTitleVolume,
     TextFileNoEndLine,
+    FitValueAtLimitWithin,
+    FitValueNotDetermined,
+    CheckReportAllowance,
     Count
 };
 

@@ -4,6 +4,7 @@
 #include "core/Rs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +41,19 @@ std::string PadLeft(const std::string& text, std::size_t width) {
     return std::string(w < width ? width - w : 0, ' ') + text;
 }
 
+// What the table itself adds to the user's tolerance: half a unit of the volumes' last
+// decimal, in litres to its own last digit, and the largest interpolation allowance.
+std::string AllowanceLine(const TableAcceptance& acceptance, char sep) {
+    double interpolation = 0;
+    for (const PointCheck& c : acceptance.points)
+        interpolation = std::max(interpolation, c.interpolationLitres);
+    const int decimals = acceptance.volumeDecimals;
+    const double rounding = 0.5 * std::pow(10.0, 3 - decimals);
+    return rs::Format(rs::Id::CheckReportAllowance,
+                      {numtext::FormatFixed(rounding, std::max(1, decimals - 2), sep),
+                       numtext::FormatFixed(interpolation, 3, sep)});
+}
+
 } // namespace
 
 std::string AcceptanceSummary(const TableAcceptance& acceptance) {
@@ -56,15 +70,17 @@ std::vector<std::string> AcceptanceReportLines(const AcceptanceReportInputs& inp
     std::vector<std::string> lines = {rs::Text(rs::Id::CheckReportTitle), ""};
     for (std::string& part : Wrapped(inputs.tank, kLineWidth))
         lines.push_back(std::move(part));
+    lines.push_back(rs::Format(rs::Id::CheckReportTolerance, {inputs.tolerance}));
+    for (std::string& part : Wrapped(AllowanceLine(acceptance, sep), kLineWidth))
+        lines.push_back(std::move(part));
     lines.insert(lines.end(), {
-                                  rs::Format(rs::Id::CheckReportTolerance, {inputs.tolerance}),
                                   rs::Format(rs::Id::CheckReportOffset,
                                              {numtext::FormatFixed(inputs.levelOffset, 1, sep)}),
                                   rs::Format(rs::Id::CheckReportDate, {inputs.date}),
                                   "",
                               });
     // A page holds about 80 characters a line: the allowed deviation of each point is left to
-    // the tolerance line above the table.
+    // the tolerance and allowance lines above the table.
     const std::vector<std::string> titles = {"№",
                                              rs::Text(rs::Id::CheckColumnLevel),
                                              rs::Text(rs::Id::CheckColumnVolume),

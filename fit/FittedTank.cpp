@@ -2,20 +2,63 @@
 
 #include "core/NumberText.h"
 
+#include <cmath>
 #include <map>
 
+namespace {
+
+constexpr int kLengthDecimals = 1;
+constexpr int kTiltDecimals = 3;
+
+// A value as a whole number of units of its last decimal.
+long long Units(double value, int decimals) {
+    return std::llround(value * std::pow(10.0, decimals));
+}
+
+double OfUnits(long long units, int decimals) {
+    return double(units) / std::pow(10.0, decimals);
+}
+
+} // namespace
+
+FittedDimensions RoundedDimensions(const GeometryFit& fit) {
+    const auto units = [&](FitParameter p, int decimals) {
+        return fit.Find(p) ? Units(fit.Value(p), decimals) : 0;
+    };
+    const long long H = units(FitParameter::Height, kLengthDecimals);
+    const long long L = units(FitParameter::ShellLength, kLengthDecimals);
+    long long L1 = units(FitParameter::EndLength, kLengthDecimals);
+    long long tilt = units(FitParameter::Tilt, kTiltDecimals);
+    const auto isTank = [&] {
+        return ShapeOf(fit.code, OfUnits(H, kLengthDecimals), OfUnits(L, kLengthDecimals),
+                       OfUnits(L1, kLengthDecimals), OfUnits(tilt, kTiltDecimals))
+            .has_value();
+    };
+    // Rounding H and L1 apart moves each by at most half a unit: a few units inward suffice.
+    const long long tiltGiven = tilt;
+    tilt = 0;
+    for (int i = 0; i < 4 && L1 > 0 && !isTank(); ++i)
+        --L1;
+    tilt = tiltGiven;
+    for (int i = 0; i < 4 && tilt > 0 && !isTank(); ++i)
+        --tilt;
+    return {OfUnits(H, kLengthDecimals), OfUnits(L, kLengthDecimals), OfUnits(L1, kLengthDecimals),
+            OfUnits(tilt, kTiltDecimals)};
+}
+
 TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator) {
+    const FittedDimensions d = RoundedDimensions(fit);
     TankInputTexts texts;
     // Fixed decimals without the zeros at their end: 2400.0 shows as 2400.
-    const auto text = [&](FitParameter p, int decimals) {
+    const auto text = [&](FitParameter p, double value, int decimals) {
         if (!fit.Find(p))
             return std::string();
-        return numtext::FormatFixedTrimmed(fit.Value(p), decimals, decimalSeparator);
+        return numtext::FormatFixedTrimmed(value, decimals, decimalSeparator);
     };
-    texts.height = text(FitParameter::Height, 1);
-    texts.shellLength = text(FitParameter::ShellLength, 1);
-    texts.headLength = text(FitParameter::EndLength, 1);
-    texts.tilt = text(FitParameter::Tilt, 3);
+    texts.height = text(FitParameter::Height, d.height, kLengthDecimals);
+    texts.shellLength = text(FitParameter::ShellLength, d.shellLength, kLengthDecimals);
+    texts.headLength = text(FitParameter::EndLength, d.endLength, kLengthDecimals);
+    texts.tilt = text(FitParameter::Tilt, d.tiltDeg, kTiltDecimals);
     texts.vesselCount = std::to_string(fit.vesselCount);
     return texts;
 }

@@ -7,9 +7,18 @@
 #include "calc/TankInput.h"
 #include "fit/GeometryFit.h"
 
-// H, L, L1 (or W), the tilt and the vessel count of the fitted tank as field texts; the step
-// and the volume are left empty for the caller. Lengths with at most one decimal, the tilt
-// with at most three (no zeros at the end).
+// The fitted dimensions a table is built from, in the window and on the command line alike:
+// lengths to 0.1 mm and the tilt to 0.001°, an end or a tilt fitted at the type's limit
+// rounded toward the inside, so that the rounded tank is still one of the type. Dimensions
+// the type does not have are 0.
+struct FittedDimensions {
+    double height = 0, shellLength = 0, endLength = 0, tiltDeg = 0;
+};
+FittedDimensions RoundedDimensions(const GeometryFit& fit);
+
+// H, L, L1 (or W), the tilt and the vessel count of the fitted tank as field texts: the
+// rounded dimensions, no zeros at the end. The step and the volume are left empty for the
+// caller.
 TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator);
 
 // The residuals (measured − fitted, m³) as a smooth curve over the tank's levels (a point's

@@ -127,22 +127,71 @@ private:
 
 // The free parameters as the solver's vector, and their typical sizes (the differencing
 // steps and the scale of the uncertainty checks).
+//
+// While solving, bounded values travel through smooth maps of unbounded coordinates: a
+// dimension d ≥ min as min + √(u² + s²) − s, a value between two bounds (an end up to its
+// limit, a tilt) as lo + (hi − lo)(1 + sin θ)/2. A step past a bound then turns back inside
+// instead of resting on a clamped, flat model the solver cannot leave. The uncertainties are
+// taken in the values themselves (`bounded` false).
 struct FreeSet {
+    int code = 0;
+    bool bounded = false;
     std::vector<FitParameter> parameters;
     Values base{}; // held values, and the free ones' current values
     Values scale{};
 
+    // Whether the solver sees the parameter as an angle θ between two bounds.
+    bool Angular(FitParameter p) const {
+        return bounded && (p == FitParameter::Tilt ||
+                           (p == FitParameter::EndLength && std::isfinite(EndLimit(code, 1.0))));
+    }
+    // The differencing step's scale in the solver's coordinate.
+    double StepScale(FitParameter p) const { return Angular(p) ? 1.0 : scale[Index(p)]; }
+
     Values With(const Eigen::VectorXd& x) const {
         Values v = base;
-        for (std::size_t j = 0; j < parameters.size(); ++j)
-            v[Index(parameters[j])] = x[static_cast<Eigen::Index>(j)];
+        // In enum order, so that an end's and a tilt's bounds see this step's H and L.
+        for (std::size_t j = 0; j < parameters.size(); ++j) {
+            const FitParameter p = parameters[j];
+            const double u = x[static_cast<Eigen::Index>(j)];
+            if (!bounded || p == FitParameter::LevelOffset || p == FitParameter::DeadVolume) {
+                v[Index(p)] = u;
+            } else if (Angular(p)) {
+                const auto [lo, hi] = Bounds(p, v);
+                v[Index(p)] = lo + (hi - lo) * (1 + std::sin(u)) / 2;
+            } else {
+                const double s = scale[Index(p)];
+                v[Index(p)] = kMinDimension + std::sqrt(u * u + s * s) - s;
+            }
+        }
         return v;
     }
     Eigen::VectorXd Vector(const Values& v) const {
         Eigen::VectorXd x(static_cast<Eigen::Index>(parameters.size()));
-        for (std::size_t j = 0; j < parameters.size(); ++j)
-            x[static_cast<Eigen::Index>(j)] = v[Index(parameters[j])];
+        for (std::size_t j = 0; j < parameters.size(); ++j) {
+            const FitParameter p = parameters[j];
+            const double value = v[Index(p)];
+            double u = value;
+            if (Angular(p)) {
+                // A start just inside its bounds: at a bound the map is flat.
+                const auto [lo, hi] = Bounds(p, v);
+                const double f = hi > lo ? 2 * (value - lo) / (hi - lo) - 1 : 0;
+                u = std::asin(std::clamp(f, -0.999, 0.999));
+            } else if (bounded && p != FitParameter::LevelOffset && p != FitParameter::DeadVolume) {
+                const double d = std::max(value - kMinDimension, 0.0);
+                u = std::sqrt(d * d + 2 * d * scale[Index(p)]);
+            }
+            x[static_cast<Eigen::Index>(j)] = u;
+        }
         return x;
+    }
+
+private:
+    std::pair<double, double> Bounds(FitParameter p, const Values& v) const {
+        const double R = std::max(v[Index(FitParameter::Height)], kMinDimension) / 2;
+        if (p == FitParameter::Tilt)
+            return {0.0, TiltLimitDeg(R, std::max(v[Index(FitParameter::ShellLength)], 0.0))};
+        return {kMinDimension, std::max(kMinDimension, EndLimit(code, R))};
     }
 };
 
@@ -157,7 +206,7 @@ Eigen::MatrixXd Jacobian(const Model& model, const FreeSet& free, const Eigen::V
     if (!central)
         model.Residuals(free.With(x), base);
     for (Eigen::Index j = 0; j < p; ++j) {
-        const double h = 1e-6 * free.scale[Index(free.parameters[static_cast<std::size_t>(j)])];
+        const double h = 1e-6 * free.StepScale(free.parameters[static_cast<std::size_t>(j)]);
         Eigen::VectorXd xj = x;
         xj[j] += h;
         model.Residuals(free.With(xj), up);
@@ -338,9 +387,140 @@ rs::Id NameOf(int code, FitParameter p) {
     return rs::Id::FitNameDeadVolume;
 }
 
+// The bounds of a value of the type, given the others.
+std::pair<double, double> BoundsOf(int code, const Values& v, FitParameter p) {
+    const double R = v[Index(FitParameter::Height)] / 2;
+    switch (p) {
+    case FitParameter::Tilt:
+        return {0.0, TiltLimitDeg(R, v[Index(FitParameter::ShellLength)])};
+    case FitParameter::EndLength:
+        return {kMinDimension, EndLimit(code, R)};
+    case FitParameter::Height:
+    case FitParameter::ShellLength:
+        return {kMinDimension, HUGE_VAL};
+    default:
+        return {-HUGE_VAL, HUGE_VAL};
+    }
+}
+
+// The distance of a value from the nearer of its bounds.
+double RoomToBound(int code, const Values& v, FitParameter p) {
+    const auto [lo, hi] = BoundsOf(code, v, p);
+    return std::min(v[Index(p)] - lo, hi - v[Index(p)]);
+}
+
+// The step of the secant that stands for a value near or on a bound: the model is far from
+// linear there (a tilt counts about its square near none), and the slope at the value says
+// little of what lies between it and the bound. A value away from the bound by more than a
+// plausible step is compared with the bound itself; one closer is moved that step inside.
+double ReleaseStep(int code, const Values& fitted, FitParameter p, const Values& scale) {
+    const auto [lo, hi] = BoundsOf(code, fitted, p);
+    const double value = fitted[Index(p)];
+    double step = p == FitParameter::Tilt        ? 0.25
+                  : p == FitParameter::EndLength ? 0.05 * fitted[Index(FitParameter::Height)] / 2
+                                                 : 0.05 * scale[Index(p)];
+    if (std::isfinite(hi))
+        step = std::min(step, (hi - lo) / 2);
+    const bool nearLow = value - lo <= hi - value;
+    const double room = nearLow ? value - lo : hi - value;
+    if (room >= step)
+        return nearLow ? lo - value : hi - value;
+    return nearLow ? step : -step;
+}
+
+// The standard uncertainties of the fitted values from the linearised model, covariance =
+// variance · (JᵀJ)⁻¹: `inner` by central differences, `released` (values on or near a bound)
+// by their secants.
+struct Spread {
+    std::vector<double> sigma; // inner, then released
+    // The value with the largest part in a direction the points do not see, if there is one,
+    // and every value with a real part in it.
+    std::optional<std::size_t> blind;
+    std::vector<bool> unseen;
+};
+
+Spread SpreadOf(const Model& model, const Values& fitted, const Values& scale,
+                const std::vector<FitParameter>& inner, const std::vector<FitParameter>& released,
+                double variance) {
+    const std::size_t count = inner.size() + released.size();
+    Spread spread{std::vector<double>(count, 0), std::nullopt, std::vector<bool>(count, false)};
+    if (count == 0)
+        return spread;
+    FreeSet set;
+    set.parameters = inner;
+    set.base = fitted;
+    set.scale = scale;
+    Eigen::MatrixXd J(static_cast<Eigen::Index>(model.Count()), static_cast<Eigen::Index>(count));
+    if (!inner.empty())
+        J.leftCols(static_cast<Eigen::Index>(inner.size())) =
+            Jacobian(model, set, set.Vector(fitted), true);
+    Eigen::VectorXd base, moved;
+    model.Residuals(fitted, base);
+    for (std::size_t k = 0; k < released.size(); ++k) {
+        const double step = ReleaseStep(model.Code(), fitted, released[k], scale);
+        Values v = fitted;
+        v[Index(released[k])] += step;
+        model.Residuals(v, moved);
+        J.col(static_cast<Eigen::Index>(inner.size() + k)) = (moved - base) / step;
+    }
+    const Eigen::VectorXd norms = J.colwise().norm();
+    Eigen::VectorXd unseen;
+    for (Eigen::Index j = 0; j < J.cols(); ++j) {
+        if (!(norms[j] > 0)) {
+            unseen = Eigen::VectorXd::Unit(J.cols(), j);
+            break;
+        }
+    }
+    if (unseen.size() == 0) {
+        const Eigen::MatrixXd scaled = J * norms.cwiseInverse().asDiagonal();
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeThinV);
+        const Eigen::VectorXd sigma = svd.singularValues();
+        const Eigen::Index last = sigma.size() - 1;
+        if (sigma[last] > 1e-8 * sigma[0]) {
+            const Eigen::MatrixXd V = svd.matrixV();
+            const Eigen::VectorXd inverseSquares = sigma.array().square().inverse();
+            const Eigen::MatrixXd covariance = norms.cwiseInverse().asDiagonal() * V *
+                                               inverseSquares.asDiagonal() * V.transpose() *
+                                               norms.cwiseInverse().asDiagonal() * variance;
+            for (std::size_t j = 0; j < count; ++j) {
+                const auto jj = static_cast<Eigen::Index>(j);
+                spread.sigma[j] = std::sqrt(std::max(covariance(jj, jj), 0.0));
+            }
+            return spread;
+        }
+        unseen = svd.matrixV().col(last);
+    }
+    Eigen::Index worst = 0;
+    unseen.cwiseAbs().maxCoeff(&worst);
+    spread.blind = static_cast<std::size_t>(worst);
+    for (std::size_t j = 0; j < count; ++j)
+        spread.unseen[j] = std::fabs(unseen[static_cast<Eigen::Index>(j)]) > 0.1;
+    return spread;
+}
+
+double FullVolume(const Model& model, const Values& v) {
+    const ExactShape shape = ShapeOfFeasible(model.Code(), v);
+    return model.Vessels() * ExactLevelVolume(shape, shape.maxLevel);
+}
+
+// The first of `inside` the points leave without a usable uncertainty, the others held.
+std::optional<FitParameter> UnseenAmong(const Model& model, const Values& v,
+                                        const std::vector<FitParameter>& inside, double variance) {
+    const Spread spread = SpreadOf(model, v, TypicalSizes(v, model), inside, {}, variance);
+    if (spread.blind)
+        return inside[*spread.blind];
+    const double full = FullVolume(model, v);
+    for (std::size_t j = 0; j < inside.size(); ++j) {
+        if (spread.sigma[j] > UsableUncertainty(inside[j], v, full))
+            return inside[j];
+    }
+    return std::nullopt;
+}
+
 struct Solution {
     Values values{};
     double squares = HUGE_VAL;
+    bool converged = true; // false: the budget of evaluations ran out first
 };
 
 std::optional<Solution> Solve(const Model& model, const FreeSet& start, int maxEvaluations) {
@@ -352,10 +532,10 @@ std::optional<Solution> Solve(const Model& model, const FreeSet& start, int maxE
     Eigen::VectorXd x = start.Vector(start.base);
     const auto status = solver.minimize(x);
     using S = Eigen::LevenbergMarquardtSpace::Status;
-    if (status == S::ImproperInputParameters || status == S::TooManyFunctionEvaluation ||
-        status == S::UserAsked)
+    if (status == S::ImproperInputParameters || status == S::UserAsked)
         return std::nullopt;
-    Solution solution{Feasible(model.Code(), start.With(x)), 0};
+    Solution solution{Feasible(model.Code(), start.With(x)), 0,
+                      status != S::TooManyFunctionEvaluation};
     Eigen::VectorXd r;
     model.Residuals(solution.values, r);
     solution.squares = r.squaredNorm();
@@ -435,6 +615,7 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
         return Refuse(rs::Id::PointsSpanNothing);
 
     FreeSet free;
+    free.code = code;
     for (const FitParameter p : kAll) {
         if (UsesParameter(code, p) && !setup.Held(p))
             free.parameters.push_back(p);
@@ -453,10 +634,12 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
     std::optional<Solution> best;
     for (const double endFraction : endFree ? std::vector{0.25, 0.75} : std::vector{0.5}) {
         FreeSet start = free;
+        start.bounded = true;
         start.base = StartValues(model, setup, endFraction);
         start.scale = TypicalSizes(start.base, model);
         const auto solution = Solve(model, start, setup.maxEvaluations);
-        if (solution && (!best || solution->squares < best->squares))
+        if (solution && (!best || std::pair(!solution->converged, solution->squares) <
+                                      std::pair(!best->converged, best->squares)))
             best = solution;
     }
     if (!best)
@@ -468,75 +651,70 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
             std::fabs(fitted[Index(p)] - *held) > 1e-9 * std::max(1.0, std::fabs(*held)))
             return Refuse(rs::Id::ValuesInvalid); // held values that make no tank of the type
     }
+    Eigen::VectorXd residuals;
+    model.Residuals(fitted, residuals);
+    const auto n = static_cast<double>(model.Count());
+    const double variance =
+        residuals.squaredNorm() / std::max(n - static_cast<double>(free.parameters.size()), 1.0);
+
+    // First the values inside their bounds, the others held where they are: a direction the
+    // points do not see at all refuses the fit. A solver that ran out of steps wandering where
+    // the points say next to nothing is refused the same way, rather than told it needed more.
+    std::vector<FitParameter> inner, atBorder;
+    for (const FitParameter p : free.parameters)
+        (AtBorder(code, fitted, p) ? atBorder : inner).push_back(p);
+    if (!best->converged) {
+        if (const auto vague = UnseenAmong(model, fitted, inner, variance))
+            return Refuse(rs::Id::FitUndetermined, {rs::Text(NameOf(code, *vague))});
+        return Refuse(rs::Id::FitNotConverged);
+    }
 
     GeometryFit fit;
     fit.code = code;
     fit.vesselCount = setup.vesselCount;
     fit.shape = ShapeOfFeasible(code, fitted);
-    fit.fullVolume = setup.vesselCount * ExactLevelVolume(fit.shape, fit.shape.maxLevel);
-
-    // Values at a border are reported as such and taken as known for the uncertainties.
-    FreeSet inner;
-    inner.base = fitted;
-    inner.scale = TypicalSizes(fitted, model);
-    for (const FitParameter p : free.parameters) {
-        if (!AtBorder(code, fitted, p))
-            inner.parameters.push_back(p);
-    }
-    Eigen::VectorXd residuals;
-    model.Residuals(fitted, residuals);
-    const auto n = static_cast<double>(model.Count());
-    const auto p = static_cast<double>(inner.parameters.size());
-    const double variance = residuals.squaredNorm() / std::max(n - p, 1.0);
-    std::vector<double> uncertainty(inner.parameters.size(), 0);
-    if (!inner.parameters.empty()) {
-        const Eigen::MatrixXd J = Jacobian(model, inner, inner.Vector(fitted), true);
-        const Eigen::VectorXd norms = J.colwise().norm();
-        for (Eigen::Index j = 0; j < J.cols(); ++j) {
-            if (!(norms[j] > 0))
-                return Refuse(rs::Id::FitUndetermined,
-                              {rs::Text(NameOf(code, inner.parameters[std::size_t(j)]))});
-        }
-        const Eigen::MatrixXd scaled = J * norms.cwiseInverse().asDiagonal();
-        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeThinV);
-        const Eigen::VectorXd sigma = svd.singularValues();
-        const Eigen::Index last = sigma.size() - 1;
-        if (!(sigma[last] > 1e-8 * sigma[0])) {
-            // The direction the points do not see: its largest part names the value.
-            Eigen::Index worst = 0;
-            svd.matrixV().col(last).cwiseAbs().maxCoeff(&worst);
-            return Refuse(rs::Id::FitUndetermined,
-                          {rs::Text(NameOf(code, inner.parameters[std::size_t(worst)]))});
-        }
-        const Eigen::MatrixXd V = svd.matrixV();
-        const Eigen::VectorXd inverseSquares = sigma.array().square().inverse();
-        const Eigen::MatrixXd covariance = norms.cwiseInverse().asDiagonal() * V *
-                                           inverseSquares.asDiagonal() * V.transpose() *
-                                           norms.cwiseInverse().asDiagonal() * variance;
-        for (std::size_t j = 0; j < inner.parameters.size(); ++j) {
-            const auto jj = static_cast<Eigen::Index>(j);
-            uncertainty[j] = std::sqrt(std::max(covariance(jj, jj), 0.0));
-            const FitParameter q = inner.parameters[j];
-            if (uncertainty[j] > UsableUncertainty(q, fitted, fit.fullVolume))
-                return Refuse(rs::Id::FitUndetermined, {rs::Text(NameOf(code, q))});
-        }
-    }
+    fit.fullVolume = FullVolume(model, fitted);
+    const Values scale = TypicalSizes(fitted, model);
+    const Spread innerSpread = SpreadOf(model, fitted, scale, inner, {}, variance);
+    if (innerSpread.blind)
+        return Refuse(rs::Id::FitUndetermined, {rs::Text(NameOf(code, inner[*innerSpread.blind]))});
+    // Then with the bounds released: a value on its bound, or within two uncertainties of it,
+    // may lie anywhere the points allow up to and beyond it, and the others share that
+    // freedom. A value left without a usable uncertainty is reported as not determined rather
+    // than as known; the fitted curve, which the points do determine, stands.
+    std::vector<FitParameter> away, released = atBorder;
+    for (std::size_t j = 0; j < inner.size(); ++j)
+        (RoomToBound(code, fitted, inner[j]) < 2 * innerSpread.sigma[j] ? released : away)
+            .push_back(inner[j]);
+    std::vector<FitParameter> all = away;
+    all.insert(all.end(), released.begin(), released.end());
+    const Spread spread =
+        released.empty() ? innerSpread : SpreadOf(model, fitted, scale, away, released, variance);
 
     for (const FitParameter q : kAll) {
         if (!UsesParameter(code, q))
             continue;
         FittedValue value{q, fitted[Index(q)], 0, FittedValue::Kind::Held};
-        if (const auto inside = std::ranges::find(inner.parameters, q);
-            inside != inner.parameters.end()) {
-            value.kind = FittedValue::Kind::Fitted;
-            value.uncertainty = uncertainty[std::size_t(inside - inner.parameters.begin())];
-        } else if (!setup.Held(q)) {
-            value.kind = FittedValue::Kind::AtLimit;
+        if (const auto found = std::ranges::find(all, q); found != all.end()) {
+            const auto j = static_cast<std::size_t>(found - all.begin());
+            const bool isReleased = j >= away.size();
+            value.kind = std::ranges::find(atBorder, q) != atBorder.end()
+                             ? FittedValue::Kind::AtLimit
+                             : FittedValue::Kind::Fitted;
+            // A released direction the points do not see leaves the others as they were.
+            const auto innerAt = std::ranges::find(inner, q) - inner.begin();
+            const double sigma = !spread.blind                    ? spread.sigma[j]
+                                 : spread.unseen[j] || isReleased ? HUGE_VAL
+                                                                  : innerSpread.sigma[innerAt];
+            if (sigma > UsableUncertainty(q, fitted, fit.fullVolume))
+                value.kind = FittedValue::Kind::NotDetermined;
+            else
+                value.uncertainty = sigma;
         }
         fit.values.push_back(value);
     }
 
-    const double spread = std::sqrt(variance);
+    const double standardError = std::sqrt(variance);
     double squares = 0;
     for (std::size_t i = 0; i < model.Count(); ++i) {
         const double r = residuals[static_cast<Eigen::Index>(i)];
@@ -546,14 +724,14 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
         point.litres = r * 1000;
         if (model.Volumes()[i] > 0)
             point.percent = 100 * r / model.Volumes()[i];
-        point.outlier = spread > 0 && std::fabs(r) > kOutlierSpread * spread;
+        point.outlier = standardError > 0 && std::fabs(r) > kOutlierSpread * standardError;
         fit.residuals.push_back(point);
         squares += r * r;
         if (std::fabs(point.litres) > std::fabs(fit.largestLitres))
             fit.largestLitres = point.litres;
     }
     fit.rmsLitres = std::sqrt(squares / n) * 1000;
-    fit.standardErrorLitres = spread * 1000;
+    fit.standardErrorLitres = standardError * 1000;
     return fit;
 }
 

@@ -42,10 +42,14 @@ struct FitSetup {
 bool UsesParameter(int code, FitParameter p);
 
 struct FittedValue {
-    enum class Kind { Held, Fitted, AtLimit };
+    // AtLimit: resting on a bound of the type (an end of no length, no tilt); NotDetermined:
+    // fitted, but the points leave it without a usable uncertainty.
+    enum class Kind { Held, Fitted, AtLimit, NotDetermined };
     FitParameter parameter;
     double value = 0;
-    double uncertainty = 0; // standard uncertainty of a fitted value; 0 otherwise
+    // Standard uncertainty of a fitted value, and of a value at a limit with the limit
+    // released (how far beyond it the points would allow it); 0 otherwise.
+    double uncertainty = 0;
     Kind kind = Kind::Fitted;
 };
 

@@ -135,3 +135,44 @@ TEST_F(FitCli, RefusalsAndWrongCommandLines) {
                 ellipse.err == undetermined(rs::Id::FitNameWidth))
         << ellipse.err;
 }
+
+TEST_F(FitCli, AFitAtItsLimitStillWritesItsTable) {
+    // Hemispherical ends: the end as long as the radius, which the fit reaches. H and L1
+    // rounded apart would make an end longer than the rounded radius.
+    const auto shape = ShapeOf(2, 2000.152, 4000, 1000.076, 0);
+    ASSERT_TRUE(shape);
+    const auto points = dir_ / "hemispheres.txt";
+    {
+        std::ofstream out(points);
+        for (int i = 0; i < 25; ++i) {
+            const double t = shape->maxLevel * (0.03 + 0.94 * i / 24);
+            out << t << '\t' << ExactLevelVolume(*shape, t) << "\n";
+        }
+    }
+    const RunResult fit =
+        RunCli("fit " + points.string() + " --type 2 --fix L=4000 -o " + table_.string());
+    ASSERT_EQ(fit.status, 0) << fit.out << fit.err;
+    ASSERT_TRUE(std::filesystem::exists(table_));
+    std::ifstream written(table_);
+    std::string height;
+    written >> height;
+    EXPECT_EQ(height, "2000.2"); // the rounded height, the end kept within its radius
+}
+
+TEST_F(FitCli, ACheckAllowsWhatTheTablesLastDecimalCannotHold) {
+    // The true table of a flat-ended cylinder keeps litres; 0.3 % of its first points' exact
+    // volumes is less than that.
+    const auto table = dir_ / "cylinder.txt";
+    ASSERT_EQ(RunCli("generate --type 0 --height 2000 --length 6000 --step 1 -o " + table.string())
+                  .status,
+              0);
+    const auto exact = dir_ / "exact.txt";
+    std::ofstream(exact) << "20\t0.03190383\n30\t0.05852250\n45\t0.10726805\n60\t0.16477227\n"
+                            "100\t0.35235544\n";
+    const RunResult check = RunCli("check " + table.string() + " " + exact.string());
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    const auto first = Row(check.out, "1");
+    ASSERT_EQ(first.size(), 11u) << check.out;
+    EXPECT_EQ(first[7], "pass");
+    EXPECT_EQ(first[9], "0.5000"); // half a litre: the table's last decimal
+}

@@ -60,6 +60,39 @@ TEST(FittedTank, FieldTextsOfTheFit) {
     EXPECT_EQ(texts.step, "");
 }
 
+TEST(FittedTank, AFitAtTheTypesLimitStillMakesATankOnceRounded) {
+    const double tan225 = std::tan(22.5 * 3.141592653589793 / 180);
+    const struct {
+        const char* what;
+        int code;
+        double H, L, L1, tilt;
+    } cases[] = {
+        // H rounds down and L1 = R up: apart they would make an end deeper than the radius.
+        {"hemispherical ends", 2, 1040.94, 4000.0, 520.47, 0},
+        {"a 45° cone to its tip", 15, 2000.04, 3000.0, 1000.02 / tan225, 0},
+        {"the largest tilt the shell takes", 0, 1999.96, 6000.0, 0,
+         std::atan(1999.96 / 6000.0) * 180 / 3.141592653589793 * 0.999},
+    };
+    for (const auto& c : cases) {
+        GeometryFit fit;
+        fit.code = c.code;
+        fit.values = {{FitParameter::Height, c.H}, {FitParameter::ShellLength, c.L}};
+        if (c.L1 > 0)
+            fit.values.push_back({FitParameter::EndLength, c.L1});
+        fit.values.push_back({FitParameter::Tilt, c.tilt});
+        const FittedDimensions d = RoundedDimensions(fit);
+        EXPECT_NEAR(d.height, c.H, 0.05 + 1e-9) << c.what;
+        EXPECT_NEAR(d.endLength, c.L1, 0.25) << c.what;
+        EXPECT_LE(d.endLength, c.L1) << c.what;
+        EXPECT_NEAR(d.tiltDeg, c.tilt, 0.0025) << c.what;
+        EXPECT_TRUE(ShapeOf(c.code, d.height, d.shellLength, d.endLength, d.tiltDeg)) << c.what;
+        TankInputTexts texts = FittedTankTexts(fit, '.');
+        texts.step = "10";
+        const PreparedTank prepared = PrepareTank(c.code, texts, '.');
+        EXPECT_TRUE(prepared.tank) << c.what << ": " << prepared.tank.error().message;
+    }
+}
+
 TEST(FittedTank, TheCorrectedTablePassesThroughTheMeasurementsAndStillRises) {
     const auto shape = ShapeOf(0, 2000, 6000, 0, 0);
     const auto points = DentedTank(*shape);

@@ -239,3 +239,57 @@ TEST(GeometryFit, TheTanksOwnTypeRanksFirst) {
         }
     }
 }
+
+TEST(GeometryFit, AnEndThatStartsOnTheWrongSideIsStillFound) {
+    // Gauge readings and volumes of two half-ellipsoidal ends, H 1042, L 4011, L1 507, the
+    // gauge's zero 34.6 mm above the bottom: a solver that rests the end on its bound of 1 mm
+    // leaves 2.5 L RMS; the right minimum leaves under 1 L.
+    const std::vector<MeasuredPoint> points = {
+        {28.7, 0.08838065},  {35.5, 0.10314200},  {60.2, 0.16175778},  {100.9, 0.27488162},
+        {126.1, 0.35294930}, {131.8, 0.37200277}, {236.1, 0.75321350}, {276.8, 0.92025662},
+        {302.2, 1.02901218}, {463.3, 1.74751789}, {647.2, 2.58190707}, {724.4, 2.90322042},
+        {760.3, 3.04670515}, {768.3, 3.07832081}, {830.6, 3.30109304}, {865.9, 3.41719823}};
+    FitSetup setup;
+    setup.code = 6;
+    setup.Free(FitParameter::LevelOffset);
+    const auto fit = FitGeometry(points, setup);
+    ASSERT_TRUE(fit) << fit.error().message;
+    EXPECT_LE(fit->rmsLitres, 1.0);
+    const FittedValue* end = fit->Find(FitParameter::EndLength);
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(end->kind, FittedValue::Kind::Fitted);
+    EXPECT_NEAR(end->value, 507, 2 * end->uncertainty);
+    EXPECT_NEAR(fit->Value(FitParameter::Height), 1042,
+                2 * fit->Find(FitParameter::Height)->uncertainty);
+}
+
+TEST(GeometryFit, ValuesThePointsCannotTellApartAreNotStatedAsKnown) {
+    // A level tank with the tilt and the gauge's zero both free: near no tilt the points
+    // can hardly tell one from the other. Whatever the draw, no value may be stated much
+    // closer than the points allow.
+    const auto shape = ShapeOf(0, 2000, 6000, 0, 0);
+    int values = 0, within2 = 0;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        FitSetup setup;
+        setup.Free(FitParameter::Tilt);
+        setup.Free(FitParameter::LevelOffset);
+        const auto fit = FitGeometry(Measure(*shape, 3.2, 30, 0.0005, seed), setup);
+        ASSERT_TRUE(fit) << seed << ": " << fit.error().message;
+        const double truth[kFitParameterCount] = {2000, 6000, 0, 0, 3.2, 0};
+        for (const FittedValue& v : fit->values) {
+            if (v.kind == FittedValue::Kind::NotDetermined) {
+                EXPECT_EQ(v.uncertainty, 0) << seed;
+            }
+            if (v.uncertainty == 0)
+                continue;
+            const double z =
+                std::fabs(v.value - truth[static_cast<std::size_t>(v.parameter)]) / v.uncertainty;
+            EXPECT_LT(z, 4) << "seed " << seed << ", parameter " << static_cast<int>(v.parameter);
+            ++values;
+            within2 += z <= 2;
+        }
+    }
+    // The tilt counts about its square near none: far from the linear model the uncertainties
+    // come from, so the two-σ share falls short of 95 % here, but no value strays far.
+    EXPECT_GE(within2, 0.75 * values) << within2 << " of " << values;
+}
