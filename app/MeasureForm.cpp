@@ -6,6 +6,7 @@
 #include "application/Application.h"
 #include "core/NumberText.h"
 #include "fit/AcceptanceReport.h"
+#include "fit/FitVerdict.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportPrinter.h"
 #include "ui_measure.h"
@@ -381,7 +382,7 @@ void TMeasureForm::FitExecute() {
             return;
         }
     }
-    ShowFit(*fit);
+    ShowFit(*fit, *points);
     ui_->RankList->clear();
     ui_->RankList->addItems(ranking);
 }
@@ -404,7 +405,7 @@ QString TMeasureForm::FittedValueText(const FittedValue& value, int decimals) co
     return {};
 }
 
-void TMeasureForm::ShowFit(const GeometryFit& fit) {
+void TMeasureForm::ShowFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points) {
     acceptance_.reset();
     ClearColumns(ResidualLitres, Verdict);
     for (const ParameterRow& row : rows_) {
@@ -428,9 +429,13 @@ void TMeasureForm::ShowFit(const GeometryFit& fit) {
         }
     }
     filling_ = false;
-    ui_->FitSummary->setText(
+    QString summary =
         RsQ(rs::Id::FitSummary, {Number(fit.rmsLitres, 2).toStdString(),
-                                 Number(fit.largestLitres, 2).toStdString(), outliers}));
+                                 Number(fit.largestLitres, 2).toStdString(), outliers});
+    const std::string lack = LackOfFitText(JudgeFit(fit, points), host_.app->decimalSeparator());
+    if (!lack.empty())
+        summary += QStringLiteral("\n") + QString::fromStdString(lack);
+    ui_->FitSummary->setText(summary);
     fit_ = fit;
     ui_->ApplyButton->setEnabled(host_.app->TypeIndexOfCode(fit.code) >= 0);
     ui_->PrintButton->setEnabled(false);

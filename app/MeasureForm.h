@@ -79,7 +79,7 @@ private:
     std::optional<FitSetup> SetupFromRows();
     // The gauge's zero above the bottom: the fitted one, else the given one, else 0.
     double PointsOffset() const;
-    void ShowFit(const GeometryFit& fit);
+    void ShowFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points);
     void ClearColumns(int from, int to);
     std::vector<std::string> ReportLines() const;
     void ShowRefusal(const Refusal& refusal);

@@ -6,6 +6,7 @@
 #include "cli/Options.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
+#include "fit/FitVerdict.h"
 #include "fit/FittedTank.h"
 #include "fit/GeometryFit.h"
 
@@ -18,7 +19,7 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
            "                [--free NAMES] [--vessels N] [-o FILE [--step S] [--correct]]\n"
-           "                [--sheet NAME] [--columns B,C]\n"
+           "                [--sheet NAME] [--columns B,C] [--accuracy A]\n"
            "\n"
            "  POINTS             measured points: a text file, one per line: level (mm) and\n"
            "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
@@ -38,6 +39,11 @@ void Help(std::ostream& out) {
            "  --free NAMES       fit these too, comma-separated: tilt, offset, dead (held at 0\n"
            "                     otherwise); H, L and L1/W are fitted unless fixed\n"
            "  --vessels N        communicating vessels (default 1)\n"
+           "  --accuracy A       the accuracy of one point: a percentage of its volume "
+           "(\"0.05%\")\n"
+           "                     or litres (\"2L\"); by default estimated from the points\n"
+           "                     themselves (their scatter about a smooth curve through five\n"
+           "                     neighbours)\n"
            "  -o FILE            write the table of the fitted tank, as generate -o does; its\n"
            "                     levels count from the tank's bottom (a point's level + offset)\n"
            "  --step S           step of that table, whole mm (default 10)\n"
@@ -52,8 +58,14 @@ void Help(std::ostream& out) {
            "it with --fix if it is known). Then the full volume, the RMS, largest residual and\n"
            "standard error in litres, then every point: level, measured volume, the fitted\n"
            "volume, the residual (measured - fitted) in litres and in % of the measured volume,\n"
-           "and \"outlier\" for a point more than three standard errors off. Points that leave\n"
-           "a value wholly unseen give the reason and exit status 1.\n";
+           "and \"outlier\" for a point more than three standard errors off.\n"
+           "The lack-of-fit verdict comes after the standard error: accuracy_litres (the\n"
+           "accuracy of one point, stated or estimated), sign_runs (runs of one residual sign\n"
+           "along the level, and those random signs give) and lack_of_fit: none, runs (too few:\n"
+           "the residuals trace a shape the model lacks), spread (the standard error beyond\n"
+           "twice a stated accuracy or three times an estimated one) or runs,spread; a model\n"
+           "that does not fit is also said on standard error. Points that leave a value wholly\n"
+           "unseen give the reason and exit status 1.\n";
 }
 
 const std::map<std::string, FitParameter>& ParameterNames() {
@@ -124,8 +136,8 @@ bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
     return true;
 }
 
-void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, char sep,
-              std::ostream& out) {
+void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
+              const FitVerdict& verdict, char sep, std::ostream& out) {
     const auto number = [sep](double value, int decimals) {
         return numtext::FormatFixed(value, decimals, sep);
     };
@@ -140,6 +152,16 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points, 
         << "rms_litres\t" << number(fit.rmsLitres, 2) << "\n"
         << "largest_litres\t" << number(fit.largestLitres, 2) << "\n"
         << "standard_error_litres\t" << number(fit.standardErrorLitres, 2) << "\n"
+        << "accuracy_litres\t" << number(verdict.accuracyLitres, 2) << '\t'
+        << (verdict.accuracyStated ? "stated" : "estimated") << "\n"
+        << "sign_runs\t" << verdict.signRuns << "\texpected\t" << number(verdict.expectedRuns, 1)
+        << "\n"
+        << "lack_of_fit\t"
+        << (verdict.Fits()            ? "none"
+            : !verdict.tooFewRuns     ? "spread"
+            : !verdict.spreadTooLarge ? "runs"
+                                      : "runs,spread")
+        << "\n"
         << "point\tlevel\tvolume\tfitted\tresidual_litres\tresidual_percent\n";
     for (const PointResidual& r : fit.residuals) {
         const MeasuredPoint& p = points[r.point];
@@ -182,9 +204,15 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     const bool correct = TakeFlag(args, "--correct");
     std::string error;
     const auto options = Options::Parse(
-        args, {"--type", "--vessels", "-o", "--step", "--sheet", "--columns"}, error);
+        args, {"--type", "--vessels", "-o", "--step", "--sheet", "--columns", "--accuracy"}, error);
     if (!options)
         return UsageError("fit", error);
+    std::optional<Tolerance> accuracy;
+    if (options->Has("--accuracy")) {
+        accuracy = ParseTolerance(options->Get("--accuracy"));
+        if (!accuracy || accuracy->value <= 0)
+            return UsageError("fit", "--accuracy takes a percentage (0.05%) or litres (2L)");
+    }
     const auto choice = PointsChoiceOf("fit", *options);
     if (!choice)
         return kExitUsage;
@@ -256,7 +284,10 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
             return ExitRefused(fit.error().message);
         best = std::move(*fit);
     }
-    PrintFit(*best, points, sep, std::cout);
+    const FitVerdict verdict = JudgeFit(*best, points, accuracy);
+    PrintFit(*best, points, verdict, sep, std::cout);
+    if (const std::string lack = LackOfFitText(verdict, sep); !lack.empty())
+        std::cerr << lack << "\n";
     if (options->Has("-o")) {
         std::optional<PchipCurve> correction;
         if (correct)

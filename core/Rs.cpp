@@ -363,6 +363,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::CheckReportAllowance, "_EXT_CHECK_REPORT_ALLOWANCE",
      "К допуску в каждой точке добавлены половина единицы последнего знака объемов таблицы (%s л) "
      "и погрешность линейной интерполяции между ее строками (до %s л)."},
+    {Id::FitLackOfFit, "_EXT_FIT_LACK_OF_FIT",
+     "Модель не описывает точки: %s. Проверьте тип резервуара, наклон и смещение нуля датчика."},
+    {Id::FitLackRuns, "_EXT_FIT_LACK_RUNS",
+     "остатки идут длинными сериями одного знака (серий: %d, у случайных ожидается %s)"},
+    {Id::FitLackSpread, "_EXT_FIT_LACK_SPREAD",
+     "стандартная ошибка в %s раза больше точности точек (%s л)"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

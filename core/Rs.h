@@ -262,6 +262,9 @@ enum class Id {
     FitValueAtLimitWithin,
     FitValueNotDetermined,
     CheckReportAllowance,
+    FitLackOfFit,
+    FitLackRuns,
+    FitLackSpread,
     Count
 };
 

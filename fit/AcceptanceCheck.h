@@ -43,9 +43,10 @@ struct TableAcceptance {
 
 // `levelOffset` (mm) is added to each point's level: a table counts levels from the tank's
 // bottom, a gauge from its own zero, which may sit that much above the bottom.
-// The decimals the table's volumes are kept to: the fewest that hold every row's volume (a
-// text table file keeps litres, a computed table KPrecision decimals); 7, the most a
-// single-precision volume holds, when the table has too few rows to tell.
+// The decimals the table's volumes are kept to: the fewest that hold the volume of every row
+// where the slope changes (a table opened at a finer step than its file's interpolates the
+// rows between), as a text table file keeps litres and a computed table KPrecision decimals;
+// 7, the most a single-precision volume holds, when there are too few such rows to tell.
 int TableVolumeDecimals(const CalibrationTable& table);
 
 TableAcceptance CheckTableAgainstPoints(const CalibrationTable& table,

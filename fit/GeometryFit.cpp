@@ -4,9 +4,11 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 namespace {
@@ -752,11 +754,24 @@ double InformationCriterion(const GeometryFit& fit) {
 
 std::vector<RankedFit> RankTankTypes(const std::vector<MeasuredPoint>& points,
                                      const FitSetup& setup) {
+    // The types' fits are independent: one worker per core takes the next type untried.
     std::vector<RankedFit> ranked;
-    for (int code = tankcode::kFirst; code <= tankcode::kLast; ++code) {
-        FitSetup one = setup;
-        one.code = code;
-        ranked.push_back({code, FitGeometry(points, one)});
+    for (int code = tankcode::kFirst; code <= tankcode::kLast; ++code)
+        ranked.push_back({code, Refuse(rs::Id::FitNotConverged)});
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < ranked.size(); i = next++) {
+            FitSetup one = setup;
+            one.code = ranked[i].code;
+            ranked[i].fit = FitGeometry(points, one);
+        }
+    };
+    {
+        std::vector<std::jthread> workers(
+            std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)) - 1);
+        for (std::jthread& worker : workers)
+            worker = std::jthread(work);
+        work();
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const RankedFit& a, const RankedFit& b) {
         if (a.fit.has_value() != b.fit.has_value())

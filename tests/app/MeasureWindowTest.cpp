@@ -88,6 +88,7 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     EXPECT_TRUE(W<QLabel>("ResultHeight")->text().contains("±"));
     EXPECT_TRUE(W<QLabel>("ResultTilt")->text().isEmpty()); // a held value has no result
     EXPECT_FALSE(W<QLabel>("FitSummary")->text().isEmpty());
+    EXPECT_FALSE(W<QLabel>("FitSummary")->text().contains("\n")) << "a model that fits";
     EXPECT_FALSE(grid->item(29, 3)->text().isEmpty()); // every point's residual
     // The points on the graph sit at the tank's levels: the fitted offset added.
     const QList<QPointF> onCurve = window_->PointsOnTheCurve();
@@ -198,4 +199,16 @@ TEST_F(MeasureWindowTest, WrongInputIsRefusedAndChangesNothing) {
     ASSERT_TRUE(points);
     EXPECT_FALSE((*points)[0].enabled);
     EXPECT_TRUE((*points)[2].enabled);
+}
+
+TEST_F(MeasureWindowTest, AModelThatDoesNotDescribeThePointsIsSaidSo) {
+    Paste(FillingText(30));
+    ChooseType(0); // flat ends for a tank with spherical ones
+    W<QCheckBox>("HoldLevelOffset")->setChecked(false);
+    W("FitButton")->click();
+    ASSERT_TRUE(Boxes().empty()) << Boxes().front().text.toStdString();
+    const QString summary = W<QLabel>("FitSummary")->text();
+    const QString lack = QString::fromStdString(rs::Text(rs::Id::FitLackOfFit));
+    EXPECT_TRUE(summary.contains(lack.left(lack.indexOf(QStringLiteral("%s")))))
+        << summary.toStdString();
 }

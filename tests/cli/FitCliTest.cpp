@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -32,14 +33,15 @@ class FitCli : public ::testing::Test {
 protected:
     FitCli() {
         std::filesystem::create_directories(dir_);
-        // Spherical ends; the gauge's zero 25 mm above the bottom; a little scatter.
+        // Spherical ends; the gauge's zero 25 mm above the bottom; a little random scatter.
         const auto shape = ShapeOf(2, 2400, 3000, 800, 0);
+        std::mt19937 random(5);
+        std::normal_distribution<double> normal(0.0, 0.0001);
         std::ofstream out(points_);
         out << "Уровень, мм\tОбъем, куб.м\n";
         for (int i = 0; i < 30; ++i) {
             const double t = shape->maxLevel * (0.03 + 0.94 * i / 29);
-            out << t - 25 << '\t' << ExactLevelVolume(*shape, t) * (1 + 0.0003 * std::sin(7.0 * i))
-                << "\n";
+            out << t - 25 << '\t' << ExactLevelVolume(*shape, t) * (1 + normal(random)) << "\n";
         }
     }
     ~FitCli() override { std::filesystem::remove_all(dir_); }
@@ -66,6 +68,20 @@ TEST_F(FitCli, FitGivesTheTankBackAndItsTableMeetsThePoints) {
     }
     EXPECT_EQ(Row(fit.out, "tilt"), (std::vector<std::string>{"tilt", "0.000", "0.000", "held"}));
     EXPECT_EQ(Row(fit.out, "30").size(), 6u) << fit.out; // every point with its residual
+    EXPECT_EQ(Row(fit.out, "lack_of_fit"), (std::vector<std::string>{"lack_of_fit", "none"}));
+    EXPECT_EQ(Row(fit.out, "accuracy_litres").at(2), "estimated");
+
+    // Flat ends for a tank with spherical ones: fitted, and said not to describe the points.
+    const RunResult wrongType = RunCli("fit " + points_.string() + " --type 0 --free offset");
+    ASSERT_EQ(wrongType.status, 0) << wrongType.err;
+    EXPECT_NE(Row(wrongType.out, "lack_of_fit").at(1), "none") << wrongType.out;
+    const std::string lack = rs::Text(rs::Id::FitLackOfFit);
+    EXPECT_NE(wrongType.err.find(lack.substr(0, lack.find("%s"))), std::string::npos)
+        << wrongType.err;
+    const RunResult stated =
+        RunCli("fit " + points_.string() + " --type 2 --free offset --accuracy 0,5L");
+    EXPECT_EQ(Row(stated.out, "accuracy_litres"),
+              (std::vector<std::string>{"accuracy_litres", "0.50", "stated"}));
     ASSERT_TRUE(std::filesystem::exists(table_));
 
     // The table counts from the bottom, the points from the gauge's zero.
@@ -115,6 +131,7 @@ TEST_F(FitCli, RefusalsAndWrongCommandLines) {
         {"fit " + points_.string() + " --type 2 --all-types", 2, ""},
         {"fit " + points_.string() + " --type 2 --fix H=abc", 2, ""},
         {"fit " + points_.string() + " --type 2 --free depth", 2, ""},
+        {"fit " + points_.string() + " --type 2 --accuracy 5", 2, ""},
         {"check " + points_.string(), 2, ""},
         {"check " + table_.string() + " " + points_.string() + " --tolerance 5", 2, ""},
     };

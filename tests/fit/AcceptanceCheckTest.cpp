@@ -174,4 +174,25 @@ TEST(AcceptanceCheck, TheAllowanceHoldsWhatTheTableItselfCannotDoBetter) {
         EXPECT_GE(c.interpolationLitres + c.roundingLitres, miss) << level;
         EXPECT_LE(c.interpolationLitres, 6 * miss + 0.01) << level;
     }
+
+    // The table of a file of rows 10 mm apart opened at a 1 mm step: the rows between lie on
+    // straight lines and hold a decimal more. The file's rows are still what is judged.
+    const CalibrationTable file = CylinderTable(10, 3);
+    CalibrationTable opened;
+    for (int level = 0; level <= 2000; ++level) {
+        const std::size_t row = std::size_t(level / 10);
+        const double share = (level % 10) / 10.0;
+        const double next = level < 2000 ? file.volumes[row + 1] : file.volumes[row];
+        opened.AppendRow({std::to_string(level), "", "", ""});
+        opened.volumes[std::size_t(level)] =
+            float(file.volumes[row] + share * (next - file.volumes[row]));
+    }
+    EXPECT_EQ(TableVolumeDecimals(opened), 3);
+    const MeasuredPoint between{145, ExactLevelVolume(*shape, 145)};
+    const Tolerance none{Tolerance::Kind::Litres, 0};
+    const PointCheck viaRows = CheckTableAgainstPoints(opened, {between}, none).points.front();
+    const PointCheck viaFile = CheckTableAgainstPoints(file, {between}, none).points.front();
+    EXPECT_GT(viaFile.interpolationLitres, 0);
+    EXPECT_NEAR(viaRows.interpolationLitres, viaFile.interpolationLitres, 1e-3);
+    EXPECT_DOUBLE_EQ(viaRows.roundingLitres, 0.5);
 }
