@@ -369,6 +369,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "остатки идут длинными сериями одного знака (серий: %d, у случайных ожидается %s)"},
     {Id::FitLackSpread, "_EXT_FIT_LACK_SPREAD",
      "стандартная ошибка в %s раза больше точности точек (%s л)"},
+    {Id::FitSuspectPoint, "_EXT_FIT_SUSPECT_POINT",
+     "%s Точка %d (уровень %s мм) выбивается из соседних: проверьте ее или отключите."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -265,6 +265,7 @@ enum class Id {
     FitLackOfFit,
     FitLackRuns,
     FitLackSpread,
+    FitSuspectPoint,
     Count
 };
 

@@ -1,6 +1,7 @@
 #include "fit/GeometryFit.h"
 
 #include "calc/Tank.h"
+#include "core/NumberText.h"
 
 #include <Eigen/Dense>
 #include <algorithm>
@@ -606,7 +607,9 @@ bool SpanLevelAndVolume(const std::vector<MeasuredPoint>& points) {
 
 } // namespace
 
-Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
+namespace {
+
+Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
     if (!tankcode::IsKnown(setup.code) || setup.vesselCount < 1)
         return Refuse(rs::Id::ValuesInvalid);
     const int code = setup.code;
@@ -734,6 +737,132 @@ Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const 
     }
     fit.rmsLitres = std::sqrt(squares / n) * 1000;
     fit.standardErrorLitres = standardError * 1000;
+    return fit;
+}
+
+// Beyond this many robust spreads (1.4826 × the median residual) a point is a gross error of
+// the metering, not scatter: the fit is made again without it.
+constexpr double kGrossSpread = 6.0;
+// A point this far from the cubic through its four neighbours, in robust spreads of such
+// misses, stands out from them whatever the model.
+constexpr double kStandsOutSpread = 8.0;
+// And by more than a metering misses: 0.2 % of its volume.
+constexpr double kStandsOutShare = 0.002;
+
+double RobustSpread(std::vector<double> sizes) {
+    if (sizes.empty())
+        return 0;
+    const auto middle = sizes.begin() + std::ptrdiff_t(sizes.size() / 2);
+    std::ranges::nth_element(sizes, middle);
+    return 1.4826 * *middle;
+}
+
+// The switched-on point that stands out most from the cubic through its two neighbours on
+// either side (or the four nearest at an end), if one stands out at all.
+std::optional<std::size_t> PointStandingOut(const std::vector<MeasuredPoint>& points) {
+    std::vector<std::size_t> on;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i].enabled)
+            on.push_back(i);
+    }
+    std::ranges::stable_sort(on, {}, [&](std::size_t i) { return points[i].level; });
+    constexpr std::size_t kNeighbours = 4;
+    if (on.size() < kNeighbours + 3)
+        return std::nullopt;
+    // Only points with two neighbours on either side: a cubic carried past the last points
+    // misses a round bottom or top by more than any scatter.
+    std::vector<double> misses(on.size(), 0);
+    for (std::size_t j = 2; j + 2 < on.size(); ++j) {
+        const std::size_t first = j - 2;
+        std::vector<std::size_t> around;
+        for (std::size_t k = first; around.size() < kNeighbours; ++k) {
+            if (k != j)
+                around.push_back(on[k]);
+        }
+        const double x = points[on[j]].level;
+        double predicted = 0;
+        bool distinct = true;
+        for (const std::size_t a : around) {
+            double weight = 1;
+            for (const std::size_t b : around) {
+                if (b == a)
+                    continue;
+                const double span = points[a].level - points[b].level;
+                distinct = distinct && span != 0;
+                weight *= span != 0 ? (x - points[b].level) / span : 0;
+            }
+            predicted += weight * points[a].volume;
+        }
+        misses[j] = distinct ? std::fabs(points[on[j]].volume - predicted) : 0;
+    }
+    const double spread = RobustSpread(std::vector<double>(misses.begin() + 2, misses.end() - 2));
+    const auto worst = std::size_t(std::ranges::max_element(misses) - misses.begin());
+    const double volume = std::fabs(points[on[worst]].volume);
+    if (!(misses[worst] > kStandsOutSpread * spread && misses[worst] > kStandsOutShare * volume))
+        return std::nullopt;
+    return on[worst];
+}
+
+// The fit without `left` out, each left-out point shown as an outlier against the curve.
+Result<GeometryFit> FitWithout(const std::vector<MeasuredPoint>& points, const FitSetup& setup,
+                               const std::vector<std::size_t>& left) {
+    std::vector<MeasuredPoint> kept = points;
+    for (const std::size_t i : left)
+        kept[i].enabled = false;
+    auto fit = FitOnce(kept, setup);
+    if (!fit)
+        return fit;
+    const double offset = fit->Value(FitParameter::LevelOffset);
+    const double dead = fit->Value(FitParameter::DeadVolume);
+    for (const std::size_t i : left) {
+        const double t = std::clamp(points[i].level + offset, 0.0, fit->shape.maxLevel);
+        PointResidual r;
+        r.point = i;
+        r.model = fit->vesselCount * ExactLevelVolume(fit->shape, t) - dead;
+        r.litres = (points[i].volume - r.model) * 1000;
+        if (points[i].volume > 0)
+            r.percent = 100 * (points[i].volume - r.model) / points[i].volume;
+        r.outlier = true;
+        fit->residuals.push_back(r);
+        if (std::fabs(r.litres) > std::fabs(fit->largestLitres))
+            fit->largestLitres = r.litres;
+    }
+    std::ranges::sort(fit->residuals, {}, &PointResidual::point);
+    return fit;
+}
+
+} // namespace
+
+Result<GeometryFit> FitGeometry(const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
+    auto fit = FitOnce(points, setup);
+    if (!fit) {
+        // One wrong point can leave the fit nowhere to go: without the point that stands out
+        // from its neighbours it may succeed; else the refusal names that point.
+        const auto suspect = PointStandingOut(points);
+        if (!suspect || (fit.error().id != rs::Id::FitUndetermined &&
+                         fit.error().id != rs::Id::FitNotConverged))
+            return fit;
+        if (auto without = FitWithout(points, setup, {*suspect}))
+            return without;
+        return Refuse(rs::Id::FitSuspectPoint,
+                      {fit.error().message, static_cast<std::int64_t>(*suspect + 1),
+                       numtext::FormatGeneral(points[*suspect].level, '.')});
+    }
+    // Gross errors pull the curve toward them and hide behind the spread they cause: by the
+    // median residual they stand out, and the fit is made again without them.
+    std::vector<double> sizes;
+    for (const PointResidual& r : fit->residuals)
+        sizes.push_back(std::fabs(r.litres));
+    const double spread = RobustSpread(sizes);
+    std::vector<std::size_t> gross;
+    for (const PointResidual& r : fit->residuals) {
+        if (spread > 0 && std::fabs(r.litres) > kGrossSpread * spread)
+            gross.push_back(r.point);
+    }
+    if (gross.empty() || gross.size() * 5 > fit->residuals.size())
+        return fit; // many far points are a wrong model, not wrong points
+    if (auto without = FitWithout(points, setup, gross))
+        return without;
     return fit;
 }
 

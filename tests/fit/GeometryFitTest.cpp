@@ -293,3 +293,43 @@ TEST(GeometryFit, ValuesThePointsCannotTellApartAreNotStatedAsKnown) {
     // come from, so the two-σ share falls short of 95 % here, but no value strays far.
     EXPECT_GE(within2, 0.75 * values) << within2 << " of " << values;
 }
+
+TEST(GeometryFit, AGrossErrorIsLeftOutAndNamed) {
+    // 60 litres too much at one point of a filling with 0.05 % scatter: the fit leaves it
+    // out, shows it as an outlier and finds the tank as if it were not there.
+    const auto shape = ShapeOf(2, 2400, 5000, 400, 0);
+    auto points = Measure(*shape, 20, 30, 0.0005, 5);
+    points[12].volume += 0.060;
+    FitSetup setup;
+    setup.code = 2;
+    setup.Free(FitParameter::LevelOffset);
+    const auto fit = FitGeometry(points, setup);
+    ASSERT_TRUE(fit) << fit.error().message;
+    ASSERT_EQ(fit->residuals.size(), points.size());
+    for (const PointResidual& r : fit->residuals)
+        EXPECT_EQ(r.outlier, r.point == 12) << r.point;
+    EXPECT_NEAR(fit->residuals[12].litres, 60, 10);
+    // The same fit as with the point switched off.
+    auto without = points;
+    without[12].enabled = false;
+    const auto clean = FitGeometry(without, setup);
+    ASSERT_TRUE(clean) << clean.error().message;
+    EXPECT_DOUBLE_EQ(fit->Value(FitParameter::Height), clean->Value(FitParameter::Height));
+    EXPECT_DOUBLE_EQ(fit->standardErrorLitres, clean->standardErrorLitres);
+    const std::pair<FitParameter, double> truths[] = {{FitParameter::Height, 2400},
+                                                      {FitParameter::LevelOffset, 20}};
+    for (const auto& [parameter, truth] : truths) {
+        const FittedValue* value = fit->Find(parameter);
+        ASSERT_EQ(value->kind, FittedValue::Kind::Fitted);
+        EXPECT_NEAR(value->value, truth, 3 * value->uncertainty);
+    }
+
+    // Points that cannot determine the tank in any case: the refusal names the point that
+    // stands out from its neighbours.
+    auto band = Measure(*shape, 0, 30, 0.0005, 1, 0.45, 0.55);
+    band[15].volume *= 1.02;
+    const auto refused = FitGeometry(band, setup);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().id, rs::Id::FitSuspectPoint) << refused.error().message;
+    EXPECT_NE(refused.error().message.find(" 16 "), std::string::npos) << refused.error().message;
+}
