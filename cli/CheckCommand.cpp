@@ -2,6 +2,7 @@
 // against a tolerance; the exit status says whether every point passed.
 
 #include "cli/Command.h"
+#include "cli/JsonOutput.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "fit/AcceptanceCheck.h"
@@ -13,7 +14,7 @@ namespace {
 
 void Help(std::ostream& out) {
     out << "livex-cli check TABLE POINTS [--tolerance T] [--offset MM] [--step S]\n"
-           "                     [--from-row N] [--sheet NAME] [--columns B,C]\n"
+           "                     [--from-row N] [--sheet NAME] [--columns B,C] [--json]\n"
            "\n"
            "  TABLE              a text table file or a workbook, opened as open does\n"
            "  POINTS             a text file or workbook of measured points (see fit --help)\n"
@@ -34,7 +35,13 @@ void Help(std::ostream& out) {
            "of the last decimal the table keeps its volumes to (a text table file keeps litres),\n"
            "and the most a straight line between the rows around the level can miss the tank's\n"
            "curve (from the table's own curvature; 0 on a row). Exit status 0 when every point\n"
-           "passes, 1 when one fails or a file cannot be read.\n";
+           "passes, 1 when one fails or a file cannot be read.\n"
+           "\n"
+           "--json prints one JSON object instead: points [{point, level, volume, table,\n"
+           "deviation_litres, deviation_percent (null outside the table or at zero volume),\n"
+           "allowed_litres, tolerance_litres, rounding_litres, interpolation_litres, result:\n"
+           "pass, fail or outside}], failed, checked, volume_decimals, passed, and sheet and\n"
+           "columns for a workbook of points. Exit statuses are the same.\n";
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
@@ -44,10 +51,11 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     }
     if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
         return UsageError("check", "the table file and the points file come first");
+    std::vector<std::string> rest(args.begin() + 2, args.end());
+    const bool json = TakeFlag(rest, "--json");
     std::string error;
     auto options = Options::Parse(
-        {args.begin() + 2, args.end()},
-        {"--tolerance", "--offset", "--step", "--from-row", "--sheet", "--columns"}, error);
+        rest, {"--tolerance", "--offset", "--step", "--from-row", "--sheet", "--columns"}, error);
     if (!options)
         return UsageError("check", error);
     const auto tolerance = ParseTolerance(options->Get("--tolerance", "0.3%"));
@@ -74,14 +82,20 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;
+    const TableAcceptance acceptance =
+        CheckTableAgainstPoints(table, points, *tolerance, double(*offset));
+    if (json) {
+        QJsonObject object = CheckJson(acceptance, points);
+        AddPointsSource(object, *read);
+        PrintJson(object, std::cout);
+        return acceptance.Passed() ? kExitOk : kExitFailure;
+    }
     PrintPointsSource(*read, std::cout);
 
     const char sep = context.decimalSeparator;
     const auto number = [sep](double value, int decimals) {
         return numtext::FormatFixed(value, decimals, sep);
     };
-    const TableAcceptance acceptance =
-        CheckTableAgainstPoints(table, points, *tolerance, double(*offset));
     std::cout << "point\tlevel\tvolume\ttable\tdeviation_litres\tdeviation_percent\t"
                  "allowed_litres\tresult\ttolerance_litres\trounding_litres\t"
                  "interpolation_litres\n";

@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/Generation.h"
+#include "cli/JsonOutput.h"
 #include "cli/Options.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
@@ -10,6 +11,7 @@
 #include "fit/FittedTank.h"
 #include "fit/GeometryFit.h"
 
+#include <QJsonArray>
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -19,7 +21,7 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
            "                [--free NAMES] [--vessels N] [-o FILE [--step S] [--correct]]\n"
-           "                [--sheet NAME] [--columns B,C] [--accuracy A]\n"
+           "                [--sheet NAME] [--columns B,C] [--accuracy A] [--json]\n"
            "\n"
            "  POINTS             measured points: a text file, one per line: level (mm) and\n"
            "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
@@ -65,7 +67,16 @@ void Help(std::ostream& out) {
            "the residuals trace a shape the model lacks), spread (the standard error beyond\n"
            "twice a stated accuracy or three times an estimated one) or runs,spread; a model\n"
            "that does not fit is also said on standard error. Points that leave a value wholly\n"
-           "unseen give the reason and exit status 1.\n";
+           "unseen give the reason and exit status 1.\n"
+           "\n"
+           "--json prints one JSON object instead: type, vessels, values [{name, value,\n"
+           "uncertainty (null when not determined), state}], full_volume, rms_litres,\n"
+           "largest_litres, standard_error_litres, lack_of_fit {verdict, sign_runs,\n"
+           "expected_runs, accuracy_litres, accuracy, spread_ratio}, points [{point, level,\n"
+           "volume, fitted, residual_litres, residual_percent (null at zero volume),\n"
+           "outlier}], sheet and columns for a workbook, and ranking [{rank, type,\n"
+           "standard_error_litres or refused}] with --all-types; a refusal prints\n"
+           "{\"error\": message}. Exit statuses are the same.\n";
 }
 
 const std::map<std::string, FitParameter>& ParameterNames() {
@@ -75,38 +86,6 @@ const std::map<std::string, FitParameter>& ParameterNames() {
         {"tilt", FitParameter::Tilt},      {"offset", FitParameter::LevelOffset},
         {"dead", FitParameter::DeadVolume}};
     return names;
-}
-
-const char* ShortName(int code, FitParameter p) {
-    switch (p) {
-    case FitParameter::Height:
-        return "H";
-    case FitParameter::ShellLength:
-        return "L";
-    case FitParameter::EndLength:
-        return code == 5 ? "W" : "L1";
-    case FitParameter::Tilt:
-        return "tilt";
-    case FitParameter::LevelOffset:
-        return "offset";
-    case FitParameter::DeadVolume:
-        break;
-    }
-    return "dead";
-}
-
-const char* StateName(FittedValue::Kind kind) {
-    switch (kind) {
-    case FittedValue::Kind::Fitted:
-        return "fitted";
-    case FittedValue::Kind::Held:
-        return "held";
-    case FittedValue::Kind::AtLimit:
-        return "limit";
-    case FittedValue::Kind::NotDetermined:
-        break;
-    }
-    return "not-determined";
 }
 
 int Decimals(FitParameter p) {
@@ -128,14 +107,6 @@ std::vector<std::string> TakeRepeated(std::vector<std::string>& args, const std:
     return values;
 }
 
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-    const auto found = std::find(args.begin(), args.end(), name);
-    if (found == args.end())
-        return false;
-    args.erase(found);
-    return true;
-}
-
 void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
               const FitVerdict& verdict, char sep, std::ostream& out) {
     const auto number = [sep](double value, int decimals) {
@@ -144,9 +115,10 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
     out << "type\t" << fit.code << "\n";
     for (const FittedValue& v : fit.values) {
         const bool determined = v.kind != FittedValue::Kind::NotDetermined;
-        out << ShortName(fit.code, v.parameter) << '\t' << number(v.value, Decimals(v.parameter))
-            << '\t' << (determined ? number(v.uncertainty, Decimals(v.parameter)) : "-") << '\t'
-            << StateName(v.kind) << "\n";
+        out << FitParameterName(fit.code, v.parameter) << '\t'
+            << number(v.value, Decimals(v.parameter)) << '\t'
+            << (determined ? number(v.uncertainty, Decimals(v.parameter)) : "-") << '\t'
+            << FittedStateName(v.kind) << "\n";
     }
     out << "full_volume\t" << number(fit.fullVolume, 3) << "\n"
         << "rms_litres\t" << number(fit.rmsLitres, 2) << "\n"
@@ -156,12 +128,7 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
         << (verdict.accuracyStated ? "stated" : "estimated") << "\n"
         << "sign_runs\t" << verdict.signRuns << "\texpected\t" << number(verdict.expectedRuns, 1)
         << "\n"
-        << "lack_of_fit\t"
-        << (verdict.Fits()            ? "none"
-            : !verdict.tooFewRuns     ? "spread"
-            : !verdict.spreadTooLarge ? "runs"
-                                      : "runs,spread")
-        << "\n"
+        << "lack_of_fit\t" << LackOfFitName(verdict) << "\n"
         << "point\tlevel\tvolume\tfitted\tresidual_litres\tresidual_percent\n";
     for (const PointResidual& r : fit.residuals) {
         const MeasuredPoint& p = points[r.point];
@@ -202,6 +169,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     const std::vector<std::string> frees = TakeRepeated(args, "--free");
     const bool allTypes = TakeFlag(args, "--all-types");
     const bool correct = TakeFlag(args, "--correct");
+    const bool json = TakeFlag(args, "--json");
     std::string error;
     const auto options = Options::Parse(
         args, {"--type", "--vessels", "-o", "--step", "--sheet", "--columns", "--accuracy"}, error);
@@ -261,31 +229,56 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;
-    PrintPointsSource(*read, std::cout);
+    const auto refused = [json](const std::string& message) {
+        if (json)
+            PrintJson(JsonRefusal(message), std::cout);
+        return ExitRefused(message);
+    };
+    if (!json)
+        PrintPointsSource(*read, std::cout);
     const char sep = context.decimalSeparator;
     std::optional<GeometryFit> best;
+    QJsonArray ranking;
     if (allTypes) {
         const auto ranked = RankTankTypes(points, setup);
-        std::cout << "rank\ttype\tstandard_error_litres\n";
+        if (!json)
+            std::cout << "rank\ttype\tstandard_error_litres\n";
         int rank = 0;
         for (const RankedFit& r : ranked) {
-            std::cout << ++rank << '\t' << r.code << '\t'
-                      << (r.fit ? numtext::FormatFixed(r.fit->standardErrorLitres, 2, sep)
-                                : r.fit.error().message)
-                      << "\n";
+            ++rank;
+            ranking.append(
+                QJsonObject{{"rank", rank},
+                            {"type", r.code},
+                            {r.fit ? "standard_error_litres" : "refused",
+                             r.fit ? QJsonValue(r.fit->standardErrorLitres)
+                                   : QJsonValue(QString::fromStdString(r.fit.error().message))}});
+            if (!json)
+                std::cout << rank << '\t' << r.code << '\t'
+                          << (r.fit ? numtext::FormatFixed(r.fit->standardErrorLitres, 2, sep)
+                                    : r.fit.error().message)
+                          << "\n";
         }
         if (!ranked.front().fit)
-            return ExitRefused(ranked.front().fit.error().message);
+            return refused(ranked.front().fit.error().message);
         best = *ranked.front().fit;
-        std::cout << "\n";
+        if (!json)
+            std::cout << "\n";
     } else {
         auto fit = FitGeometry(points, setup);
         if (!fit)
-            return ExitRefused(fit.error().message);
+            return refused(fit.error().message);
         best = std::move(*fit);
     }
     const FitVerdict verdict = JudgeFit(*best, points, accuracy);
-    PrintFit(*best, points, verdict, sep, std::cout);
+    if (json) {
+        QJsonObject object = FitJson(*best, points, verdict);
+        AddPointsSource(object, *read);
+        if (allTypes)
+            object.insert("ranking", ranking);
+        PrintJson(object, std::cout);
+    } else {
+        PrintFit(*best, points, verdict, sep, std::cout);
+    }
     if (const std::string lack = LackOfFitText(verdict, sep); !lack.empty())
         std::cerr << lack << "\n";
     if (options->Has("-o")) {

@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/Generation.h"
+#include "cli/JsonOutput.h"
 #include "cli/Options.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli generate --type CODE --height H [--length L] [--end L1] [--volume V]\n"
            "                   [--tilt DEG] [--vessels N] --step S [--precision P]\n"
-           "                   [--method specified|exact] [-o FILE]\n"
+           "                   [--method specified|exact] [-o FILE] [--json]\n"
            "\n"
            "  --type CODE        geometry code 0..18 of the tank type\n"
            "  --height H         height (diameter) H, mm\n"
@@ -33,7 +34,10 @@ void Help(std::ostream& out) {
            "\n"
            "Without -o the rows are printed tab-separated: index, level (mm), volume (m3),\n"
            "K (m3/mm), percent. Numbers use the locale's decimal separator; \".\" is accepted\n"
-           "on input as well.\n";
+           "on input as well.\n"
+           "\n"
+           "--json prints one JSON object instead of the rows (and beside -o): type,\n"
+           "full_volume and rows [{level, volume, k, percent}] as numbers.\n";
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
@@ -41,17 +45,24 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
+    std::vector<std::string> rest = args;
+    const bool json = TakeFlag(rest, "--json");
     std::string error;
-    auto options = Options::Parse(args, GenerateOptionNames({"-o"}), error);
+    auto options = Options::Parse(rest, GenerateOptionNames({"-o"}), error);
     if (!options)
         return UsageError("generate", error);
     const auto generated = GenerateFromOptions("generate", *options, context);
     if (!generated)
         return generated.error();
-    if (!options->Has("-o")) {
+    if (json) {
+        QJsonObject object = TableJson(generated->table);
+        object.insert("type", generated->typeCode);
+        PrintJson(object, std::cout);
+    } else if (!options->Has("-o")) {
         PrintRows(generated->table, std::cout);
-        return kExitOk;
     }
+    if (!options->Has("-o"))
+        return kExitOk;
     return WriteGeneratedTable(options->Get("-o"), *generated, context);
 }
 

@@ -52,3 +52,11 @@ std::string OptionNumberText(std::string value, char decimalSeparator) {
         value.begin(), value.end(), [](char c) { return c == '.' || c == ','; }, decimalSeparator);
     return value;
 }
+
+bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
+    const auto found = std::find(args.begin(), args.end(), name);
+    if (found == args.end())
+        return false;
+    args.erase(found);
+    return true;
+}

@@ -29,3 +29,6 @@ private:
 // locale, numtext::ParseAnySeparator deciding what is a number. A text that is no number stays
 // as given, so that the refusal quotes it.
 std::string OptionNumberText(std::string value, char decimalSeparator);
+
+// Takes a flag (an option without a value) out of the arguments; whether it was there.
+bool TakeFlag(std::vector<std::string>& args, const std::string& name);

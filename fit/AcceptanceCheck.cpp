@@ -48,7 +48,17 @@ public:
         std::iota(knots_.begin(), knots_.end(), std::size_t{0});
         if (VolumeDecimals() > kLitreDecimals && 2 * bends.size() < levels_.size())
             knots_ = std::move(bends);
+        // The knots' volumes as their decimal texts held them, not the nearest single-precision
+        // numbers: a table of litres reads 0.032, not 0.03200000152.
+        decimals_ = VolumeDecimals();
+        if (decimals_ < kMostVolumeDecimals) {
+            const double unit = std::pow(10.0, -decimals_);
+            for (const std::size_t k : knots_)
+                volumes_[k] = std::round(volumes_[k] / unit) * unit;
+        }
     }
+
+    int Decimals() const { return decimals_; }
 
     // The fewest decimals that hold every knot's volume; the most when there are too few
     // knots to tell (a few may hold round volumes by chance, ten cannot).
@@ -77,15 +87,14 @@ public:
     std::optional<TableReading> Read(double level) const {
         if (levels_.empty() || level < levels_.front() || level > levels_.back())
             return std::nullopt;
-        const auto [low, high] =
-            Around(level, levels_.size(), [&](std::size_t i) { return levels_[i]; });
-        TableReading reading{Line(low, high, level), 0};
+        // The rows between two knots lie on their chord.
         const auto [k0, k1] =
             Around(level, knots_.size(), [&](std::size_t i) { return levels_[knots_[i]]; });
+        const double chord = Line(knots_[k0], knots_[k1], level);
+        TableReading reading{chord, 0};
         const double x0 = levels_[knots_[k0]], x1 = levels_[knots_[k1]];
         if (level <= x0 || level >= x1)
             return reading; // on a knot
-        const double chord = Line(knots_[k0], knots_[k1], level);
         double miss = (level - x0) * (x1 - level) / 2 *
                       std::max(std::fabs(Curvature(k0)), std::fabs(Curvature(k1)));
         if (k0 == 0 && k1 + 1 < knots_.size())
@@ -141,6 +150,7 @@ private:
 
     std::vector<double> levels_, volumes_; // every row
     std::vector<std::size_t> knots_;       // rows where the slope changes, and both ends
+    int decimals_ = kMostVolumeDecimals;
 };
 
 } // namespace
@@ -163,7 +173,7 @@ std::optional<Tolerance> ParseTolerance(std::string_view text) {
 }
 
 int TableVolumeDecimals(const CalibrationTable& table) {
-    return TableCurve(table).VolumeDecimals();
+    return TableCurve(table).Decimals();
 }
 
 TableAcceptance CheckTableAgainstPoints(const CalibrationTable& table,
@@ -171,7 +181,7 @@ TableAcceptance CheckTableAgainstPoints(const CalibrationTable& table,
                                         const Tolerance& tolerance, double levelOffset) {
     const TableCurve curve(table);
     TableAcceptance acceptance;
-    acceptance.volumeDecimals = curve.VolumeDecimals();
+    acceptance.volumeDecimals = curve.Decimals();
     const double roundingLitres = 0.5 * std::pow(10.0, -acceptance.volumeDecimals) * 1000;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const MeasuredPoint& point = points[i];

@@ -3,6 +3,9 @@
 #include "fit/GeometryFit.h"
 #include "tests/cli/ShellCli.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -192,4 +195,63 @@ TEST_F(FitCli, ACheckAllowsWhatTheTablesLastDecimalCannotHold) {
     ASSERT_EQ(first.size(), 11u) << check.out;
     EXPECT_EQ(first[7], "pass");
     EXPECT_EQ(first[9], "0.5000"); // half a litre: the table's last decimal
+}
+
+TEST_F(FitCli, JsonForScripts) {
+    const auto parse = [](const RunResult& r) {
+        QJsonParseError error;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
+        return document.object();
+    };
+    // The decimal comma of the locale does not reach the JSON numbers.
+    const RunResult fit =
+        RunCli("--decimal , fit " + points_.string() + " --type 2 --free offset --json");
+    ASSERT_EQ(fit.status, 0) << fit.err;
+    const QJsonObject fitted = parse(fit);
+    EXPECT_EQ(fitted["type"].toInt(), 2);
+    const QJsonArray values = fitted["values"].toArray();
+    ASSERT_EQ(values.size(), 6);
+    EXPECT_EQ(values[0].toObject()["name"].toString(), "H");
+    EXPECT_EQ(values[0].toObject()["state"].toString(), "fitted");
+    EXPECT_NEAR(values[0].toObject()["value"].toDouble(), 2400,
+                3 * values[0].toObject()["uncertainty"].toDouble());
+    EXPECT_EQ(values[3].toObject()["state"].toString(), "held"); // the tilt
+    EXPECT_EQ(fitted["lack_of_fit"].toObject()["verdict"].toString(), "none");
+    const QJsonArray residuals = fitted["points"].toArray();
+    ASSERT_EQ(residuals.size(), 30);
+    EXPECT_EQ(residuals[29].toObject()["point"].toInt(), 30);
+    EXPECT_TRUE(residuals[29].toObject()["outlier"].isBool());
+
+    const RunResult ranked = RunCli("fit " + points_.string() + " --all-types --json");
+    EXPECT_EQ(parse(ranked)["ranking"].toArray().size(), 19);
+
+    const RunResult refused = RunCli("fit " + points_.string() + " --type 5 --json");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(parse(refused)["error"].toString().isEmpty());
+
+    const RunResult generated =
+        RunCli("generate --type 0 --height 2000 --length 6000 --step 500 --json");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    const QJsonArray rows = parse(generated)["rows"].toArray();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[2].toObject()["level"].toDouble(), 1000);
+    EXPECT_NEAR(rows[2].toObject()["volume"].toDouble(), 9.424778, 1e-6);
+
+    ASSERT_EQ(
+        RunCli("fit " + points_.string() + " --type 2 --free offset -o " + table_.string()).status,
+        0);
+    const RunResult check =
+        RunCli("check " + table_.string() + " " + points_.string() + " --offset " +
+               std::to_string(fitted["values"].toArray()[4].toObject()["value"].toDouble()) +
+               " --tolerance 0.01L --json");
+    EXPECT_EQ(check.status, 1);
+    const QJsonObject checked = parse(check);
+    EXPECT_FALSE(checked["passed"].toBool());
+    EXPECT_EQ(checked["checked"].toInt(), 30);
+    const QJsonObject first = checked["points"].toArray()[0].toObject();
+    EXPECT_DOUBLE_EQ(first["allowed_litres"].toDouble(),
+                     first["tolerance_litres"].toDouble() + first["rounding_litres"].toDouble() +
+                         first["interpolation_litres"].toDouble());
 }
