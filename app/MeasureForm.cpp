@@ -1,5 +1,6 @@
 #include "app/MeasureForm.h"
 
+#include "app/BackgroundWork.h"
 #include "app/Dialogs.h"
 #include "app/MessageService.h"
 #include "app/RsQt.h"
@@ -234,6 +235,18 @@ void TMeasureForm::PasteExecute() {
     AppendPoints(*points);
 }
 
+template <class Work>
+auto TMeasureForm::RunWithProgress(rs::Id caption, Work&& work) -> decltype(work()) {
+    if (!progress_)
+        progress_ = new TProgressForm(this);
+    progress_->Begin(RsQ(caption), 0, 0); // no end known: the bar runs to and fro
+    setEnabled(false);
+    auto result = RunInBackground(std::forward<Work>(work));
+    setEnabled(true);
+    progress_->hide();
+    return result;
+}
+
 void TMeasureForm::LoadExecute() {
     const auto choice = host_.dialogs->OpenFile(this, RsQ(rs::Id::LoadPointsCaption),
                                                 QString::fromStdString(host_.app->tableDir()), {},
@@ -244,9 +257,8 @@ void TMeasureForm::LoadExecute() {
     PointsSheetChoice source;
     std::vector<std::string> sheets;
     if (office::SpreadsheetFormatOfName(file)) {
-        setCursor(Qt::WaitCursor);
-        auto names = host_.app->WorkbookSheetNames(file);
-        unsetCursor();
+        auto names = RunWithProgress(rs::Id::ProgressReadingPoints,
+                                     [&] { return host_.app->WorkbookSheetNames(file); });
         if (!names) {
             ShowRefusal(names.error());
             return;
@@ -261,9 +273,9 @@ void TMeasureForm::LoadExecute() {
         }
     }
     for (;;) {
-        setCursor(Qt::WaitCursor);
-        const auto read = host_.app->LoadMeasuredPoints(file, source);
-        unsetCursor();
+        const auto read = RunWithProgress(rs::Id::ProgressReadingPoints, [&] {
+            return host_.app->LoadMeasuredPoints(file, source);
+        });
         if (read) {
             SetPoints(read->points);
             ui_->PointsSource->setText(
@@ -360,8 +372,9 @@ void TMeasureForm::FitExecute() {
         }
         fit = std::move(*one);
     } else {
-        const auto ranked = RankTankTypes(*points, *setup);
         unsetCursor();
+        const auto ranked = RunWithProgress(rs::Id::ProgressFittingTypes,
+                                            [&] { return RankTankTypes(*points, *setup); });
         std::int64_t place = 0;
         for (const RankedFit& r : ranked) {
             const int entry = host_.app->TypeIndexOfCode(r.code);

@@ -27,6 +27,7 @@ class MessageService;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class TProgressForm;
 
 class TMeasureForm final : public QDialog {
     Q_OBJECT
@@ -85,8 +86,13 @@ private:
     void ShowRefusal(const Refusal& refusal);
     QString Number(double value, int decimals) const;
     QString FittedValueText(const FittedValue& value, int decimals) const;
+    // Long work (the office reading a workbook, every type fitted) on a worker thread, the
+    // progress window showing `caption` and the window taking no input meanwhile.
+    template <class Work>
+    auto RunWithProgress(rs::Id caption, Work&& work) -> decltype(work());
 
     std::unique_ptr<Ui::TMeasureForm> ui_;
+    TProgressForm* progress_ = nullptr;
     Host host_;
     std::vector<ParameterRow> rows_;
     bool filling_ = false; // the grid is being filled by the window itself

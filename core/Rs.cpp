@@ -371,6 +371,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "стандартная ошибка в %s раза больше точности точек (%s л)"},
     {Id::FitSuspectPoint, "_EXT_FIT_SUSPECT_POINT",
      "%s Точка %d (уровень %s мм) выбивается из соседних: проверьте ее или отключите."},
+    {Id::ProgressReadingPoints, "_EXT_PROGRESS_READING_POINTS", "Чтение точек из книги..."},
+    {Id::ProgressFittingTypes, "_EXT_PROGRESS_FITTING_TYPES", "Подбор всех типов резервуаров..."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

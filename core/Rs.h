@@ -266,6 +266,8 @@ enum class Id {
     FitLackRuns,
     FitLackSpread,
     FitSuspectPoint,
+    ProgressReadingPoints,
+    ProgressFittingTypes,
     Count
 };
 
