@@ -440,13 +440,17 @@ struct Spread {
     // and every value with a real part in it.
     std::optional<std::size_t> blind;
     std::vector<bool> unseen;
+    Eigen::MatrixXd covariance; // empty when a direction is blind
+    // The same from each point's own residual rather than their common spread.
+    Eigen::MatrixXd pointwiseCovariance;
 };
 
 Spread SpreadOf(const Model& model, const Values& fitted, const Values& scale,
                 const std::vector<FitParameter>& inner, const std::vector<FitParameter>& released,
                 double variance) {
     const std::size_t count = inner.size() + released.size();
-    Spread spread{std::vector<double>(count, 0), std::nullopt, std::vector<bool>(count, false)};
+    Spread spread{
+        std::vector<double>(count, 0), std::nullopt, std::vector<bool>(count, false), {}, {}};
     if (count == 0)
         return spread;
     FreeSet set;
@@ -476,18 +480,26 @@ Spread SpreadOf(const Model& model, const Values& fitted, const Values& scale,
     }
     if (unseen.size() == 0) {
         const Eigen::MatrixXd scaled = J * norms.cwiseInverse().asDiagonal();
-        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled, Eigen::ComputeThinV);
+        const Eigen::JacobiSVD<Eigen::MatrixXd> svd(scaled,
+                                                    Eigen::ComputeThinU | Eigen::ComputeThinV);
         const Eigen::VectorXd sigma = svd.singularValues();
         const Eigen::Index last = sigma.size() - 1;
         if (sigma[last] > 1e-8 * sigma[0]) {
-            const Eigen::MatrixXd V = svd.matrixV();
-            const Eigen::VectorXd inverseSquares = sigma.array().square().inverse();
-            const Eigen::MatrixXd covariance = norms.cwiseInverse().asDiagonal() * V *
-                                               inverseSquares.asDiagonal() * V.transpose() *
-                                               norms.cwiseInverse().asDiagonal() * variance;
+            // (JᵀJ)⁻¹Jᵀ = M Uᵀ with the thin decomposition of the scaled J.
+            const Eigen::MatrixXd M = norms.cwiseInverse().asDiagonal() * svd.matrixV() *
+                                      sigma.cwiseInverse().asDiagonal();
+            spread.covariance = M * M.transpose() * variance;
+            // Each point weighted by its own residual, made up for the part of it the fit
+            // took (its leverage): right also where the scatter grows with the volume.
+            const Eigen::MatrixXd& U = svd.matrixU();
+            const Eigen::VectorXd leverage = U.rowwise().squaredNorm();
+            const Eigen::VectorXd weights =
+                base.array().square() / (1 - leverage.array()).max(0.05).square();
+            spread.pointwiseCovariance =
+                M * (U.transpose() * weights.asDiagonal() * U) * M.transpose();
             for (std::size_t j = 0; j < count; ++j) {
                 const auto jj = static_cast<Eigen::Index>(j);
-                spread.sigma[j] = std::sqrt(std::max(covariance(jj, jj), 0.0));
+                spread.sigma[j] = std::sqrt(std::max(spread.covariance(jj, jj), 0.0));
             }
             return spread;
         }
@@ -574,6 +586,11 @@ std::optional<ExactShape> ShapeOf(int code, double height, double shellLength, d
             return std::nullopt;
     }
     return ShapeOfFeasible(code, inside);
+}
+
+double TankVolumeAt(int code, int vesselCount, const Values& values, double level) {
+    const ExactShape shape = ShapeOfFeasible(code, Feasible(code, values));
+    return vesselCount * ExactLevelVolume(shape, std::clamp(level, 0.0, shape.maxLevel));
 }
 
 const FittedValue* GeometryFit::Find(FitParameter p) const {
@@ -718,6 +735,21 @@ Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitS
         }
         fit.values.push_back(value);
     }
+    // What follows from the values (a table's uncertainty) takes the same linearisation. When
+    // a released direction is blind, the values at their limit count as held there, as the
+    // others' uncertainties above do.
+    const bool releasedSeen = !spread.blind;
+    const std::vector<FitParameter>& spreadParameters = releasedSeen ? all : inner;
+    fit.covariance.parameters = spreadParameters;
+    for (const FitParameter p : spreadParameters)
+        fit.covariance.steps.push_back(releasedSeen &&
+                                               std::ranges::find(released, p) != released.end()
+                                           ? ReleaseStep(code, fitted, p, scale)
+                                           : 0.0);
+    const Spread& chosen = releasedSeen ? spread : innerSpread;
+    fit.covariance.matrix.assign(chosen.pointwiseCovariance.data(),
+                                 chosen.pointwiseCovariance.data() +
+                                     chosen.pointwiseCovariance.size());
 
     const double standardError = std::sqrt(variance);
     double squares = 0;

@@ -61,6 +61,18 @@ struct PointResidual {
     bool outlier = false;          // more than three standard errors off
 };
 
+// The linearised spread of the fitted values, for what follows from them: the free values,
+// the step each one's column of the model's slopes was taken over (0: a derivative; a value
+// on or near a bound: the secant to it), and their covariance in that order, row by row.
+// Unlike the values' own uncertainties, it takes each point's residual (made up for its
+// leverage) rather than their common spread, so that it stays right where the scatter grows
+// with the volume, as a metered filling's does.
+struct FitCovariance {
+    std::vector<FitParameter> parameters;
+    std::vector<double> steps;
+    std::vector<double> matrix;
+};
+
 struct GeometryFit {
     int code = 0;
     int vesselCount = 1;
@@ -71,6 +83,7 @@ struct GeometryFit {
     double standardErrorLitres = 0; // √(Σr² / (points − unknowns)): the spread of one point
     ExactShape shape;               // the fitted geometry
     double fullVolume = 0;          // m³, all vessels
+    FitCovariance covariance;
 
     double Value(FitParameter p) const;
     const FittedValue* Find(FitParameter p) const;
@@ -93,3 +106,9 @@ std::vector<RankedFit> RankTankTypes(const std::vector<MeasuredPoint>& points,
 // end deeper than the radius, a cone wider than the shell, a tilt the shell cannot take).
 std::optional<ExactShape> ShapeOf(int code, double height, double shellLength, double endLength,
                                   double tiltDeg);
+
+// The volume, m³ of all vessels, at level t above the bottom of the tank of a type with these
+// values (in the order of FitParameter), each brought inside the type's bounds first. The
+// offset and the dead volume take no part: this is the volume a table of the tank holds.
+double TankVolumeAt(int code, int vesselCount, const std::array<double, kFitParameterCount>& values,
+                    double level);

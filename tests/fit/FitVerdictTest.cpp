@@ -1,25 +1,8 @@
 #include "fit/FitVerdict.h"
 
+#include "Filling.h"
+
 #include <gtest/gtest.h>
-#include <random>
-
-namespace {
-
-// A filling of the tank: `count` gauge readings from near the bottom to near the top, the
-// volumes with a relative noise of `noise`.
-std::vector<MeasuredPoint> Filling(const ExactShape& shape, int count, double noise,
-                                   unsigned seed) {
-    std::mt19937 random(seed);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    std::vector<MeasuredPoint> points;
-    for (int i = 0; i < count; ++i) {
-        const double t = shape.maxLevel * (0.03 + 0.94 * i / (count - 1));
-        points.push_back({t, ExactLevelVolume(shape, t) * (1 + noise * normal(random))});
-    }
-    return points;
-}
-
-} // namespace
 
 TEST(FitVerdict, AModelThatLacksTheTanksShapeIsToldFromOneThatFits) {
     // A tank tilted 0.74° fitted as a level one: the residuals run in long waves and spread
@@ -29,7 +12,7 @@ TEST(FitVerdict, AModelThatLacksTheTanksShapeIsToldFromOneThatFits) {
     FitSetup level;
     int lacking = 0;
     for (unsigned seed = 1; seed <= 5; ++seed) {
-        const auto points = Filling(*tilted, 36, 0.0002, seed);
+        const auto points = Measure(*tilted, 0, 36, 0.0002, seed);
         const auto fit = FitGeometry(points, level);
         ASSERT_TRUE(fit) << fit.error().message;
         const FitVerdict verdict = JudgeFit(*fit, points);
@@ -60,7 +43,7 @@ TEST(FitVerdict, AModelThatLacksTheTanksShapeIsToldFromOneThatFits) {
 
 TEST(FitVerdict, AStatedAccuracyRulesTheSpread) {
     const auto shape = ShapeOf(0, 2000, 6000, 0, 0);
-    const auto points = Filling(*shape, 30, 0.001, 4);
+    const auto points = Measure(*shape, 0, 30, 0.001, 4);
     const auto fit = FitGeometry(points, FitSetup{});
     ASSERT_TRUE(fit) << fit.error().message;
     // Noise of 0.1 % against a stated 0.01 %: far beyond; against 0.1 %: as stated.

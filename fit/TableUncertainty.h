@@ -1,0 +1,29 @@
+#pragma once
+// How far a table's volumes can be trusted: the standard uncertainty of the volume at every
+// level, from the covariance of a fit or from the tolerances of the dimensions the table was
+// computed from. Both change smoothly with the level, so they are worked out at a few hundred
+// levels and joined by a PCHIP curve.
+
+#include "calc/ExactVolume.h"
+#include "fit/GeometryFit.h"
+
+#include <functional>
+
+// m³ at a level above the tank's bottom.
+using VolumeUncertainty = std::function<double(double level)>;
+
+// The fitted values' covariance carried through the model to the volume; a table corrected by
+// the measurements adds the spread of one point (the fit's standard error), since it follows
+// the points with their scatter.
+VolumeUncertainty FittedTableUncertainty(const GeometryFit& fit, bool corrected);
+
+struct DimensionTolerances {
+    double lengthMm = 0; // ± on every length of the type (H, L, L1 or W)
+    double tiltDeg = 0;  // ± on the tilt, for the types that tilt
+    bool Any() const { return lengthMm > 0 || tiltDeg > 0; }
+};
+
+// Dimensions known to ± their tolerances, each anywhere within them (a rectangular spread:
+// u = tolerance / √3) and independently of the others.
+VolumeUncertainty ToleranceTableUncertainty(const ExactShape& shape, int vesselCount,
+                                            const DimensionTolerances& tolerances);
