@@ -259,7 +259,7 @@ void TMainForm::CreateExecute() {
         ShowTankRefusal(check.tank.error(), check.faultyField);
         return;
     }
-    const Application::GenerationStart start = app_->BeginGeneration(Fields());
+    const Application::GenerationStart start = app_->BeginGeneration(Fields(), &*check.tank);
     if (start.correctionDropped)
         statusBar()->showMessage(RsQ(rs::Id::StatusCorrectionDropped), kConfirmationMs);
     TableRowsChanged();

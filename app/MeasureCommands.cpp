@@ -5,6 +5,7 @@
 #include "app/MeasureForm.h"
 #include "app/RsQt.h"
 #include "fit/FittedTank.h"
+#include "fit/TableUncertainty.h"
 #include "reports/graph_form.h"
 #include "ui_main.h"
 
@@ -51,12 +52,13 @@ void TMainForm::ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve
     // correction is offered for exactly what "Рассчитать" reads next.
     const Application::TankCheck check = app_->CheckTank(Fields());
     ShowTankTexts(check.shown);
-    if (correction) {
-        app_->OfferCorrection(
-            Fields(), [curve = std::move(*correction)](double level) { return curve.At(level); });
-    } else {
-        app_->WithdrawCorrection();
-    }
+    Application::FittedTableOffer offer;
+    offer.uncertainty = FittedTableUncertainty(fit, correction.has_value());
+    if (correction)
+        offer.correction = [curve = std::move(*correction)](double level) {
+            return curve.At(level);
+        };
+    app_->OfferFittedTable(Fields(), std::move(offer));
     CreateExecute();
     statusBar()->showMessage(RsQ(rs::Id::StatusFitApplied, {std::int64_t(fit.residuals.size())}),
                              kConfirmationMs);

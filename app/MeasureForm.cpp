@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "fit/AcceptanceReport.h"
 #include "fit/FitVerdict.h"
+#include "fit/TableUncertainty.h"
 #include "reports/ReportPdf.h"
 #include "reports/ReportPrinter.h"
 #include "ui_measure.h"
@@ -22,7 +23,17 @@
 
 namespace {
 
-enum Column { On, Level, Volume, ResidualLitres, ResidualPercent, TableVolume, Deviation, Verdict };
+enum Column {
+    On,
+    Level,
+    Volume,
+    ResidualLitres,
+    ResidualPercent,
+    ModelUncertainty,
+    TableVolume,
+    Deviation,
+    Verdict
+};
 
 const QColor kFaulty(255, 205, 205);
 
@@ -430,11 +441,17 @@ void TMeasureForm::ShowFit(const GeometryFit& fit, const std::vector<MeasuredPoi
     }
     filling_ = true;
     std::int64_t outliers = 0;
+    // The expanded uncertainty of the fitted volume at each point's level above the bottom.
+    const VolumeUncertainty uncertainty = FittedTableUncertainty(fit, false);
+    const double offset = fit.Value(FitParameter::LevelOffset);
     for (const PointResidual& r : fit.residuals) {
         const int row = static_cast<int>(r.point);
         ui_->Points->setItem(row, ResidualLitres, ResultItem(Number(r.litres, 2)));
         ui_->Points->setItem(row, ResidualPercent,
                              ResultItem(r.percent ? Number(*r.percent, 3) : QString("-")));
+        ui_->Points->setItem(
+            row, ModelUncertainty,
+            ResultItem(Number(2000 * uncertainty(points[r.point].level + offset), 2)));
         if (r.outlier) {
             ++outliers;
             ui_->Points->item(row, ResidualLitres)->setBackground(kFaulty);

@@ -4,6 +4,7 @@
 #include "application/TableFolder.h"
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
+#include "fit/TableUncertainty.h"
 #include "fit/WorkbookPoints.h"
 #include "gauge/AccessCode.h"
 #include "platform/SettingsLocation.h"
@@ -82,24 +83,32 @@ bool SameTank(const TankFields& a, const TankFields& b) {
 
 } // namespace
 
-Application::GenerationStart Application::BeginGeneration(const TankFields& fields) {
+Application::GenerationStart Application::BeginGeneration(const TankFields& fields,
+                                                          const Tank* tank) {
     table_.ClearRows();
     GenerationStart start;
     start.options.decimalSeparator = decimalSeparator_;
     start.options.kPrecision = settings_.kPrecision();
-    if (offeredCorrection_ && SameTank(offeredCorrection_->fields, fields)) {
+    if (offeredFit_ && SameTank(offeredFit_->fields, fields)) {
         // Kept for the next calculation of the same tank (another step, say).
-        start.options.volumeCorrection = offeredCorrection_->correction;
-    } else if (offeredCorrection_) {
-        offeredCorrection_.reset();
-        start.correctionDropped = true;
+        start.options.volumeCorrection = offeredFit_->offer.correction;
+        start.options.volumeUncertainty = offeredFit_->offer.uncertainty;
+        return start;
+    }
+    if (offeredFit_) {
+        start.correctionDropped = bool(offeredFit_->offer.correction);
+        offeredFit_.reset();
+    }
+    if (tank && tolerances_.Any()) {
+        start.options.volumeUncertainty =
+            ToleranceTableUncertainty(ExactShapeOf(*tank), tank->vesselCount, tolerances_);
+        start.options.tolerances = tolerances_;
     }
     return start;
 }
 
-void Application::OfferCorrection(const TankFields& fields,
-                                  std::function<double(double)> correction) {
-    offeredCorrection_ = OfferedCorrection{fields, std::move(correction)};
+void Application::OfferFittedTable(const TankFields& fields, FittedTableOffer offer) {
+    offeredFit_ = OfferedFit{fields, std::move(offer)};
 }
 
 Result<WorkbookPoints> Application::LoadMeasuredPoints(const std::filesystem::path& file,
@@ -159,7 +168,7 @@ Result<> Application::SaveTextTable(const std::filesystem::path& file, const Tan
 
 void Application::EnterLoadedTable() {
     shownTypeIndex_ = -1;
-    offeredCorrection_.reset();
+    offeredFit_.reset();
 }
 
 Application::TextTableOpening Application::OpenTextTable(const std::filesystem::path& file,

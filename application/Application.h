@@ -100,14 +100,24 @@ public:
         // A correction was offered for other fields: it is gone, and the user is told.
         bool correctionDropped = false;
     };
-    GenerationStart BeginGeneration(const TankFields& fields = {});
-    // A table corrected by measurements: every generation for these fields (the same type,
-    // H, L, L1, tilt and vessel count; the step may differ) adds `correction` (m³ at a level)
-    // to its volumes. A generation for other fields, or a table from a file or a gauge, takes
-    // the offer away, so a changed field never gets it.
-    void OfferCorrection(const TankFields& fields, std::function<double(double)> correction);
-    // A fit taken without its correction: an earlier offer must not reach its table.
-    void WithdrawCorrection() { offeredCorrection_.reset(); }
+    // The table's uncertainty comes from a fit offered for these fields or, failing that,
+    // from the dimension tolerances the user gave for `tank`.
+    GenerationStart BeginGeneration(const TankFields& fields = {}, const Tank* tank = nullptr);
+    // What a fit hands to the tables of its tank: the correction by the measurements (m³ at
+    // a level; empty when the user took the geometry alone) and the volumes' standard
+    // uncertainty. Every generation for these fields (the same type, H, L, L1, tilt and vessel
+    // count; the step may differ) takes them. A generation for other fields, or a table from
+    // a file or a gauge, takes the offer away, so a changed field never gets it.
+    struct FittedTableOffer {
+        std::function<double(double)> correction;
+        std::function<double(double)> uncertainty;
+    };
+    void OfferFittedTable(const TankFields& fields, FittedTableOffer offer);
+    // ± on the lengths and the tilt of a tank computed from its dimensions, for the
+    // uncertainty of its table (none: all zero). Kept for this session only: they belong to
+    // the tank in hand, not to every tank after it.
+    const DimensionTolerances& dimensionTolerances() const { return tolerances_; }
+    void SetDimensionTolerances(const DimensionTolerances& tolerances) { tolerances_ = tolerances; }
     // Measured points from a text file or, through the office, a workbook (its sheet and
     // columns as chosen; the sheet read is named in the result, and empty for a text file).
     Result<WorkbookPoints> LoadMeasuredPoints(const std::filesystem::path& file,
@@ -203,11 +213,12 @@ private:
     Settings settings_;
     std::string languageCode_;
     std::vector<TankType> tankTypes_;
-    struct OfferedCorrection {
+    struct OfferedFit {
         TankFields fields;
-        std::function<double(double)> correction;
+        FittedTableOffer offer;
     };
-    std::optional<OfferedCorrection> offeredCorrection_;
+    std::optional<OfferedFit> offeredFit_;
+    DimensionTolerances tolerances_;
     int shownTypeIndex_ = -1;
     CalibrationTable table_;
     office::uno::OfficeSetup officeSetup_;

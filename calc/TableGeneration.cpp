@@ -81,5 +81,17 @@ bool GenerateTable(const Tank& tank, const GenerationOptions& options, Calibrati
     table.origin.vesselCount = tank.vesselCount;
     table.origin.exactMethod = options.method == VolumeMethod::Exact;
     table.origin.correctedByMeasurements = bool(options.volumeCorrection);
+    table.uncertainties.clear();
+    if (options.volumeUncertainty) {
+        double largest = 0;
+        for (const float level : levels) {
+            const double u = options.volumeUncertainty(level);
+            table.uncertainties.push_back(float(u));
+            largest = std::max(largest, u);
+        }
+        table.origin.expandedUncertainty = {
+            2 * largest, tank.fullVolume > 0 ? 200 * largest / tank.fullVolume : 0};
+        table.origin.tolerances = options.tolerances;
+    }
     return true;
 }

@@ -23,6 +23,10 @@ struct GenerationOptions {
     // m³ added to the volume at a level (a table corrected by measurements); none when empty.
     // The table still never falls, and no volume goes below zero.
     std::function<double(double level)> volumeCorrection;
+    // The standard uncertainty of the volume at a level, m³ (from a fit, or from
+    // `tolerances`); none when empty.
+    std::function<double(double level)> volumeUncertainty;
+    DimensionTolerances tolerances{};
     ProgressCallback progress; // rows done; may cancel
     int threads = 0;           // 0: all cores
 };

@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ struct TableRow {
     std::string percent; // one decimal
 
     bool operator==(const TableRow&) const = default;
+};
+
+// How far the dimensions of a computed tank may be off: ± on every length, ± on the tilt.
+struct DimensionTolerances {
+    double lengthMm = 0;
+    double tiltDeg = 0;
+    bool Any() const { return lengthMm > 0 || tiltDeg > 0; }
+    bool operator==(const DimensionTolerances&) const = default;
 };
 
 // How a table was made, so that a document handed to a customer names every input behind it.
@@ -29,6 +38,15 @@ struct TableOrigin {
     int vesselCount = 1;
     bool exactMethod = false; // closed forms and quadrature rather than the Simpson integrals
     bool correctedByMeasurements = false;
+    // The largest expanded uncertainty (k = 2) of a volume in the table, from a fit or from
+    // `tolerances`; none when the table says nothing of it.
+    struct Uncertainty {
+        double cubicMetres = 0;
+        double percentOfFull = 0;
+        bool operator==(const Uncertainty&) const = default;
+    };
+    std::optional<Uncertainty> expandedUncertainty{};
+    DimensionTolerances tolerances{};
 
     bool operator==(const TableOrigin&) const = default;
 };
@@ -48,6 +66,9 @@ public:
     std::uint16_t startLevel = 0; // level of the first point, mm
     std::int32_t vesselCount = 1; // communicating vessels, at least 1
     TableOrigin origin;
+    // The standard uncertainty of each row's volume, m³, in the rows' order; empty when the
+    // table says nothing of it.
+    std::vector<float> uncertainties;
 
     bool IsPresent() const { return levelSteps != 0.0f; }
 

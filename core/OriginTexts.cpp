@@ -3,10 +3,24 @@
 #include "core/NumberText.h"
 #include "core/Rs.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 bool Computed(const TableOrigin& origin) {
     return origin.source == TableOrigin::Source::Computed;
+}
+
+// An uncertainty as two significant digits, rounded up: the document says "at most".
+std::string UpperBoundText(double value, char decimalSeparator) {
+    if (!(value > 0))
+        return numtext::FormatFixedTrimmed(0, 0, decimalSeparator);
+    const int decimals = std::max(0, 1 - int(std::floor(std::log10(value))));
+    const double scale = std::pow(10.0, decimals);
+    // A hair below the next unit stays in it: 0.0120000001 is 0.012.
+    return numtext::FormatFixed(std::ceil(value * scale * (1 - 1e-9)) / scale, decimals,
+                                decimalSeparator);
 }
 
 } // namespace
@@ -23,7 +37,7 @@ std::optional<std::string> OriginVesselsText(const TableOrigin& origin) {
     return std::to_string(origin.vesselCount);
 }
 
-std::vector<std::string> TableOriginNotes(const TableOrigin& origin) {
+std::vector<std::string> TableOriginNotes(const TableOrigin& origin, char decimalSeparator) {
     using Source = TableOrigin::Source;
     switch (origin.source) {
     case Source::TextFile:
@@ -43,6 +57,17 @@ std::vector<std::string> TableOriginNotes(const TableOrigin& origin) {
         notes.push_back(rs::Text(rs::Id::OriginExactMethod));
     if (origin.correctedByMeasurements)
         notes.push_back(rs::Text(rs::Id::OriginCorrected));
+    if (origin.expandedUncertainty) {
+        const TableOrigin::Uncertainty& u = *origin.expandedUncertainty;
+        notes.push_back(rs::Format(rs::Id::OriginUncertainty,
+                                   {UpperBoundText(u.cubicMetres, decimalSeparator),
+                                    UpperBoundText(u.percentOfFull, decimalSeparator)}));
+        if (origin.tolerances.Any())
+            notes.push_back(
+                rs::Format(rs::Id::OriginTolerances,
+                           {numtext::FormatGeneral(origin.tolerances.lengthMm, decimalSeparator),
+                            numtext::FormatGeneral(origin.tolerances.tiltDeg, decimalSeparator)}));
+    }
     return notes;
 }
 
@@ -52,7 +77,7 @@ std::vector<std::string> TableOriginLines(const TableOrigin& origin, char decima
         lines.push_back(rs::Format(rs::Id::OriginTilt, {*tilt}));
     if (const auto vessels = OriginVesselsText(origin))
         lines.push_back(rs::Format(rs::Id::OriginVessels, {*vessels}));
-    for (std::string& note : TableOriginNotes(origin))
+    for (std::string& note : TableOriginNotes(origin, decimalSeparator))
         lines.push_back(std::move(note));
     return lines;
 }

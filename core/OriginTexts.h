@@ -16,8 +16,9 @@ std::optional<std::string> OriginTiltText(const TableOrigin& origin, char decima
 std::optional<std::string> OriginVesselsText(const TableOrigin& origin);
 
 // The sentences beside the numbers: the method when not the usual one, the correction by
-// measurements, or the file or gauge the table came from.
-std::vector<std::string> TableOriginNotes(const TableOrigin& origin);
+// measurements, the table's expanded uncertainty with what it was worked out from, or the
+// file or gauge the table came from.
+std::vector<std::string> TableOriginNotes(const TableOrigin& origin, char decimalSeparator);
 
 // All of it as lines of a report: the tilt and the vessel count labelled, then the notes.
 std::vector<std::string> TableOriginLines(const TableOrigin& origin, char decimalSeparator);

@@ -373,6 +373,10 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "%s Точка %d (уровень %s мм) выбивается из соседних: проверьте ее или отключите."},
     {Id::ProgressReadingPoints, "_EXT_PROGRESS_READING_POINTS", "Чтение точек из книги..."},
     {Id::ProgressFittingTypes, "_EXT_PROGRESS_FITTING_TYPES", "Подбор всех типов резервуаров..."},
+    {Id::OriginUncertainty, "_EXT_ORIGIN_UNCERTAINTY",
+     "Расширенная неопределенность объема (k = 2) не более {0} м³, {1} % полного объема"},
+    {Id::OriginTolerances, "_EXT_ORIGIN_TOLERANCES",
+     "Неопределенность по допускам размеров: длины ±{0} мм, наклон ±{1}°"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -268,6 +268,8 @@ enum class Id {
     FitSuspectPoint,
     ProgressReadingPoints,
     ProgressFittingTypes,
+    OriginUncertainty,
+    OriginTolerances,
     Count
 };
 

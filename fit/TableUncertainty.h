@@ -5,6 +5,7 @@
 // levels and joined by a PCHIP curve.
 
 #include "calc/ExactVolume.h"
+#include "core/CalibrationTable.h"
 #include "fit/GeometryFit.h"
 
 #include <functional>
@@ -16,12 +17,6 @@ using VolumeUncertainty = std::function<double(double level)>;
 // the measurements adds the spread of one point (the fit's standard error), since it follows
 // the points with their scatter.
 VolumeUncertainty FittedTableUncertainty(const GeometryFit& fit, bool corrected);
-
-struct DimensionTolerances {
-    double lengthMm = 0; // ± on every length of the type (H, L, L1 or W)
-    double tiltDeg = 0;  // ± on the tilt, for the types that tilt
-    bool Any() const { return lengthMm > 0 || tiltDeg > 0; }
-};
 
 // Dimensions known to ± their tolerances, each anywhere within them (a rectangular spread:
 // u = tolerance / √3) and independently of the others.

@@ -26,6 +26,7 @@ void TableFromGauge::Begin(std::uint8_t address) {
     // is no table, whatever the one before held.
     Withdraw();
     table_.origin = {TableOrigin::Source::Gauge, {}, address};
+    table_.uncertainties.clear();
     readLevel_ = 0;
 }
 

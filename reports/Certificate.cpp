@@ -74,7 +74,7 @@ std::vector<BookmarkText> CertificateBookmarks(const CertificateFields& fields,
     bookmarks.push_back({"T_STEP", FieldText(fields.step)});
     bookmarks.push_back({"T_VOL", FieldText(fields.fullVolume)});
     std::string notes;
-    for (const std::string& note : TableOriginNotes(origin))
+    for (const std::string& note : TableOriginNotes(origin, fields.decimalSeparator))
         notes += (notes.empty() ? "" : "; ") + note;
     bookmarks.push_back(
         {"T_TILT", FieldText(OriginTiltText(origin, fields.decimalSeparator).value_or("")), true});

@@ -3,6 +3,7 @@
 #include "reports/GraphReadout.h"
 #include "ui_graph_form.h"
 
+#include <QAreaSeries>
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -61,6 +62,11 @@ void TGraphForm::FormCreate() {
     chart->setLocalizeNumbers(true);
     chart->setLocale(locale_);
 
+    // The band of the table's expanded uncertainty, under the curve.
+    Band_ = new QAreaSeries(new QLineSeries, new QLineSeries);
+    Band_->setPen(QPen(QColor(120, 150, 200), 1));
+    Band_->setBrush(QColor(170, 200, 240));
+    chart->addSeries(Band_);
     Series_ = new QLineSeries;
     Series_->setPen(QPen(Qt::black, 2));
     chart->addSeries(Series_);
@@ -88,8 +94,8 @@ void TGraphForm::FormCreate() {
     }
     chart->addAxis(LeftAxis_, Qt::AlignLeft);
     chart->addAxis(BottomAxis_, Qt::AlignBottom);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(Series_), static_cast<QXYSeries*>(Measured_),
-                              static_cast<QXYSeries*>(Marker_)}) {
+    for (QAbstractSeries* series :
+         std::initializer_list<QAbstractSeries*>{Band_, Series_, Measured_, Marker_}) {
         series->attachAxis(LeftAxis_);
         series->attachAxis(BottomAxis_);
     }
@@ -120,6 +126,7 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
     Series_->replace(points);
     Marker_->clear();
     curve_ = points;
+    FillBand(table, points);
     if (points.isEmpty())
         return;
     const auto [low, high] =
@@ -127,6 +134,21 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
                             [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     ScaleAxis(BottomAxis_, points.first().x(), points.last().x());
     ScaleAxis(LeftAxis_, low->y(), high->y());
+}
+
+void TGraphForm::FillBand(const CalibrationTable& table, const QList<QPointF>& curve) {
+    QList<QPointF> upper, lower;
+    if (table.uncertainties.size() >= static_cast<std::size_t>(curve.size())) {
+        // The band changes slowly along the level: a few hundred points draw it.
+        const qsizetype every = std::max<qsizetype>(1, curve.size() / 500);
+        for (qsizetype i = 0; i < curve.size(); i += every) {
+            const double expanded = 2.0 * table.uncertainties[static_cast<std::size_t>(i)];
+            upper.append(curve[i] + QPointF(0, expanded));
+            lower.append(curve[i] - QPointF(0, expanded));
+        }
+    }
+    Band_->upperSeries()->replace(upper);
+    Band_->lowerSeries()->replace(lower);
 }
 
 void TGraphForm::ShowMeasuredPoints(const QList<QPointF>& points) {

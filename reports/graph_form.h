@@ -12,6 +12,7 @@
 namespace Ui {
 class TGraphForm;
 }
+class QAreaSeries;
 class QChartView;
 class QLineSeries;
 class QScatterSeries;
@@ -28,7 +29,8 @@ public:
     void SetAxisTitles(const QString& left, const QString& bottom);
 
     // Replaces the curve by the table's: one point per row, X = i × step, Y = volumes[i],
-    // both axes scaled to the points.
+    // both axes scaled to the points; and the band of the expanded uncertainty (k = 2)
+    // around it, when the table knows its uncertainty.
     void FillSeries(const CalibrationTable& table);
 
     QChartView* Chart() const { return Chart_; }
@@ -38,6 +40,7 @@ public:
     // Measured points drawn over the curve (level, volume); none clears them.
     void ShowMeasuredPoints(const QList<QPointF>& points);
     QScatterSeries* MeasuredPoints() const { return Measured_; }
+    QAreaSeries* Band() const { return Band_; }
 
     // The readout for the pointer at `position` in the chart's coordinates: the level under
     // the pointer and the table's volume there (straight between the rows around it), marked
@@ -49,11 +52,13 @@ protected:
 
 private:
     void FormCreate();
+    void FillBand(const CalibrationTable& table, const QList<QPointF>& curve);
 
     std::unique_ptr<Ui::TGraphForm> ui_;
     QLocale locale_;
     QChartView* Chart_ = nullptr;
     QLineSeries* Series_ = nullptr;
+    QAreaSeries* Band_ = nullptr;
     QScatterSeries* Marker_ = nullptr;
     QScatterSeries* Measured_ = nullptr;
     QList<QPointF> curve_; // the points of Series_, kept for the readout

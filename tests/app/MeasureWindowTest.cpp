@@ -90,6 +90,8 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     EXPECT_FALSE(W<QLabel>("FitSummary")->text().isEmpty());
     EXPECT_FALSE(W<QLabel>("FitSummary")->text().contains("\n")) << "a model that fits";
     EXPECT_FALSE(grid->item(29, 3)->text().isEmpty()); // every point's residual
+    // and the expanded uncertainty of the fitted volume there
+    EXPECT_GT(grid->item(29, 5)->text().replace(',', '.').toDouble(), 0);
     // The points on the graph sit at the tank's levels: the fitted offset added.
     const QList<QPointF> onCurve = window_->PointsOnTheCurve();
     ASSERT_EQ(onCurve.size(), 30);
@@ -108,6 +110,12 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
                 10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 30000));
     EXPECT_GT(form.application().table().RowCount(), 2400);
+    // The table carries its uncertainty: every row's, and the largest for the documents.
+    const CalibrationTable& table = form.application().table();
+    EXPECT_EQ(table.uncertainties.size(), std::size_t(table.RowCount()));
+    ASSERT_TRUE(table.origin.expandedUncertainty);
+    EXPECT_GT(table.origin.expandedUncertainty->cubicMetres, 0);
+    EXPECT_LT(table.origin.expandedUncertainty->percentOfFull, 1);
 
     window_->show();
     W<QLineEdit>("ToleranceEdit")->setText("0,5 л");
@@ -115,7 +123,7 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     ASSERT_TRUE(Boxes().empty()) << Boxes().front().text.toStdString();
     EXPECT_EQ(W<QLabel>("CheckSummary")->text(),
               QString::fromStdString(rs::Format(rs::Id::CheckAllPassed, {std::int64_t{30}})));
-    EXPECT_EQ(grid->item(5, 7)->text(), QString::fromStdString(rs::Text(rs::Id::CheckPointPassed)));
+    EXPECT_EQ(grid->item(5, 8)->text(), QString::fromStdString(rs::Text(rs::Id::CheckPointPassed)));
 
     // The check as a PDF file.
     const QString pdf = QString::fromStdString((harness_.dir.path() / "check.pdf").string());
@@ -148,7 +156,7 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     EXPECT_TRUE(W<QLabel>("CheckSummary")->text().isEmpty());
     EXPECT_FALSE(W("PdfButton")->isEnabled());
     EXPECT_FALSE(W("PrintButton")->isEnabled());
-    EXPECT_TRUE(grid->item(5, 7) == nullptr || grid->item(5, 7)->text().isEmpty());
+    EXPECT_TRUE(grid->item(5, 8) == nullptr || grid->item(5, 8)->text().isEmpty());
 
     // A changed dimension drops the correction, and the status bar says so.
     harness_.Find<QLineEdit>("DimEdit1")->setText("2500");
