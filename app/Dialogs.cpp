@@ -13,10 +13,12 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 QString ToQtFilter(const QString& filters) {
     const QStringList parts = filters.split('|');
@@ -171,5 +173,54 @@ std::optional<PointsSheetChoice> QtDialogs::AskPointsSource(QWidget* owner,
             return choice;
         }
         messages_.Error(&dialog, RsQ(rs::Id::ChooseTwoColumns));
+    }
+}
+
+std::optional<DimensionTolerances> QtDialogs::AskTolerances(QWidget* owner,
+                                                            const DimensionTolerances& current) {
+    const char separator = QLocale::system().decimalPoint().front().toLatin1();
+    QDialog dialog(owner);
+    dialog.setWindowTitle(RsQ(rs::Id::TolerancesCaption));
+    auto* form = new QFormLayout(&dialog);
+    auto* explained = new QLabel(RsQ(rs::Id::TolerancesExplained));
+    explained->setWordWrap(true);
+    form->addRow(explained);
+    const auto field = [&](double value) {
+        return new QLineEdit(QString::fromStdString(numtext::FormatGeneral(value, separator)));
+    };
+    auto* length = field(current.lengthMm);
+    auto* tilt = field(current.tiltDeg);
+    length->setObjectName(QStringLiteral("ToleranceLength"));
+    tilt->setObjectName(QStringLiteral("ToleranceTilt"));
+    form->addRow(RsQ(rs::Id::ToleranceLengthLabel), length);
+    form->addRow(RsQ(rs::Id::ToleranceTiltLabel), tilt);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    dialog.resize(420, dialog.sizeHint().height());
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        DimensionTolerances tolerances;
+        QLineEdit* wrong = nullptr;
+        for (const auto& [edit, value] :
+             {std::pair{length, &tolerances.lengthMm}, std::pair{tilt, &tolerances.tiltDeg}}) {
+            // Either separator: a point is what most people type whatever their locale.
+            const std::string text =
+                edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toStdString();
+            const auto parsed =
+                text.empty() ? std::optional<long double>(0) : numtext::ParseFloat(text, '.');
+            if (!parsed || !std::isfinite(double(*parsed)) || *parsed < 0) {
+                wrong = edit;
+                break;
+            }
+            *value = double(*parsed);
+        }
+        if (!wrong)
+            return tolerances;
+        messages_.Error(&dialog,
+                        RsQ(rs::Id::DimensionToleranceInvalid, {wrong->text().toStdString()}));
+        wrong->setFocus();
     }
 }

@@ -43,6 +43,10 @@ public:
                                                              const std::vector<std::string>& sheets,
                                                              const PointsSheetChoice& proposed,
                                                              const QString& why) = 0;
+    // The tolerances of a computed tank's dimensions, starting from `current`; nothing when
+    // cancelled.
+    virtual std::optional<DimensionTolerances>
+    AskTolerances(QWidget* owner, const DimensionTolerances& current) = 0;
 };
 
 // The desktop's file dialogs and the step dialog.
@@ -62,6 +66,8 @@ public:
                                                      const std::vector<std::string>& sheets,
                                                      const PointsSheetChoice& proposed,
                                                      const QString& why) override;
+    std::optional<DimensionTolerances> AskTolerances(QWidget* owner,
+                                                     const DimensionTolerances& current) override;
 
 private:
     TDivForm& stepDialog_;

@@ -122,6 +122,7 @@ void TMainForm::ConnectActions() {
         {ui_->ActionSetUserMode, &TMainForm::ActionSetUserModeExecute},
         {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
         {ui_->Measurements, &TMainForm::MeasurementsExecute},
+        {ui_->Tolerances, &TMainForm::TolerancesExecute},
         {ui_->Print, &TMainForm::PrintExecute},
         {ui_->ToWord, &TMainForm::ToWordExecute},
         {ui_->ActionHelp, &TMainForm::ActionHelpExecute},
@@ -209,9 +210,9 @@ void TMainForm::SetBusy(bool busy) {
     if (busy) {
         actionsBeforeBusy_.clear();
         for (QAction* action :
-             {ui_->Create, ui_->ShowGraph, ui_->Measurements, ui_->FileOpen, ui_->FileSave,
-              ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable, ui_->SetPeriod,
-              ui_->ActionSetAdminMode, ui_->ActionSetUserMode}) {
+             {ui_->Create, ui_->ShowGraph, ui_->Measurements, ui_->Tolerances, ui_->FileOpen,
+              ui_->FileSave, ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable,
+              ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode}) {
             actionsBeforeBusy_.emplace_back(action, action->isEnabled());
             action->setEnabled(false);
         }

@@ -86,6 +86,8 @@ public slots:
     void ActionSetUserModeExecute();
     void ShowGraphExecute();
     void MeasurementsExecute();
+    // The tolerances of the dimensions, for the uncertainty of the tables computed next.
+    void TolerancesExecute();
     void PrintExecute();
     void ToWordExecute();
     void ActionHelpExecute();

@@ -1,6 +1,7 @@
 // The main window's "Измерения": the measurements window, and a fit it hands back becoming the
-// window's tank and table.
+// window's tank and table; the tolerances of the dimensions for the tables computed next.
 
+#include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/MeasureForm.h"
 #include "app/RsQt.h"
@@ -29,6 +30,13 @@ void TMainForm::MeasurementsExecute() {
     if (busy_)
         return;
     MeasureForm_->exec();
+}
+
+void TMainForm::TolerancesExecute() {
+    if (busy_)
+        return;
+    if (const auto tolerances = env_.dialogs->AskTolerances(this, app_->dimensionTolerances()))
+        app_->SetDimensionTolerances(*tolerances);
 }
 
 void TMainForm::ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve> correction) {

@@ -374,9 +374,18 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::ProgressReadingPoints, "_EXT_PROGRESS_READING_POINTS", "Чтение точек из книги..."},
     {Id::ProgressFittingTypes, "_EXT_PROGRESS_FITTING_TYPES", "Подбор всех типов резервуаров..."},
     {Id::OriginUncertainty, "_EXT_ORIGIN_UNCERTAINTY",
-     "Расширенная неопределенность объема (k = 2) не более {0} м³, {1} % полного объема"},
+     "Расширенная неопределенность объема (k = 2) не более %s м³, %s % полного объема"},
     {Id::OriginTolerances, "_EXT_ORIGIN_TOLERANCES",
-     "Неопределенность по допускам размеров: длины ±{0} мм, наклон ±{1}°"},
+     "Неопределенность по допускам размеров: длины ±%s мм, наклон ±%s°"},
+    {Id::TolerancesCaption, "_EXT_TOLERANCES_CAPTION", "Допуски размеров"},
+    {Id::TolerancesExplained, "_EXT_TOLERANCES_EXPLAINED",
+     "Насколько размеры резервуара могут отличаться от введенных. По ним таблица получает "
+     "расширенную неопределенность (k = 2): полосу на графике и строку в отчете и свидетельстве. 0 "
+     "— без допуска."},
+    {Id::ToleranceLengthLabel, "_EXT_TOLERANCE_LENGTH", "Длины (H, L, L1), ± мм:"},
+    {Id::ToleranceTiltLabel, "_EXT_TOLERANCE_TILT", "Наклон, ± °:"},
+    {Id::DimensionToleranceInvalid, "_EXT_DIMENSION_TOLERANCE_INVALID",
+     "Допуск «%s» неверен: введите неотрицательное число (0 — без допуска)."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

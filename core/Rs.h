@@ -270,6 +270,11 @@ enum class Id {
     ProgressFittingTypes,
     OriginUncertainty,
     OriginTolerances,
+    TolerancesCaption,
+    TolerancesExplained,
+    ToleranceLengthLabel,
+    ToleranceTiltLabel,
+    DimensionToleranceInvalid,
     Count
 };
 

@@ -357,6 +357,34 @@ TEST_F(MainFormTest, CreateComputesTheTableOffTheInterfaceThread) {
     EXPECT_TRUE(messages_.boxes.empty());
 }
 
+TEST_F(MainFormTest, DimensionTolerancesGiveTheComputedTableItsUncertainty) {
+    TMainForm& form = Form(',');
+    form.show();
+    Choose(0);
+    dialogs_.tolerances.push_back(DimensionTolerances{2, 0});
+    A("Tolerances")->trigger();
+    Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
+    const CalibrationTable& table = form.application().table();
+    ASSERT_EQ(table.uncertainties.size(), std::size_t(table.RowCount()));
+    EXPECT_EQ(table.uncertainties.front(), 0.0f); // nothing in an empty tank
+    ASSERT_TRUE(table.origin.expandedUncertainty);
+    EXPECT_EQ(table.origin.tolerances, (DimensionTolerances{2, 0}));
+    // ±2 mm on H and L of a tank of 2 m by 6 m: a few tenths of a per cent of its volume.
+    EXPECT_GT(table.origin.expandedUncertainty->percentOfFull, 0.1);
+    EXPECT_LT(table.origin.expandedUncertainty->percentOfFull, 0.5);
+
+    // Cancelled, the tolerances stay; set to none, the next table says nothing of it.
+    A("Tolerances")->trigger();
+    EXPECT_EQ(form.application().dimensionTolerances(), (DimensionTolerances{2, 0}));
+    dialogs_.tolerances.push_back(DimensionTolerances{});
+    A("Tolerances")->trigger();
+    A("Create")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
+    EXPECT_TRUE(form.application().table().uncertainties.empty());
+    EXPECT_FALSE(form.application().table().origin.expandedUncertainty);
+}
+
 TEST_F(MainFormTest, CreateRefusesBadInputWithAnEmptyTable) {
     TMainForm& form = Form();
     Choose(0);

@@ -33,6 +33,10 @@ public:
         return Next(pointsSources);
     }
     std::optional<ReportDetails> AskReportDetails(QWidget*) override { return Next(details); }
+    std::optional<DimensionTolerances> AskTolerances(QWidget*,
+                                                     const DimensionTolerances&) override {
+        return Next(tolerances);
+    }
     // Prints into `pdfPath`; an empty path cancels.
     bool ChoosePrinter(QWidget*, QPrinter& printer) override {
         if (pdfPath.isEmpty())
@@ -45,6 +49,7 @@ public:
     std::deque<std::optional<int>> steps;
     std::deque<std::optional<ReportDetails>> details;
     std::deque<std::optional<PointsSheetChoice>> pointsSources;
+    std::deque<std::optional<DimensionTolerances>> tolerances;
     std::vector<std::string> offeredSheets; // by the last question about a workbook's points
     QString pointsSourceQuestion;
     QString pdfPath;

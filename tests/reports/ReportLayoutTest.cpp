@@ -239,6 +239,21 @@ TEST(ReportLayout, TheTitlePageNamesTheOtherInputsOfTheTable) {
     EXPECT_EQ(Text(page, 46), "СООБЩАЮЩИЕСЯ СОСУДЫ: 2 шт");
     EXPECT_EQ(Text(page, 47), "Объемы исправлены по результатам измерений");
 
+    // The uncertainty to two digits, rounded up (the report says "at most"), and what it was
+    // worked out from.
+    table.origin.expandedUncertainty = {0.01234, 0.0241};
+    table.origin.tolerances = {2, 0.1};
+    page = TitlePage(inputs, 66);
+    EXPECT_EQ(Text(page, 48), "Расширенная неопределенность объема (k = 2) не более 0,013 м³, "
+                              "0,025 % полного объема");
+    EXPECT_EQ(Text(page, 49), "Неопределенность по допускам размеров: длины ±2 мм, наклон ±0,1°");
+    table.origin.expandedUncertainty = {0.012, 1.5};
+    table.origin.tolerances = {};
+    page = TitlePage(inputs, 66);
+    EXPECT_EQ(Text(page, 48), "Расширенная неопределенность объема (k = 2) не более 0,012 м³, "
+                              "1,5 % полного объема");
+    EXPECT_EQ(Text(page, 49), "");
+
     table.origin = {TableOrigin::Source::Workbook, "tank.xls"};
     page = TitlePage(inputs, 66);
     EXPECT_EQ(Text(page, 45), "Таблица загружена из файла tank.xls");
