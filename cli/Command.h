@@ -72,5 +72,7 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
 std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
                                              int precision, CalibrationTable& table);
 
-// Prints the rows as the list view shows them, tab-separated: index, level, volume, K, percent.
-void PrintRows(const CalibrationTable& table, std::ostream& out);
+// Prints the rows as the list view shows them, tab-separated: index, level, volume, K, percent,
+// and for a table that knows its uncertainty the expanded one (k = 2) of the volume, m³, with
+// `decimalSeparator`.
+void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator = '.');

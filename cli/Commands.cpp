@@ -13,11 +13,16 @@ std::span<const Command> Commands() {
     return commands;
 }
 
-void PrintRows(const CalibrationTable& table, std::ostream& out) {
+void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator) {
     const auto& rows = table.Rows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    const bool uncertain = table.uncertainties.size() == rows.size();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         out << i << '\t' << rows[i].level << '\t' << rows[i].volume << '\t' << rows[i].k << '\t'
-            << rows[i].percent << '\n';
+            << rows[i].percent;
+        if (uncertain)
+            out << '\t' << numtext::FormatFixed(2.0 * table.uncertainties[i], 6, decimalSeparator);
+        out << '\n';
+    }
 }
 
 bool WantsHelp(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include "fit/FitVerdict.h"
 #include "fit/FittedTank.h"
 #include "fit/GeometryFit.h"
+#include "fit/TableUncertainty.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -68,6 +69,9 @@ void Help(std::ostream& out) {
            "twice a stated accuracy or three times an estimated one) or runs,spread; a model\n"
            "that does not fit is also said on standard error. Points that leave a value wholly\n"
            "unseen give the reason and exit status 1.\n"
+           "table_uncertainty_k2 gives the largest expanded uncertainty (k = 2) of the fitted\n"
+           "tank's table in m3 and in % of the full volume: the fit's covariance carried through\n"
+           "the volume at every level, with the points' scatter added under --correct.\n"
            "\n"
            "--json prints one JSON object instead: type, vessels, values [{name, value,\n"
            "uncertainty (null when not determined), state}], full_volume, rms_litres,\n"
@@ -75,7 +79,8 @@ void Help(std::ostream& out) {
            "expected_runs, accuracy_litres, accuracy, spread_ratio}, points [{point, level,\n"
            "volume, fitted, residual_litres, residual_percent (null at zero volume),\n"
            "outlier}], sheet and columns for a workbook, and ranking [{rank, type,\n"
-           "standard_error_litres or refused}] with --all-types; a refusal prints\n"
+           "standard_error_litres or refused}] with --all-types, table_uncertainty_k2\n"
+           "{cubic_metres, percent_of_full}; a refusal prints\n"
            "{\"error\": message}. Exit statuses are the same.\n";
 }
 
@@ -108,7 +113,8 @@ std::vector<std::string> TakeRepeated(std::vector<std::string>& args, const std:
 }
 
 void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
-              const FitVerdict& verdict, char sep, std::ostream& out) {
+              const FitVerdict& verdict, const TableOrigin::Uncertainty& table, char sep,
+              std::ostream& out) {
     const auto number = [sep](double value, int decimals) {
         return numtext::FormatFixed(value, decimals, sep);
     };
@@ -129,6 +135,8 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
         << "sign_runs\t" << verdict.signRuns << "\texpected\t" << number(verdict.expectedRuns, 1)
         << "\n"
         << "lack_of_fit\t" << LackOfFitName(verdict) << "\n"
+        << "table_uncertainty_k2\t" << number(table.cubicMetres, 4) << '\t'
+        << number(table.percentOfFull, 3) << "\n"
         << "point\tlevel\tvolume\tfitted\tresidual_litres\tresidual_percent\n";
     for (const PointResidual& r : fit.residuals) {
         const MeasuredPoint& p = points[r.point];
@@ -270,14 +278,19 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         best = std::move(*fit);
     }
     const FitVerdict verdict = JudgeFit(*best, points, accuracy);
+    const TableOrigin::Uncertainty table = LargestExpanded(FittedTableUncertainty(*best, correct),
+                                                           best->shape.maxLevel, best->fullVolume);
     if (json) {
         QJsonObject object = FitJson(*best, points, verdict);
+        object.insert("table_uncertainty_k2",
+                      QJsonObject{{"cubic_metres", table.cubicMetres},
+                                  {"percent_of_full", table.percentOfFull}});
         AddPointsSource(object, *read);
         if (allTypes)
             object.insert("ranking", ranking);
         PrintJson(object, std::cout);
     } else {
-        PrintFit(*best, points, verdict, sep, std::cout);
+        PrintFit(*best, points, verdict, table, sep, std::cout);
     }
     if (const std::string lack = LackOfFitText(verdict, sep); !lack.empty())
         std::cerr << lack << "\n";

@@ -28,16 +28,21 @@ void Help(std::ostream& out) {
            "  --precision P      decimals of the volume and K columns (default 6)\n"
            "  --method M         specified: Simpson integrals as the tables always had (default);\n"
            "                     exact: closed forms and Gauss-Legendre quadrature\n"
+           "  --tolerance-mm T   the lengths (H, L, L1 or W) are known to +-T mm, and\n"
+           "  --tolerance-deg T  the tilt to +-T degrees (each anywhere within, independently):\n"
+           "                     the table gets its expanded uncertainty (k = 2)\n"
            "  -o FILE            write the table to FILE instead of printing the rows: a\n"
            "                     workbook when the name ends in .xls, .xlsx or .ods (through\n"
            "                     LibreOffice), else a text table file\n"
            "\n"
            "Without -o the rows are printed tab-separated: index, level (mm), volume (m3),\n"
-           "K (m3/mm), percent. Numbers use the locale's decimal separator; \".\" is accepted\n"
-           "on input as well.\n"
+           "K (m3/mm), percent, and with a tolerance the expanded uncertainty of the volume\n"
+           "(m3). Numbers use the locale's decimal separator; \".\" is accepted on input as\n"
+           "well.\n"
            "\n"
            "--json prints one JSON object instead of the rows (and beside -o): type,\n"
-           "full_volume and rows [{level, volume, k, percent}] as numbers.\n";
+           "full_volume and rows [{level, volume, k, percent}] as numbers, and with a\n"
+           "tolerance expanded_uncertainty_k2 {cubic_metres, percent_of_full}: the largest.\n";
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
@@ -57,9 +62,13 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (json) {
         QJsonObject object = TableJson(generated->table);
         object.insert("type", generated->typeCode);
+        if (const auto& u = generated->table.origin.expandedUncertainty)
+            object.insert("expanded_uncertainty_k2",
+                          QJsonObject{{"cubic_metres", u->cubicMetres},
+                                      {"percent_of_full", u->percentOfFull}});
         PrintJson(object, std::cout);
     } else if (!options->Has("-o")) {
-        PrintRows(generated->table, std::cout);
+        PrintRows(generated->table, std::cout, context.decimalSeparator);
     }
     if (!options->Has("-o"))
         return kExitOk;

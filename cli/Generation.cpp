@@ -6,11 +6,14 @@
 #include "core/NumberText.h"
 #include "core/Rs.h"
 #include "files/TextTableWriter.h"
+#include "fit/TableUncertainty.h"
 #include "platform/Settings.h"
+
+#include <cmath>
 
 std::set<std::string> GenerateOptionNames(std::set<std::string> others) {
     others.insert({"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
-                   "--step", "--precision", "--method"});
+                   "--step", "--precision", "--method", "--tolerance-mm", "--tolerance-deg"});
     return others;
 }
 
@@ -36,6 +39,15 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
     if (method != "specified" && method != "exact")
         return std::unexpected(UsageError(command, "--method is specified or exact"));
     generation.method = method == "exact" ? VolumeMethod::Exact : VolumeMethod::Specified;
+    for (const auto& [name, tolerance] :
+         {std::pair{"--tolerance-mm", &generation.tolerances.lengthMm},
+          std::pair{"--tolerance-deg", &generation.tolerances.tiltDeg}}) {
+        const auto value = numtext::ParseAnySeparator(options.Get(name, "0"));
+        if (!value || !std::isfinite(*value) || *value < 0)
+            return std::unexpected(
+                UsageError(command, std::string(name) + " takes a number of at least 0"));
+        *tolerance = double(*value);
+    }
 
     // The fields as the window would hold them: numbers with the separator it shows.
     const auto field = [&](const char* name) {
@@ -60,7 +72,11 @@ std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTe
     GeneratedTable generated;
     generated.typeCode = code;
     generated.texts = prepared.texts;
-    GenerateTable(*prepared.tank, generation, generated.table);
+    GenerationOptions options = generation;
+    if (!options.volumeUncertainty && options.tolerances.Any())
+        options.volumeUncertainty = ToleranceTableUncertainty(
+            ExactShapeOf(*prepared.tank), prepared.tank->vesselCount, options.tolerances);
+    GenerateTable(*prepared.tank, options, generated.table);
     return generated;
 }
 

@@ -494,7 +494,7 @@ Spread SpreadOf(const Model& model, const Values& fitted, const Values& scale,
             const Eigen::MatrixXd& U = svd.matrixU();
             const Eigen::VectorXd leverage = U.rowwise().squaredNorm();
             const Eigen::VectorXd weights =
-                base.array().square() / (1 - leverage.array()).max(0.05).square();
+                base.array().square() / (1 - leverage.array()).max(0.05);
             spread.pointwiseCovariance =
                 M * (U.transpose() * weights.asDiagonal() * U) * M.transpose();
             for (std::size_t j = 0; j < count; ++j) {

@@ -104,3 +104,11 @@ VolumeUncertainty ToleranceTableUncertainty(const ExactShape& shape, int vesselC
         return std::sqrt(variance);
     });
 }
+
+TableOrigin::Uncertainty LargestExpanded(const VolumeUncertainty& uncertainty, double maxLevel,
+                                         double fullVolume) {
+    double largest = 0;
+    for (double level = 0; level < maxLevel + 1; level += 1)
+        largest = std::max(largest, uncertainty(std::min(level, maxLevel)));
+    return {2 * largest, fullVolume > 0 ? 200 * largest / fullVolume : 0};
+}

@@ -22,3 +22,8 @@ VolumeUncertainty FittedTableUncertainty(const GeometryFit& fit, bool corrected)
 // u = tolerance / √3) and independently of the others.
 VolumeUncertainty ToleranceTableUncertainty(const ExactShape& shape, int vesselCount,
                                             const DimensionTolerances& tolerances);
+
+// The largest expanded uncertainty (k = 2) from the bottom to `maxLevel`, looked at every
+// millimetre, and that in % of `fullVolume`.
+TableOrigin::Uncertainty LargestExpanded(const VolumeUncertainty& uncertainty, double maxLevel,
+                                         double fullVolume);

@@ -1,7 +1,9 @@
 // Fitting a tank's geometry to 40 measured points: one type with four unknowns (H, L, L1 and
-// the gauge's zero), a tilted tank with five, and every one of the 19 types ranked.
+// the gauge's zero), a tilted tank with five, and every one of the 19 types ranked; and the
+// uncertainty of the tilted tank's table worked out from its fit and put on 25 000 rows.
 // Run: build/bin/fit_bench
 #include "fit/GeometryFit.h"
+#include "fit/TableUncertainty.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -58,6 +60,24 @@ void RankAllTypes(benchmark::State& state) {
         benchmark::DoNotOptimize(RankTankTypes(points, setup));
 }
 BENCHMARK(RankAllTypes)->Unit(benchmark::kMillisecond);
+
+void TiltedTableUncertainty(benchmark::State& state) {
+    FitSetup setup;
+    setup.code = 3;
+    setup.Free(FitParameter::Tilt);
+    setup.Free(FitParameter::LevelOffset);
+    const auto fit = FitGeometry(Filling(3, 3000, 9000, 600, 0.8, 15), setup);
+    if (!fit)
+        throw std::runtime_error(fit.error().message);
+    for (auto _ : state) {
+        const VolumeUncertainty u = FittedTableUncertainty(*fit, true);
+        double largest = 0;
+        for (int row = 0; row < 25000; ++row)
+            largest = std::max(largest, u(fit->shape.maxLevel * row / 24999));
+        benchmark::DoNotOptimize(largest);
+    }
+}
+BENCHMARK(TiltedTableUncertainty)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

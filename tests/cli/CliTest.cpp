@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -72,6 +73,27 @@ TEST(Cli, GeneratePrintsTheRowsAsTheListShowsThem) {
     EXPECT_EQ(lines[100].substr(0, 9), "100\t1000\t");
     EXPECT_EQ(lines[100].substr(lines[100].size() - 5), "\t50.0");
     EXPECT_EQ(lines[200].substr(lines[200].size() - 6), "\t100.0");
+}
+
+TEST(Cli, ToleratedDimensionsGiveEachRowItsExpandedUncertainty) {
+    // Full, a level cylinder holds V = πH²L/4: ±2 mm spread evenly on H and L give it
+    // u² = (2V/H · 2/√3)² + (V/L · 2/√3)², to within the curvature over the tolerance.
+    const RunResult r =
+        RunCli("generate --type 0 --height 2000 --length 6000 --step 500 --tolerance-mm 2");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "0\t0\t0.000000\t0.000000\t0.0\t0.000000");
+    const double V = 3.141592653589793 * 2 * 2 * 6 / 4;
+    const double u = std::hypot(2 * V / 2000, V / 6000) * 2 / std::sqrt(3.0);
+    const std::string top = lines[4].substr(lines[4].rfind('\t') + 1);
+    EXPECT_NEAR(std::stod(top), 2 * u, 1e-3 * 2 * u) << lines[4];
+
+    for (const char* wrong : {"--tolerance-mm -1", "--tolerance-deg many"}) {
+        const RunResult refused = RunCli(
+            std::string("generate --type 0 --height 2000 --length 6000 --step 500 ") + wrong);
+        EXPECT_EQ(refused.status, 2) << wrong;
+    }
 }
 
 TEST(Cli, GenerateWritesTheTextTableFile) {

@@ -73,6 +73,10 @@ TEST_F(FitCli, FitGivesTheTankBackAndItsTableMeetsThePoints) {
     EXPECT_EQ(Row(fit.out, "30").size(), 6u) << fit.out; // every point with its residual
     EXPECT_EQ(Row(fit.out, "lack_of_fit"), (std::vector<std::string>{"lack_of_fit", "none"}));
     EXPECT_EQ(Row(fit.out, "accuracy_litres").at(2), "estimated");
+    const auto band = Row(fit.out, "table_uncertainty_k2");
+    ASSERT_EQ(band.size(), 3u) << fit.out;
+    EXPECT_GT(std::stod(band[1]), 0); // m³
+    EXPECT_LT(std::stod(band[2]), 1); // % of the full volume
 
     // Flat ends for a tank with spherical ones: fitted, and said not to describe the points.
     const RunResult wrongType = RunCli("fit " + points_.string() + " --type 0 --free offset");
@@ -219,6 +223,7 @@ TEST_F(FitCli, JsonForScripts) {
                 3 * values[0].toObject()["uncertainty"].toDouble());
     EXPECT_EQ(values[3].toObject()["state"].toString(), "held"); // the tilt
     EXPECT_EQ(fitted["lack_of_fit"].toObject()["verdict"].toString(), "none");
+    EXPECT_GT(fitted["table_uncertainty_k2"].toObject()["cubic_metres"].toDouble(), 0);
     const QJsonArray residuals = fitted["points"].toArray();
     ASSERT_EQ(residuals.size(), 30);
     EXPECT_EQ(residuals[29].toObject()["point"].toInt(), 30);

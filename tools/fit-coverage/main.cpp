@@ -2,9 +2,12 @@
 // with noise, each with its own type, and reports how often the truth lies within one and two
 // stated standard uncertainties, over all fits and over the fits with a value at a bound; with
 // --rank also how often the tank's own type ranks first among all types. The draws are the
-// same on every run. --verbose names each refused tank and the reason.
+// same on every run. --verbose names each refused tank and the reason. It also reports how
+// often the true volume lies within the fitted table's expanded uncertainty band (k = 2) at 40
+// levels of each tank.
 #include "calc/Tank.h"
 #include "fit/GeometryFit.h"
+#include "fit/TableUncertainty.h"
 
 #include <cmath>
 #include <cstdio>
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
     };
     Tally all, bounded;
     int fits = 0, refused = 0, withBound = 0, notDetermined = 0, ownFirst = 0, ranked = 0;
+    int levels = 0, inBand = 0, levelsAtBound = 0, inBandAtBound = 0;
+    int levelsVague = 0, inBandVague = 0; // fits with a value not determined
     for (int n = 0; n < tanks; ++n) {
         Truth truth;
         do // an elliptic section shows only L × W: no fit can tell them apart
@@ -127,6 +132,25 @@ int main(int argc, char** argv) {
         for (const FittedValue& v : fit->values)
             atBound = atBound || v.kind == FittedValue::Kind::AtLimit;
         withBound += atBound;
+        bool vague = false;
+        for (const FittedValue& v : fit->values)
+            vague = vague || v.kind == FittedValue::Kind::NotDetermined;
+        const VolumeUncertainty band = FittedTableUncertainty(*fit, false);
+        std::array<double, kFitParameterCount> fitted{};
+        for (const FittedValue& v : fit->values)
+            fitted[static_cast<std::size_t>(v.parameter)] = v.value;
+        for (int i = 1; i <= 40; ++i) {
+            const double level = shape->maxLevel * i / 41;
+            const double error =
+                TankVolumeAt(truth.code, 1, fitted, level) - ExactLevelVolume(*shape, level);
+            const bool inside = std::fabs(error) <= 2 * band(level);
+            ++levels;
+            inBand += inside;
+            levelsAtBound += atBound;
+            inBandAtBound += atBound && inside;
+            levelsVague += vague;
+            inBandVague += vague && inside;
+        }
         for (const FittedValue& v : fit->values) {
             switch (v.kind) {
             case FittedValue::Kind::Held:
@@ -150,6 +174,14 @@ int main(int argc, char** argv) {
                 tanks, fits, refused, withBound, notDetermined);
     all.Print("all fits");
     bounded.Print("fits with a value at a bound");
+    std::printf("true volume within the table's k = 2 band: %.1f %% of %d levels; "
+                "with a value at a bound %.1f %% of %d\n",
+                100.0 * inBand / std::max(levels, 1), levels,
+                100.0 * inBandAtBound / std::max(levelsAtBound, 1), levelsAtBound);
+    std::printf("  with a value not determined %.1f %% of %d levels; the others %.1f %% of %d\n",
+                100.0 * inBandVague / std::max(levelsVague, 1), levelsVague,
+                100.0 * (inBand - inBandVague) / std::max(levels - levelsVague, 1),
+                levels - levelsVague);
     if (rank)
         std::printf("own type ranks first: %d of %d (%.1f %%)\n", ownFirst, ranked,
                     100.0 * ownFirst / ranked);
