@@ -48,6 +48,14 @@ QtDialogs::QtDialogs(TDivForm& stepDialog, TPrnInfoForm& detailsDialog, MessageS
 
 namespace {
 
+// "OK" and "Cancel" as the last row of a dialog's form.
+void AddOkCancel(QDialog& dialog, QFormLayout& form) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form.addRow(buttons);
+}
+
 void CentreOn(QWidget& dialog, const QWidget* owner) {
     if (owner != nullptr)
         dialog.move(owner->geometry().center() - dialog.rect().center());
@@ -153,10 +161,7 @@ std::optional<PointsSheetChoice> QtDialogs::AskPointsSource(QWidget* owner,
     auto* volume = columnCombo(proposed.volumeColumn);
     form->addRow(RsQ(rs::Id::LevelColumnLabel), level);
     form->addRow(RsQ(rs::Id::VolumeColumnLabel), volume);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
+    AddOkCancel(dialog, *form);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -194,10 +199,7 @@ std::optional<DimensionTolerances> QtDialogs::AskTolerances(QWidget* owner,
     tilt->setObjectName(QStringLiteral("ToleranceTilt"));
     form->addRow(RsQ(rs::Id::ToleranceLengthLabel), length);
     form->addRow(RsQ(rs::Id::ToleranceTiltLabel), tilt);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
+    AddOkCancel(dialog, *form);
     dialog.resize(420, dialog.sizeHint().height());
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
