@@ -2,8 +2,17 @@
 
 #include "core/Rs.h"
 
+#include <variant>
+
 namespace gauge {
+
 namespace {
+
+// The lambdas' call operators as one overload set, for std::visit.
+template <typename... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
+};
 
 QString ToQString(const std::string& text) {
     return QString::fromStdString(text);
@@ -80,34 +89,57 @@ void ExchangeDriver::OnTimerTick() {
 
 void ExchangeDriver::Apply(const Actions& actions) {
     const std::uint64_t run = run_;
-    for (const Action& action : actions) {
-        if (run != run_ || finishedRun_ == run) {
-            return; // ended, or replaced, while a message box was open
-        }
-        if (const auto* send = std::get_if<SendFrame>(&action)) {
-            port_.Write(QByteArray(reinterpret_cast<const char*>(send->bytes.data()),
-                                   static_cast<qsizetype>(send->bytes.size())));
-        } else if (std::holds_alternative<StartTimer>(action)) {
+    // One case for every kind of action: a kind added without its case does not compile.
+    // A case returns whether the actions after it still run.
+    const auto carryOut = Overloaded{
+        [&](const SendFrame& send) {
+            port_.Write(QByteArray(reinterpret_cast<const char*>(send.bytes.data()),
+                                   static_cast<qsizetype>(send.bytes.size())));
+            return true;
+        },
+        [&](const StartTimer&) {
             timer_.start();
-        } else if (std::holds_alternative<StopTimer>(action)) {
+            return true;
+        },
+        [&](const StopTimer&) {
             timer_.stop();
-        } else if (const auto* interval = std::get_if<SetTimerInterval>(&action)) {
-            timer_.setInterval(interval->milliseconds);
-        } else if (const auto* show = std::get_if<ShowProgress>(&action)) {
-            emit progressShown(ToQString(show->caption), show->maximum);
-        } else if (const auto* progress = std::get_if<SetProgress>(&action)) {
-            emit progressChanged(progress->position);
-        } else if (std::holds_alternative<HideProgress>(action)) {
+            return true;
+        },
+        [&](const SetTimerInterval& interval) {
+            timer_.setInterval(interval.milliseconds);
+            return true;
+        },
+        [&](const ShowProgress& show) {
+            emit progressShown(ToQString(show.caption), show.maximum);
+            return true;
+        },
+        [&](const SetProgress& progress) {
+            emit progressChanged(progress.position);
+            return true;
+        },
+        [&](const HideProgress&) {
             emit progressHidden();
-        } else if (const auto* message = std::get_if<ShowMessage>(&action)) {
-            emit messageRaised(message->kind, ToQString(message->text));
-        } else if (std::holds_alternative<ClosePort>(action)) {
+            return true;
+        },
+        [&](const ShowMessage& message) {
+            emit messageRaised(message.kind, ToQString(message.text));
+            return true;
+        },
+        [&](const ClosePort&) {
             port_.Close();
-        } else if (const auto* end = std::get_if<ExchangeFinished>(&action)) {
+            return true;
+        },
+        [&](const ExchangeFinished& end) {
             finishedRun_ = run;
-            emit finished(end->completed);
-            return; // a listener may already have started the next exchange
-        }
+            emit finished(end.completed);
+            return false; // a listener may already have started the next exchange
+        },
+    };
+    for (const Action& action : actions) {
+        if (run != run_ || finishedRun_ == run)
+            return; // ended, or replaced, while a message box was open
+        if (!std::visit(carryOut, action))
+            return;
     }
 }
 
