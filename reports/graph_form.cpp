@@ -63,7 +63,8 @@ void TGraphForm::FormCreate() {
     chart->setLocale(locale_);
 
     // The band of the table's expanded uncertainty, under the curve.
-    Band_ = new QAreaSeries(new QLineSeries, new QLineSeries);
+    // An area series does not own its edges: the window does.
+    Band_ = new QAreaSeries(new QLineSeries(this), new QLineSeries(this));
     Band_->setPen(QPen(QColor(120, 150, 200), 1));
     Band_->setBrush(QColor(170, 200, 240));
     chart->addSeries(Band_);
