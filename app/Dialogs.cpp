@@ -209,10 +209,9 @@ std::optional<DimensionTolerances> QtDialogs::AskTolerances(QWidget* owner,
         for (const auto& [edit, value] :
              {std::pair{length, &tolerances.lengthMm}, std::pair{tilt, &tolerances.tiltDeg}}) {
             // Either separator: a point is what most people type whatever their locale.
-            const std::string text =
-                edit->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toStdString();
+            const std::string text = edit->text().trimmed().toStdString();
             const auto parsed =
-                text.empty() ? std::optional<long double>(0) : numtext::ParseFloat(text, '.');
+                text.empty() ? std::optional<long double>(0) : numtext::ParseAnySeparator(text);
             if (!parsed || !std::isfinite(double(*parsed)) || *parsed < 0) {
                 wrong = edit;
                 break;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Depths at the edges of the zones can stray outside the section by a rounding; they are
 // held inside so that the roots and arcsines stay real.
@@ -58,7 +57,7 @@ CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
     if (H <= 0 || L <= 0)
         return CylinderStatus::DimensionOutOfRange;
     // The angle is rounded to single precision and then used in double.
-    const double a = float(tiltDeg * kPi * (1.0 / 180));
+    const double a = float(tiltDeg * std::numbers::pi * (1.0 / 180));
     if ((tiltDeg != 0 && std::tan(a) >= double(H) / L) || tiltDeg < 0)
         return CylinderStatus::TiltOutOfRange;
     if (t == 0) {

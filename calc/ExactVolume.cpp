@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Circular segment of depth y, with y = R − R·cos φ: R²·(φ − sin φ·cos φ).
 double SegmentArea(double R, double phi) {
@@ -35,7 +34,7 @@ double BottomUpIntegral(double b, double u, const Area& area) {
     const auto f = [&](double theta) {
         return area(-b * std::cos(theta)) * b * std::sin(theta);
     };
-    const double axis = kPi / 2;
+    const double axis = std::numbers::pi / 2;
     if (top <= axis)
         return GaussLegendre(f, 0, top);
     return GaussLegendre(f, 0, axis) + GaussLegendre(f, axis, top);
@@ -67,7 +66,7 @@ double ExactCylinderVolume(double R, double L, double tiltRad, double t) {
     const double fullLength = std::clamp((T - H) / slope, 0.0, L);
     const double low = std::clamp(T - L * slope, 0.0, H);
     const double high = std::clamp(T, 0.0, H);
-    return (kPi * R * R * fullLength + SegmentIntegral(R, low, high) / slope) * 1e-9;
+    return (std::numbers::pi * R * R * fullLength + SegmentIntegral(R, low, high) / slope) * 1e-9;
 }
 
 double ExactSphericalEndVolume(double R, double L1, double y) {
@@ -83,7 +82,7 @@ double ExactSphericalEndVolume(double R, double L1, double y) {
 
 double ExactEllipsoidalEndVolume(double R, double L1, double y) {
     const double u = std::clamp(y, 0.0, 2 * R) - R;
-    return kPi * R * L1 / 2 * ((u + R) - (u * u * u + R * R * R) / (3 * R * R)) * 1e-9;
+    return std::numbers::pi * R * L1 / 2 * ((u + R) - (u * u * u + R * R * R) / (3 * R * R)) * 1e-9;
 }
 
 double ExactConeEndVolume(double R, double u, double L1, double y) {
@@ -107,7 +106,7 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
     const double L1 = shape.headLength;
     const double tilt = shape.tilt;
     const int code = shape.code;
-    const double u = std::tan(shape.coneAngleDeg * kPi / 360);
+    const double u = std::tan(shape.coneAngleDeg * std::numbers::pi / 360);
     const auto end = [&](double y) {
         if (code == 2 || code == 8)
             return ExactSphericalEndVolume(R, L1, y);
@@ -133,7 +132,7 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
     switch (code) {
     case 4: {
         const double level = std::clamp(t, 0.0, 2 * R);
-        return kPi * level * level * (3 * R - level) / 3 * 1e-9;
+        return std::numbers::pi * level * level * (3 * R - level) / 3 * 1e-9;
     }
     case 5:
         return L1 / (2 * R) * cylinder(t);

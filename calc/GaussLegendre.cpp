@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Rule {
 // cosine estimates.
 Rule MakeRule() {
     Rule rule;
-    const double pi = 3.141592653589793;
+    const double pi = std::numbers::pi;
     for (int i = 0; i < kPoints; ++i) {
         double x = std::cos(pi * (i + 0.75) / (kPoints + 0.5));
         double derivative = 0;

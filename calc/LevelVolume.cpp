@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // The section of a cone is taken with its half-width kept 0.001 mm inside the radius, so a
 // flat face narrower than that cannot be integrated; such a cone (a full cone whose small
@@ -153,9 +152,11 @@ float LevelVolumeRule::Volume(float t, const Integrals& integrals) const {
         return float(Cyl(t));
     case 4: {
         if (t <= R)
-            return float(kPi * t * t * (3.0 * R - t) / 3 * 1e-9);
+            return float(std::numbers::pi * t * t * (3.0 * R - t) / 3 * 1e-9);
         const double e = 2.0 * R - t;
-        return float((4.0 / 3 * kPi * R * R * R - kPi * e * e * (3.0 * R - e) / 3) * 1e-9);
+        return float((4.0 / 3 * std::numbers::pi * R * R * R -
+                      std::numbers::pi * e * e * (3.0 * R - e) / 3) *
+                     1e-9);
     }
     case 5: {
         float volume = 0.0f;

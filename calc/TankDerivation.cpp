@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // A small radius this close to zero is a rounding residue of a full cone (tan 45° is not
 // exactly 1): such an end is a cone with no tip, not an invalid one.
@@ -20,71 +19,78 @@ double Single(double x) {
 void DeriveFlat(TankDimensions& d) {
     double &R = d.radius, &L = d.shellLength, &V = d.volume;
     if (R == 0)
-        R = Single(std::sqrt(V * 1e9 / (L * kPi)));
+        R = Single(std::sqrt(V * 1e9 / (L * std::numbers::pi)));
     if (L == 0)
-        L = Single(V * 1e9 / (kPi * R * R));
-    V = Single(kPi * R * R * L * 1e-9);
+        L = Single(V * 1e9 / (std::numbers::pi * R * R));
+    V = Single(std::numbers::pi * R * R * L * 1e-9);
 }
 
 DerivationResult DeriveSpherical(TankDimensions& d) {
     double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
     if (R == 0)
-        R = Single(std::sqrt((3 * V * 1e9 - kPi * L1 * L1 * L1) / ((L + L1) * 3 * kPi)));
+        R = Single(std::sqrt((3 * V * 1e9 - std::numbers::pi * L1 * L1 * L1) /
+                             ((L + L1) * 3 * std::numbers::pi)));
     if (L == 0)
-        L = Single(V * 1e9 / (kPi * R * R) - L1 - L1 * L1 * L1 / (3 * R * R));
+        L = Single(V * 1e9 / (std::numbers::pi * R * R) - L1 - L1 * L1 * L1 / (3 * R * R));
     if (L1 == 0) {
         const float p = float(R * R);
-        const float q = float(3 * (kPi * R * R * L - V * 1e9) / (2 * kPi));
+        const float q =
+            float(3 * (std::numbers::pi * R * R * L - V * 1e9) / (2 * std::numbers::pi));
         const float s = float(std::sqrt(double(q) * q + double(p) * p * p));
         L1 = Single(float(RealCubeRoot(s - double(q))) + float(RealCubeRoot(-s - double(q))));
     }
     if (L1 > R)
         return DerivationResult::Invalid;
-    V = Single((kPi * L1 * (3 * R * R + L1 * L1) / 3 + kPi * R * R * L) * 1e-9);
+    V = Single((std::numbers::pi * L1 * (3 * R * R + L1 * L1) / 3 + std::numbers::pi * R * R * L) *
+               1e-9);
     return DerivationResult::Done;
 }
 
 void DeriveEllipsoidal(TankDimensions& d, double ends) {
     double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
     if (R == 0)
-        R = Single(std::sqrt(V * 1e9 / (L1 * ends * 2 * kPi / 3 + L * kPi)));
+        R = Single(
+            std::sqrt(V * 1e9 / (L1 * ends * 2 * std::numbers::pi / 3 + L * std::numbers::pi)));
     if (L == 0)
-        L = Single(V * 1e9 / (kPi * R * R) - ends * 2 * L1 / 3);
+        L = Single(V * 1e9 / (std::numbers::pi * R * R) - ends * 2 * L1 / 3);
     if (L1 == 0)
-        L1 = Single(3 * V * 1e9 / (ends * 2 * kPi * R * R) - 3 * L / (ends * 2));
-    V = Single((ends * 2 * kPi * R * R * L1 / 3 + kPi * R * R * L) * 1e-9);
+        L1 = Single(3 * V * 1e9 / (ends * 2 * std::numbers::pi * R * R) - 3 * L / (ends * 2));
+    V = Single((ends * 2 * std::numbers::pi * R * R * L1 / 3 + std::numbers::pi * R * R * L) *
+               1e-9);
 }
 
 void DeriveSphere(TankDimensions& d) {
     double &R = d.radius, &V = d.volume;
     if (R == 0)
-        R = Single(RealCubeRoot(6 * V * 1e9 / kPi) / 2);
-    V = Single(4.0 / 3 * kPi * R * R * R * 1e-9);
+        R = Single(RealCubeRoot(6 * V * 1e9 / std::numbers::pi) / 2);
+    V = Single(4.0 / 3 * std::numbers::pi * R * R * R * 1e-9);
 }
 
 void DeriveElliptic(TankDimensions& d) {
     double &R = d.radius, &L = d.shellLength, &W = d.headLength, &V = d.volume;
     if (R == 0)
-        R = Single(2 * V * 1e9 / (L * kPi * W));
+        R = Single(2 * V * 1e9 / (L * std::numbers::pi * W));
     if (L == 0)
-        L = Single(2 * V * 1e9 / (W * kPi * R));
+        L = Single(2 * V * 1e9 / (W * std::numbers::pi * R));
     if (W == 0)
-        W = Single(2 * V * 1e9 / (R * kPi * L));
-    V = Single(R * kPi * W * L * 0.5 * 1e-9);
+        W = Single(2 * V * 1e9 / (R * std::numbers::pi * L));
+    V = Single(R * std::numbers::pi * W * L * 0.5 * 1e-9);
 }
 
 DerivationResult DeriveOneSpherical(TankDimensions& d) {
     double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
     if (R == 0)
-        R = Single(std::sqrt((V * 1e9 - kPi * L1 * L1 * L1 / 6) / ((L + L1 / 2) * kPi)));
+        R = Single(std::sqrt((V * 1e9 - std::numbers::pi * L1 * L1 * L1 / 6) /
+                             ((L + L1 / 2) * std::numbers::pi)));
     if (L == 0)
-        L = Single(V * 1e9 / (kPi * R * R) - L1 / 2 - L1 * L1 * L1 / (6 * R * R));
+        L = Single(V * 1e9 / (std::numbers::pi * R * R) - L1 / 2 - L1 * L1 * L1 / (6 * R * R));
     if (L1 == 0)
-        L1 = CardanoRoot(float(kPi / 6), 0.0f, float(kPi * R * R / 2),
-                         float(kPi * R * R * L - V * 1e9));
+        L1 = CardanoRoot(float(std::numbers::pi / 6), 0.0f, float(std::numbers::pi * R * R / 2),
+                         float(std::numbers::pi * R * R * L - V * 1e9));
     if (L1 > R)
         return DerivationResult::Invalid;
-    V = Single((kPi * L1 * (3 * R * R + L1 * L1) / 6 + kPi * R * R * L) * 1e-9);
+    V = Single((std::numbers::pi * L1 * (3 * R * R + L1 * L1) / 6 + std::numbers::pi * R * R * L) *
+               1e-9);
     return DerivationResult::Done;
 }
 
@@ -99,13 +105,13 @@ bool SmallRadius(double R, double u, double L1, double& r) {
 DerivationResult DeriveConical(TankDimensions& d, double apexDeg, double k) {
     double &R = d.radius, &L = d.shellLength, &L1 = d.headLength, &V = d.volume;
     double& r = d.smallRadius;
-    const double u = std::tan(apexDeg * kPi / 360);
+    const double u = std::tan(apexDeg * std::numbers::pi / 360);
     if (L1 != 0 && R != 0 && !SmallRadius(R, u, L1, r))
         return DerivationResult::Invalid;
     if (R == 0) {
-        const double A = (k * L1 + L) * kPi;
-        const double B = -k * kPi * u * L1 * L1;
-        const double C = k * kPi * u * u * L1 * L1 * L1 / 3 - V * 1e9;
+        const double A = (k * L1 + L) * std::numbers::pi;
+        const double B = -k * std::numbers::pi * u * L1 * L1;
+        const double C = k * std::numbers::pi * u * u * L1 * L1 * L1 / 3 - V * 1e9;
         const double D = B * B - 4 * A * C;
         if (D < 0)
             return DerivationResult::Invalid;
@@ -115,16 +121,20 @@ DerivationResult DeriveConical(TankDimensions& d, double apexDeg, double k) {
             return DerivationResult::Invalid;
     }
     if (L == 0)
-        L = Single((V * 1e9 - k * kPi * L1 * (R * R + r * r + R * r) / 3) / (kPi * R * R));
+        L = Single((V * 1e9 - k * std::numbers::pi * L1 * (R * R + r * r + R * r) / 3) /
+                   (std::numbers::pi * R * R));
     if (L1 == 0) {
-        L1 = CardanoRoot(float(k * kPi * u * u / 3), float(-k * kPi * u * R),
-                         float(k * kPi * R * R), float(kPi * R * R * L - V * 1e9));
+        L1 = CardanoRoot(float(k * std::numbers::pi * u * u / 3),
+                         float(-k * std::numbers::pi * u * R), float(k * std::numbers::pi * R * R),
+                         float(std::numbers::pi * R * R * L - V * 1e9));
         if (L1 < 0 || !SmallRadius(R, u, L1, r))
             return DerivationResult::Invalid;
     }
     d.coneHeight = Single(R / u);
     d.smallConeHeight = Single(r / u);
-    V = Single((kPi * R * R * L + k * kPi * L1 * (R * R + r * r + R * r) / 3) * 1e-9);
+    V = Single(
+        (std::numbers::pi * R * R * L + k * std::numbers::pi * L1 * (R * R + r * r + R * r) / 3) *
+        1e-9);
     return DerivationResult::Done;
 }
 

@@ -6,10 +6,10 @@
 #include "core/NumberText.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The largest step a gauge can take (its step field has 16 bits); a step of whole metres is
 // already far coarser than any calibration needs.
 constexpr std::int32_t kMaxStepMm = 65535;
@@ -58,7 +58,7 @@ public:
         tank.step = float(*step);
         tank.vesselCount = *vessels == 0 ? 1 : *vessels;
         tank.tiltDeg = float(tiltDeg);
-        tank.tilt = float(tank.tiltDeg * kPi * (1.0 / 180));
+        tank.tilt = float(tank.tiltDeg * std::numbers::pi * (1.0 / 180));
         TankDimensions d;
         d.radius = float(float(H) * 0.5);
         d.shellLength = float(L);
@@ -245,7 +245,7 @@ private:
     bool TiltFits(float tiltDeg, const TankDimensions& d) const {
         if (tiltDeg == 0)
             return true;
-        const double a = float(tiltDeg * kPi * (1.0 / 180));
+        const double a = float(tiltDeg * std::numbers::pi * (1.0 / 180));
         return tiltDeg > 0 && std::tan(a) < 2 * d.radius / d.shellLength;
     }
 

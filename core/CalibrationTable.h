@@ -84,8 +84,7 @@ public:
     // own, never step × i. Levels are whole millimetres; 0 for a text that is no number.
     double RowLevel(int i) const {
         const std::string& text = rows_[std::size_t(i)].level;
-        return double(
-            numtext::ParseFloat(text, '.').value_or(numtext::ParseFloat(text, ',').value_or(0)));
+        return double(numtext::ParseAnySeparator(text).value_or(0));
     }
 
 private:

@@ -8,13 +8,13 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <thread>
 #include <unsupported/Eigen/LevenbergMarquardt>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kMinDimension = 1.0; // mm: no dimension of a real tank is smaller
 // A tilt this close to what the shell can take still leaves its top above its bottom end.
 constexpr double kTiltMargin = 0.999;
@@ -33,7 +33,7 @@ constexpr std::array<FitParameter, kFitParameterCount> kAll{
 
 double ConeTangent(int code) {
     const auto apex = tankcode::ConeAngle(code);
-    return apex ? std::tan(double(*apex) * kPi / 360) : 0;
+    return apex ? std::tan(double(*apex) * std::numbers::pi / 360) : 0;
 }
 
 // The longest end a type can have at radius R: a spherical segment reaches the sphere's
@@ -47,7 +47,7 @@ double EndLimit(int code, double R) {
 }
 
 double TiltLimitDeg(double R, double L) {
-    return L > 0 ? std::atan(2 * R / L) * 180 / kPi * kTiltMargin : 0;
+    return L > 0 ? std::atan(2 * R / L) * 180 / std::numbers::pi * kTiltMargin : 0;
 }
 
 // The nearest values that describe a tank of the type: the fit's steps may leave the
@@ -73,7 +73,7 @@ ExactShape ShapeOfFeasible(int code, const Values& v) {
     shape.radius = v[Index(FitParameter::Height)] / 2;
     shape.shellLength = v[Index(FitParameter::ShellLength)];
     shape.headLength = v[Index(FitParameter::EndLength)];
-    shape.tilt = v[Index(FitParameter::Tilt)] * kPi / 180;
+    shape.tilt = v[Index(FitParameter::Tilt)] * std::numbers::pi / 180;
     if (const auto apex = tankcode::ConeAngle(code))
         shape.coneAngleDeg = *apex;
     shape.maxLevel =
@@ -312,7 +312,8 @@ Values StartValues(const Model& model, const FitSetup& setup, double endFraction
         trial[Index(FitParameter::ShellLength)] = kMinDimension;
         trial[Index(FitParameter::Tilt)] = 0;
         const ExactShape ends = ShapeOfFeasible(code, Feasible(code, trial));
-        const double endsLength = ExactLevelVolume(ends, ends.maxLevel) * 1e9 / (kPi * R * R);
+        const double endsLength =
+            ExactLevelVolume(ends, ends.maxLevel) * 1e9 / (std::numbers::pi * R * R);
         v[Index(FitParameter::ShellLength)] =
             code == 5 ? length : std::max(length - endsLength, 0.2 * length);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -82,7 +83,7 @@ VolumeUncertainty ToleranceTableUncertainty(const ExactShape& shape, int vesselC
     v[Index(FitParameter::Height)] = 2 * shape.radius;
     v[Index(FitParameter::ShellLength)] = shape.shellLength;
     v[Index(FitParameter::EndLength)] = shape.headLength;
-    v[Index(FitParameter::Tilt)] = shape.tilt * 180 / 3.141592653589793;
+    v[Index(FitParameter::Tilt)] = shape.tilt * 180 / std::numbers::pi;
     const FitParameter lengths[] = {FitParameter::Height, FitParameter::ShellLength,
                                     FitParameter::EndLength};
     return Sampled(shape.maxLevel, [&](double level) {

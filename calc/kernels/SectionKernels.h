@@ -4,10 +4,9 @@
 // last bit; only products that are exact in double (b², 2b) are taken out of the loops.
 
 #include <cmath>
+#include <numbers>
 
 namespace section {
-
-constexpr double kPi = 3.141592653589793;
 
 // Kind 1: cylinder of radius b and length c.
 struct Shell {
@@ -82,7 +81,7 @@ struct Ellipsoid {
     double b;
     double c;
     Ellipsoid(float radius, float depth) : bb(double(radius) * radius), b(radius), c(depth) {}
-    double operator()(float z) const { return (1 - double(z) * z / bb) * kPi * b * c; }
+    double operator()(float z) const { return (1 - double(z) * z / bb) * std::numbers::pi * b * c; }
 };
 
 } // namespace section

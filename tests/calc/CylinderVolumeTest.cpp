@@ -2,16 +2,16 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegree = kPi / 180;
+constexpr double kDegree = std::numbers::pi / 180;
 } // namespace
 
 TEST(CylinderVolume, LevelCylinderHalfFull) {
     float volume = -1;
     ASSERT_EQ(CylinderVolume(2000, 6000, 0, 0, 1000, 1, volume), CylinderStatus::Done);
-    EXPECT_FLOAT_EQ(volume, float(kPi * 1000 * 1000 * 6000 * 1e-9 / 2));
+    EXPECT_FLOAT_EQ(volume, float(std::numbers::pi * 1000 * 1000 * 6000 * 1e-9 / 2));
 }
 
 TEST(CylinderVolume, TiltedCylinderIsHalfFullWhereItsCentreIs) {
@@ -19,7 +19,7 @@ TEST(CylinderVolume, TiltedCylinderIsHalfFullWhereItsCentreIs) {
     const float t = float(1000 * std::cos(5 * kDegree) + 3000 * std::sin(5 * kDegree));
     float volume = -1;
     ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, t, 1, volume), CylinderStatus::Done);
-    EXPECT_NEAR(volume, kPi * 1000 * 1000 * 6000 * 1e-9 / 2, 1e-5);
+    EXPECT_NEAR(volume, std::numbers::pi * 1000 * 1000 * 6000 * 1e-9 / 2, 1e-5);
 }
 
 TEST(CylinderVolume, TiltedCylinderIsEmptyAtZeroAndFullAtItsTop) {
@@ -30,7 +30,7 @@ TEST(CylinderVolume, TiltedCylinderIsEmptyAtZeroAndFullAtItsTop) {
     ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, 0, 1, volume), CylinderStatus::Done);
     EXPECT_EQ(volume, 0.0f);
     ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, float(top), 1, volume), CylinderStatus::Done);
-    EXPECT_NEAR(volume, kPi * 1000 * 1000 * 6000 * 1e-9, 1e-5);
+    EXPECT_NEAR(volume, std::numbers::pi * 1000 * 1000 * 6000 * 1e-9, 1e-5);
 }
 
 TEST(CylinderVolume, EllipticSectionScalesTheCircleAndTakesNoTilt) {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 
 using testtanks::Capacity;
-using testtanks::kPi;
 using testtanks::Make;
 
 namespace {
@@ -36,7 +36,7 @@ std::vector<Shape> Shapes() {
         // A full cone typed naturally: apex 90°, L1 = R (tan 45° is not exactly 1).
         {"full cone ends 90", Make(9, 1000, 5000, 1000)},
         {"full cone end 90", Make(10, 1000, 5000, 1000)},
-        {"full cone end 60", Make(14, 1000, 5000, float(1000 / std::tan(kPi / 6)))},
+        {"full cone end 60", Make(14, 1000, 5000, float(1000 / std::tan(std::numbers::pi / 6)))},
     };
     for (int code : {1, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
         shapes.push_back({"truncated cone", Make(code, 1000, 5000, 300)});
@@ -63,17 +63,18 @@ TEST(ExactVolume, FullTanksHoldTheirClosedFormCapacity) {
 }
 
 TEST(ExactVolume, EndsAreHalfFullAtTheAxis) {
-    const double R = 1000, L1 = 400, u = std::tan(70 * kPi / 180);
-    EXPECT_NEAR(ExactSphericalEndVolume(R, L1, R), kPi * L1 * (3 * R * R + L1 * L1) / 12 * 1e-9,
+    const double R = 1000, L1 = 400, u = std::tan(70 * std::numbers::pi / 180);
+    EXPECT_NEAR(ExactSphericalEndVolume(R, L1, R),
+                std::numbers::pi * L1 * (3 * R * R + L1 * L1) / 12 * 1e-9, 1e-12);
+    EXPECT_NEAR(ExactEllipsoidalEndVolume(R, L1, R), std::numbers::pi * R * R * L1 / 3 * 1e-9,
                 1e-12);
-    EXPECT_NEAR(ExactEllipsoidalEndVolume(R, L1, R), kPi * R * R * L1 / 3 * 1e-9, 1e-12);
     const double r = R - u * 300;
-    EXPECT_NEAR(ExactConeEndVolume(R, u, 300, R), kPi * 300 * (R * R + r * r + R * r) / 6 * 1e-9,
-                1e-11);
+    EXPECT_NEAR(ExactConeEndVolume(R, u, 300, R),
+                std::numbers::pi * 300 * (R * R + r * r + R * r) / 6 * 1e-9, 1e-11);
 }
 
 TEST(ExactVolume, TiltedCylinderAgreesWithTheLevelOneAtItsCentre) {
-    const double a = 5 * kPi / 180;
+    const double a = 5 * std::numbers::pi / 180;
     const double centre = 1000 * std::cos(a) + 3000 * std::sin(a);
     EXPECT_NEAR(ExactCylinderVolume(1000, 6000, a, centre),
                 ExactCylinderVolume(1000, 6000, 0, 1000), 1e-12);

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
-using testtanks::kPi;
 using testtanks::Make;
 
 TEST(LevelVolume, EveryCodeIsEmptyAtLevelZero) {
@@ -16,16 +16,16 @@ TEST(LevelVolume, EveryCodeIsEmptyAtLevelZero) {
 }
 
 TEST(LevelVolume, SphereIsHalfFullAtItsCentre) {
-    EXPECT_NEAR(LevelVolume(Make(4, 1500, 0, 0), 1500), 2.0 / 3 * kPi * 1500.0 * 1500 * 1500 * 1e-9,
-                1e-6);
+    EXPECT_NEAR(LevelVolume(Make(4, 1500, 0, 0), 1500),
+                2.0 / 3 * std::numbers::pi * 1500.0 * 1500 * 1500 * 1e-9, 1e-6);
 }
 
 TEST(LevelVolume, HemisphericalEndsAreFiniteAndEachAddsHalfASphere) {
     // R = 256 mm and above used to give NaN at the rim of a hemispherical end.
     for (const float R : {200.0f, 256.0f, 1000.0f, 1600.0f}) {
         const Tank tank = Make(2, R, 3000, R);
-        const double shell = kPi * R * R * 3000 * 1e-9;
-        const double halfSphere = 2.0 / 3 * kPi * R * R * R * 1e-9;
+        const double shell = std::numbers::pi * R * R * 3000 * 1e-9;
+        const double halfSphere = 2.0 / 3 * std::numbers::pi * R * R * R * 1e-9;
         for (const float t : {R / 4, R, 1.5f * R}) {
             ASSERT_TRUE(std::isfinite(LevelVolume(tank, t))) << R << " " << t;
             ASSERT_TRUE(std::isfinite(LevelVolume(Make(8, R, 3000, R), t))) << R << " " << t;

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <numbers>
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
+namespace {}
 
 TEST(SectionArea, ConeOnItsAxisStaysFiniteAndOutsideTheCircleIsZero) {
     const double onAxis = SectionArea(0.0f, 1000.0f, 1000.0f, kConeSection);
@@ -20,7 +19,7 @@ TEST(SectionArea, ConeOnItsAxisStaysFiniteAndOutsideTheCircleIsZero) {
 TEST(SectionArea, ShellAndEllipsoidMatchTheirClosedForms) {
     EXPECT_DOUBLE_EQ(SectionArea(600.0f, 1000.0f, 5000.0f, kShellSection), 2 * 5000.0 * 800.0);
     EXPECT_NEAR(SectionArea(500.0f, 1000.0f, 400.0f, kEllipsoidSection),
-                0.75 * kPi * 1000.0 * 400.0, 1e-6);
+                0.75 * std::numbers::pi * 1000.0 * 400.0, 1e-6);
     EXPECT_EQ(SectionArea(0.0f, 1000.0f, 400.0f, 3), 0.0);
 }
 
@@ -31,8 +30,8 @@ TEST(SectionArea, HemisphericalEndIsFiniteUpToTheRimForAnyRadius) {
             const double area = SectionArea(z, R, R, kSphereSection);
             ASSERT_TRUE(std::isfinite(area)) << "R " << R << " z " << z;
             // Half a disc of radius √(R² − z²), up to the tiny margin's rectangle.
-            const double halfDisc = kPi * (double(R) * R - double(z) * z) / 2;
-            EXPECT_NEAR(area, halfDisc, 1e-5 * kPi * R * R) << "R " << R << " z " << z;
+            const double halfDisc = std::numbers::pi * (double(R) * R - double(z) * z) / 2;
+            EXPECT_NEAR(area, halfDisc, 1e-5 * std::numbers::pi * R * R) << "R " << R << " z " << z;
         }
     }
 }
@@ -68,9 +67,11 @@ TEST(SimpsonIntegral, BatchedEvaluationGivesTheBitsOfThePointwiseRule) {
 
 TEST(SimpsonIntegral, WholeSectionsGiveTheKnownSolids) {
     const double R = 1000, L = 6000, Hc = 1500, L1 = 600;
-    EXPECT_NEAR(SimpsonIntegral(-R, R, R, L, 1), kPi * R * R * L, 1e-6 * kPi * R * R * L);
-    EXPECT_NEAR(SimpsonIntegral(-R, R, R, Hc, 2), kPi * R * R * Hc / 3, 1e-5 * kPi * R * R * Hc);
+    EXPECT_NEAR(SimpsonIntegral(-R, R, R, L, 1), std::numbers::pi * R * R * L,
+                1e-6 * std::numbers::pi * R * R * L);
+    EXPECT_NEAR(SimpsonIntegral(-R, R, R, Hc, 2), std::numbers::pi * R * R * Hc / 3,
+                1e-5 * std::numbers::pi * R * R * Hc);
     // Half the ellipsoid of semi-axes R, R, L1 is one half-ellipsoid end.
-    EXPECT_NEAR(0.5 * SimpsonIntegral(-R, R, R, L1, 7), 2.0 / 3 * kPi * R * R * L1,
-                1e-6 * kPi * R * R * L1);
+    EXPECT_NEAR(0.5 * SimpsonIntegral(-R, R, R, L1, 7), 2.0 / 3 * std::numbers::pi * R * R * L1,
+                1e-6 * std::numbers::pi * R * R * L1);
 }

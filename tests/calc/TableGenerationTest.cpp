@@ -8,8 +8,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
-
-using testtanks::kPi;
+#include <numbers>
 
 namespace {
 
@@ -41,7 +40,7 @@ TEST(TableGeneration, FlatCylinderAtTenMillimetres) {
     EXPECT_EQ(rows[100].percent, "50,0");
     EXPECT_EQ(rows[200].level, "2000");
     EXPECT_EQ(rows[200].percent, "100,0");
-    EXPECT_NEAR(table.volumes[100], kPi * 1e6 * 6000 * 1e-9 / 2, 1e-5);
+    EXPECT_NEAR(table.volumes[100], std::numbers::pi * 1e6 * 6000 * 1e-9 / 2, 1e-5);
     EXPECT_EQ(table.step, 10.0f);
     EXPECT_EQ(table.stepMm, 10);
     EXPECT_EQ(table.maxLevel, 2000.0f);

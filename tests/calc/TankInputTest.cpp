@@ -5,8 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
-
-using testtanks::kPi;
+#include <numbers>
 
 namespace {
 
@@ -34,7 +33,7 @@ TEST(TankInput, FlatCylinderGetsItsVolumeDerivedAndShown) {
         EXPECT_EQ(p.texts.fullVolume, sep == ',' ? "18,850" : "18.850");
         EXPECT_EQ(p.texts.headLength, "0");
         EXPECT_EQ(p.texts.tilt, "0");
-        EXPECT_FLOAT_EQ(p.tank->fullVolume, float(kPi * 1e6 * 6000 * 1e-9));
+        EXPECT_FLOAT_EQ(p.tank->fullVolume, float(std::numbers::pi * 1e6 * 6000 * 1e-9));
         EXPECT_EQ(p.tank->radius, 1000.0f);
         EXPECT_EQ(p.tank->maxLevel, 2000.0f);
         EXPECT_EQ(p.tank->step, 10.0f);
@@ -50,10 +49,12 @@ TEST(TankInput, TypedVolumeIsReplacedByTheCapacity) {
 TEST(TankInput, TiltRaisesTheTopLevel) {
     const PreparedTank p = PrepareTank(0, Texts("2000", "6000", "", "10", "", "5"), ',');
     ASSERT_TRUE(p.tank);
-    EXPECT_NEAR(p.tank->maxLevel, 2000 * std::cos(5 * kPi / 180) + 6000 * std::sin(5 * kPi / 180),
+    EXPECT_NEAR(p.tank->maxLevel,
+                2000 * std::cos(5 * std::numbers::pi / 180) +
+                    6000 * std::sin(5 * std::numbers::pi / 180),
                 0.01);
     EXPECT_EQ(numtext::FormatFixed(p.tank->maxLevel, 1, ','), "2515,3");
-    EXPECT_FLOAT_EQ(p.tank->tilt, float(5 * kPi / 180));
+    EXPECT_FLOAT_EQ(p.tank->tilt, float(5 * std::numbers::pi / 180));
 }
 
 TEST(TankInput, TiltIsIgnoredWhereTheFieldIsDisabled) {
@@ -209,7 +210,7 @@ TEST(TankInput, ADerivedDimensionIsTheOneShownAndTheVolumeFollowsIt) {
     ASSERT_TRUE(p.tank) << p.tank.error().message;
     EXPECT_EQ(p.texts.height, "2060,1");
     EXPECT_EQ(p.tank->radius, 1030.05f);
-    EXPECT_FLOAT_EQ(p.tank->fullVolume, float(kPi * 1030.05 * 1030.05 * 6000 * 1e-9));
+    EXPECT_FLOAT_EQ(p.tank->fullVolume, float(std::numbers::pi * 1030.05 * 1030.05 * 6000 * 1e-9));
     EXPECT_EQ(p.texts.fullVolume, "19,999");
     ExpectSameTank(*p.tank, PrepareTank(0, p.texts, ','));
 }

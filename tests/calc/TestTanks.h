@@ -5,10 +5,9 @@
 #include "calc/Tank.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace testtanks {
-
-constexpr double kPi = 3.141592653589793;
 
 inline Tank Make(int code, float R, float L, float L1, float tiltDeg = 0) {
     Tank tank;
@@ -17,9 +16,9 @@ inline Tank Make(int code, float R, float L, float L1, float tiltDeg = 0) {
     tank.shellLength = L;
     tank.headLength = L1;
     tank.tiltDeg = tiltDeg;
-    tank.tilt = float(tiltDeg * kPi * (1.0 / 180));
+    tank.tilt = float(tiltDeg * std::numbers::pi * (1.0 / 180));
     if (const auto apex = tankcode::ConeAngle(code)) {
-        const double u = std::tan(*apex * kPi / 360);
+        const double u = std::tan(*apex * std::numbers::pi / 360);
         tank.coneAngle = *apex;
         tank.smallRadius = float(R - u * L1);
         tank.coneHeight = float(R / u);
@@ -34,13 +33,14 @@ inline Tank Make(int code, float R, float L, float L1, float tiltDeg = 0) {
 // Capacity in m³ of one vessel by the closed forms of each solid.
 inline double Capacity(const Tank& t) {
     const double R = t.radius, L = t.shellLength, L1 = t.headLength;
-    const double shell = kPi * R * R * L;
-    const double sphericalEnd = kPi * L1 * (3 * R * R + L1 * L1) / 6;
-    const double ellipsoidalEnd = 2.0 / 3 * kPi * R * R * L1;
+    const double shell = std::numbers::pi * R * R * L;
+    const double sphericalEnd = std::numbers::pi * L1 * (3 * R * R + L1 * L1) / 6;
+    const double ellipsoidalEnd = 2.0 / 3 * std::numbers::pi * R * R * L1;
     double mm3 = 0;
     if (const auto apex = tankcode::ConeAngle(t.code)) {
-        const double r = std::max(0.0, R - std::tan(*apex * kPi / 360) * L1);
-        mm3 = shell + tankcode::ConeEnds(t.code) * kPi * L1 * (R * R + r * r + R * r) / 3;
+        const double r = std::max(0.0, R - std::tan(*apex * std::numbers::pi / 360) * L1);
+        mm3 = shell +
+              tankcode::ConeEnds(t.code) * std::numbers::pi * L1 * (R * R + r * r + R * r) / 3;
     } else {
         switch (t.code) {
         case 0:
@@ -53,10 +53,10 @@ inline double Capacity(const Tank& t) {
             mm3 = shell + 2 * ellipsoidalEnd;
             break;
         case 4:
-            mm3 = 4.0 / 3 * kPi * R * R * R;
+            mm3 = 4.0 / 3 * std::numbers::pi * R * R * R;
             break;
         case 5:
-            mm3 = kPi * R * (L1 / 2) * L;
+            mm3 = std::numbers::pi * R * (L1 / 2) * L;
             break;
         case 6:
             mm3 = shell + ellipsoidalEnd;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -84,7 +85,7 @@ TEST(Cli, ToleratedDimensionsGiveEachRowItsExpandedUncertainty) {
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "0\t0\t0.000000\t0.000000\t0.0\t0.000000");
-    const double V = 3.141592653589793 * 2 * 2 * 6 / 4;
+    const double V = std::numbers::pi * 2 * 2 * 6 / 4;
     const double u = std::hypot(2 * V / 2000, V / 6000) * 2 / std::sqrt(3.0);
     const std::string top = lines[4].substr(lines[4].rfind('\t') + 1);
     EXPECT_NEAR(std::stod(top), 2 * u, 1e-3 * 2 * u) << lines[4];

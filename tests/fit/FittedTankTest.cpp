@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(FittedTank, FieldTextsOfTheFit) {
 }
 
 TEST(FittedTank, AFitAtTheTypesLimitStillMakesATankOnceRounded) {
-    const double tan225 = std::tan(22.5 * 3.141592653589793 / 180);
+    const double tan225 = std::tan(22.5 * std::numbers::pi / 180);
     const struct {
         const char* what;
         int code;
@@ -71,7 +72,7 @@ TEST(FittedTank, AFitAtTheTypesLimitStillMakesATankOnceRounded) {
         {"hemispherical ends", 2, 1040.94, 4000.0, 520.47, 0},
         {"a 45° cone to its tip", 15, 2000.04, 3000.0, 1000.02 / tan225, 0},
         {"the largest tilt the shell takes", 0, 1999.96, 6000.0, 0,
-         std::atan(1999.96 / 6000.0) * 180 / 3.141592653589793 * 0.999},
+         std::atan(1999.96 / 6000.0) * 180 / std::numbers::pi * 0.999},
     };
     for (const auto& c : cases) {
         GeometryFit fit;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -179,7 +180,7 @@ void DrawIcons(const QString& dir) {
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
             const double r = i % 2 ? 2.5 : 5.5;
-            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
             star << QPointF(25 + r * std::cos(a), 7 + r * std::sin(a));
         }
         p.drawPolygon(star);

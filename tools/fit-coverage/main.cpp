@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         const double R = truth.H / 2;
         const auto apex = tankcode::ConeAngle(truth.code);
         const double endLimit = truth.code == 2 || truth.code == 8 ? R
-                                : apex ? R / std::tan(double(*apex) * M_PI / 360)
+                                : apex ? R / std::tan(double(*apex) * std::numbers::pi / 360)
                                        : R;
         truth.L1 = uniform(0.2, 0.9) * endLimit;
         const bool tilts = tankcode::TakesTilt(truth.code) && uniform(0, 1) < 0.5;
