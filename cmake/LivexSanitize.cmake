@@ -5,7 +5,9 @@ set(LIVEX_SANITIZE_TEST_ENVIRONMENT "")
 if(LIVEX_SANITIZE)
     set(LIVEX_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
                              -fno-sanitize-recover=undefined)
-    add_compile_options(${LIVEX_SANITIZE_FLAGS})
+    # -O1 is what the sanitizers are meant for: reports as exact as at -O2, and instrumented
+    # code compiles two to three times faster.
+    add_compile_options(${LIVEX_SANITIZE_FLAGS} -O1)
     add_link_options(${LIVEX_SANITIZE_FLAGS})
 
     # What the tests run with; the programs they start (livex-cli, gauge-sim) inherit it.

@@ -1,3 +1,6 @@
+# gtest alone is about a hundred thousand lines: every test program parses it once.
+set(LIVEX_TEST_HEADERS <gtest/gtest.h> <cmath> <filesystem> <fstream> <string> <vector>)
+
 # livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds]
 #                [SANITIZE_TIMEOUT seconds] [QT_MAIN])
 # One test program per module; it links only the module it tests (plus test helpers).
@@ -14,10 +17,13 @@ function(livex_add_test)
     endif()
     if(T_QT_MAIN)
         add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/QtTestMain.cpp)
-        target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets GTest::gtest)
+        target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets Qt6::Test GTest::gtest)
+        target_precompile_headers(${T_NAME} PRIVATE ${LIVEX_TEST_HEADERS} <QTest>
+                                  ${LIVEX_QT_WIDGET_HEADERS})
     else()
         add_executable(${T_NAME} ${T_SOURCES})
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+        target_precompile_headers(${T_NAME} PRIVATE ${LIVEX_TEST_HEADERS})
     endif()
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang-format dpkg-dev file
+    cmake ninja-build g++ g++-mingw-w64-x86-64-posix pkg-config clang-format dpkg-dev file
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-serialport-dev libqt6opengl6-dev
     libgl-dev qt6-qpa-plugins qt6-translations-l10n
     libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
