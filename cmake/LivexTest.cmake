@@ -1,5 +1,29 @@
-# gtest alone is about a hundred thousand lines: every test program parses it once.
+# gtest alone is about a hundred thousand lines and the widget headers as many again. Every
+# test program takes its precompiled headers from one of two donors, so they are compiled
+# twice a build rather than once a program. A shared header must not read a macro the programs
+# define differently (QtTest reads each program's QT_TESTCASE_BUILDDIR, so it stays out), and
+# every program is position-independent as the Qt ones must be: GCC refuses a precompiled file
+# made otherwise (-Winvalid-pch, an error here).
 set(LIVEX_TEST_HEADERS <gtest/gtest.h> <cmath> <filesystem> <fstream> <string> <vector>)
+#
+# A test program's own code checks rather than computes, so it is built for compile speed:
+# -O1, and -O0 under the sanitizers, whose instrumentation of long test functions is slow to
+# optimise. The libraries under test keep the build's optimisation.
+if(LIVEX_SANITIZE)
+    set(LIVEX_TEST_COMPILE_OPTIONS -fPIC -O0)
+else()
+    set(LIVEX_TEST_COMPILE_OPTIONS -fPIC -O1)
+endif()
+set(precompiled_source ${PROJECT_SOURCE_DIR}/tests/common/PrecompiledHeaders.cpp)
+add_library(livex_test_headers OBJECT ${precompiled_source})
+target_link_libraries(livex_test_headers PRIVATE GTest::gtest)
+target_compile_options(livex_test_headers PRIVATE ${LIVEX_TEST_COMPILE_OPTIONS})
+target_precompile_headers(livex_test_headers PRIVATE ${LIVEX_TEST_HEADERS})
+add_library(livex_widget_test_headers OBJECT ${precompiled_source})
+target_link_libraries(livex_widget_test_headers PRIVATE Qt6::Widgets GTest::gtest)
+target_compile_options(livex_widget_test_headers PRIVATE ${LIVEX_TEST_COMPILE_OPTIONS})
+target_precompile_headers(livex_widget_test_headers PRIVATE ${LIVEX_TEST_HEADERS}
+                          ${LIVEX_QT_WIDGET_HEADERS})
 
 # livex_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds]
 #                [SANITIZE_TIMEOUT seconds] [QT_MAIN])
@@ -17,14 +41,14 @@ function(livex_add_test)
     endif()
     if(T_QT_MAIN)
         add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/common/QtTestMain.cpp)
-        target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets Qt6::Test GTest::gtest)
-        target_precompile_headers(${T_NAME} PRIVATE ${LIVEX_TEST_HEADERS} <QTest>
-                                  ${LIVEX_QT_WIDGET_HEADERS})
+        target_link_libraries(${T_NAME} PRIVATE Qt6::Widgets GTest::gtest)
+        target_precompile_headers(${T_NAME} REUSE_FROM livex_widget_test_headers)
     else()
         add_executable(${T_NAME} ${T_SOURCES})
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
-        target_precompile_headers(${T_NAME} PRIVATE ${LIVEX_TEST_HEADERS})
+        target_precompile_headers(${T_NAME} REUSE_FROM livex_test_headers)
     endif()
+    target_compile_options(${T_NAME} PRIVATE ${LIVEX_TEST_COMPILE_OPTIONS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
     target_compile_definitions(${T_NAME} PRIVATE
