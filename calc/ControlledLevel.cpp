@@ -1,5 +1,6 @@
 #include "calc/ControlledLevel.h"
 
+#include "core/Interpolate.h"
 #include "core/NumberText.h"
 
 namespace {
@@ -18,13 +19,6 @@ public:
 private:
     const CalibrationTable& table_;
 };
-
-// y on the straight line through (x0, y0) and (x1, y1); y0 where the points coincide in x.
-double Between(double x, double x0, double x1, double y0, double y1) {
-    if (x1 == x0)
-        return y0;
-    return y0 + (x - x0) * (y1 - y0) / (x1 - x0);
-}
 
 ControlledLevel Full(const CalibrationTable& table) {
     return {ControlledStatus::Done, 100.0f, table.fullVolume, table.maxLevel};
@@ -45,7 +39,7 @@ ControlledLevel LevelOfVolume(const Points& points, double v, ControlledLevel re
             result.status = ControlledStatus::BelowFirstPoint;
             return result;
         }
-        result.level = float(Between(v, before.volume, p.volume, before.level, p.level));
+        result.level = float(LinearAt(v, before.volume, before.level, p.volume, p.level));
         return result;
     }
     result.status = ControlledStatus::AboveLastPoint;
@@ -85,7 +79,7 @@ ControlledLevel ComputeControlledLevel(const CalibrationTable& table, Controlled
             if (p.level < value)
                 continue;
             const Point before = points.At(i - 1);
-            const double v = Between(value, before.level, p.level, before.volume, p.volume);
+            const double v = LinearAt(value, before.level, before.volume, p.level, p.volume);
             return {ControlledStatus::Done, float(v / full * 100), float(v), float(value)};
         }
         return {ControlledStatus::AboveLastPoint, {}, {}, float(value)};

@@ -1,8 +1,8 @@
 #include "files/TableResampler.h"
 
+#include "core/Interpolate.h"
 #include "core/NumberText.h"
 #include "core/RowTexts.h"
-#include "files/Interpolate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,9 +88,10 @@ Result<> TableResampler::AddPoint(std::int32_t level, double volume) {
                 return added;
             continue;
         }
-        const double y = Interpolate(static_cast<float>(k), static_cast<float>(previous_.level),
-                                     static_cast<float>(previous_.volume),
-                                     static_cast<float>(level), static_cast<float>(volume));
+        const auto y = static_cast<double>(
+            Interpolate(static_cast<float>(k), static_cast<float>(previous_.level),
+                        static_cast<float>(previous_.volume), static_cast<float>(level),
+                        static_cast<float>(volume)));
         if (auto added = AddGridRow(k, y); !added)
             return added;
     }

@@ -1,5 +1,6 @@
 #include "fit/AcceptanceCheck.h"
 
+#include "core/Interpolate.h"
 #include "core/NumberText.h"
 
 #include <algorithm>
@@ -132,9 +133,7 @@ private:
     }
 
     double Line(std::size_t a, std::size_t b, double level) const {
-        const double xa = levels_[a], xb = levels_[b];
-        return xb == xa ? volumes_[a]
-                        : volumes_[a] + (level - xa) * (volumes_[b] - volumes_[a]) / (xb - xa);
+        return LinearAt(level, levels_[a], volumes_[a], levels_[b], volumes_[b]);
     }
 
     // The second derivative of the volume by level at knot k, from the knots beside it; 0 at

@@ -1,5 +1,6 @@
 #include "gauge/WritePreparation.h"
 
+#include "core/Interpolate.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
 
@@ -19,12 +20,6 @@ PreparationResult Failure(MessageKind kind, std::string message) {
 
 PreparationResult NotANumber(const std::string& text) {
     return Failure(MessageKind::Error, rs::Format(rs::Id::NotANumber, {text}));
-}
-
-// Linear interpolation on single-precision arguments, evaluated in extended precision.
-long double Interpolate(float x, float x0, float y0, float x1, float y1) {
-    const long double dx = static_cast<long double>(x) - x0;
-    return y0 + (dx * (static_cast<long double>(y1) - y0)) / (static_cast<long double>(x1) - x0);
 }
 
 // A volume as a single; beyond the singles it is an infinity of its sign (a plain

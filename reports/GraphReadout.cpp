@@ -1,5 +1,6 @@
 #include "reports/GraphReadout.h"
 
+#include "core/Interpolate.h"
 #include "core/Rs.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ std::optional<double> CurveVolumeAt(const QList<QPointF>& points, double level) 
     const QPointF& low = *(above - 1);
     if (high.x() == low.x())
         return high.y();
-    return low.y() + (high.y() - low.y()) * (level - low.x()) / (high.x() - low.x());
+    return LinearAt(level, low.x(), low.y(), high.x(), high.y());
 }
 
 QString GraphReadout(double level, double volume, const QLocale& locale) {
