@@ -4,6 +4,7 @@
 #include "gauge/Commands.h"
 #include "gauge/GaugeType.h"
 
+#include <QCommandLineParser>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -60,122 +61,118 @@ std::optional<Poke> ParseByteAt(const std::string& text, char separator) {
     return Poke{static_cast<std::size_t>(a), static_cast<std::uint8_t>(v)};
 }
 
+// The options without a value and those with one; "help" and "verbose" have a short name.
+constexpr const char* kFlags[] = {"help",         "verbose",  "silent",       "refuse-count",
+                                  "zero-written", "ask-code", "refuse-access"};
+constexpr const char* kValued[] = {
+    "type",        "address",    "device",        "baud",         "link",     "dump",
+    "delay",       "drop-every", "corrupt-every", "repeat-every", "split",    "stuck-byte",
+    "point-limit", "status",     "block-result",  "access-code",  "ask-value"};
+
+QStringList OptionNames(const char* name) {
+    QStringList names{QString::fromLatin1(name)};
+    if (std::string_view(name) == "help" || std::string_view(name) == "verbose")
+        names.prepend(names.front().left(1));
+    return names;
+}
+
+// How an option is written on the command line: "-v", "--verbose".
+std::string Written(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
+
+// Reads what `parser` found into `o`; the message of the first option that does not read,
+// or nothing.
+std::string ReadOptions(const QCommandLineParser& parser, SimOptions& o) {
+    const auto has = [&](const char* name) {
+        return parser.isSet(QString::fromLatin1(name));
+    };
+    const auto text = [&](const char* name) {
+        return parser.value(QString::fromLatin1(name)).toStdString();
+    };
+    o.help = has("help");
+    o.verbose = has("verbose");
+    o.faults.silent = has("silent");
+    o.gauge.refusePointCount = has("refuse-count");
+    o.gauge.reportZeroWritten = has("zero-written");
+    o.gauge.refuseAccess = has("refuse-access");
+    if (has("ask-code"))
+        o.gauge.askValue = gauge::kValueAskedAccessCode;
+    o.device = text("device");
+    o.linkPath = text("link");
+    o.dumpPath = text("dump");
+    if (has("type") && !ParseType(text("type"), o.gauge.type))
+        return "unknown gauge type: " + text("type");
+
+    int address = gauge::AddressesOf(o.gauge.type).preselected;
+    int pointLimit = 0, status = o.gauge.dataStatus, blockResult = o.gauge.blockResult;
+    int askValue = 0;
+    struct Number {
+        const char* name;
+        int* value;
+        int base;
+    };
+    const Number numbers[] = {{"address", &address, 10},
+                              {"baud", &o.baudRate, 10},
+                              {"delay", &o.faults.delayMs, 10},
+                              {"drop-every", &o.faults.dropEvery, 10},
+                              {"corrupt-every", &o.faults.corruptEvery, 10},
+                              {"repeat-every", &o.faults.repeatEvery, 10},
+                              {"split", &o.faults.splitBytes, 10},
+                              {"point-limit", &pointLimit, 10},
+                              {"status", &status, 16},
+                              {"block-result", &blockResult, 16},
+                              {"ask-value", &askValue, 16}};
+    for (const auto& [name, value, base] : numbers) {
+        if (has(name) && !ParseNumber(text(name), *value, base))
+            return "--" + std::string(name) + ": not a number: " + text(name);
+    }
+    if (address > 254)
+        return "address above 254";
+    o.gauge.address = static_cast<std::uint8_t>(address);
+    if (has("point-limit"))
+        o.gauge.pointLimit = pointLimit;
+    o.gauge.dataStatus = static_cast<std::uint8_t>(status);
+    o.gauge.blockResult = static_cast<std::uint8_t>(blockResult);
+    if (has("ask-value"))
+        o.gauge.askValue = static_cast<std::uint8_t>(askValue);
+
+    if (has("stuck-byte")) {
+        const auto stuck = ParseByteAt(text("stuck-byte"), '=');
+        if (!stuck)
+            return "--stuck-byte takes ADDRESS=BYTE: " + text("stuck-byte");
+        o.gauge.stuckByte = std::pair{stuck->address, stuck->value};
+    }
+    if (has("access-code")) {
+        const auto code = numtext::ParseFloat(text("access-code"), '.');
+        if (!code || !std::isfinite(*code))
+            return "--access-code needs a number"; // the code itself is not shown
+        o.gauge.accessCode = static_cast<float>(*code);
+    }
+    return {};
+}
+
 } // namespace
 
 ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    QCommandLineParser parser;
+    for (const char* name : kFlags)
+        parser.addOption(QCommandLineOption(OptionNames(name)));
+    for (const char* name : kValued)
+        parser.addOption(QCommandLineOption(OptionNames(name), {}, QStringLiteral("value")));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
     ParsedOptions parsed;
-    SimOptions& o = parsed.options;
-    bool addressGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                parsed.error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        const auto number = [&](int& out, int base = 10) {
-            std::string text;
-            if (!value(text)) {
-                return false;
-            }
-            if (!ParseNumber(text, out, base)) {
-                parsed.error = arg + ": not a number: " + text;
-                return false;
-            }
-            return true;
-        };
-        std::string text;
-        int n = 0;
-        bool ok = true;
-        if (arg == "-h" || arg == "--help") {
-            o.help = true;
-        } else if (arg == "--type") {
-            ok = value(text);
-            if (ok && !ParseType(text, o.gauge.type)) {
-                parsed.error = "unknown gauge type: " + text;
-                ok = false;
-            }
-        } else if (arg == "--address") {
-            ok = number(n);
-            if (ok && n > 254) {
-                parsed.error = "address above 254";
-                ok = false;
-            }
-            o.gauge.address = static_cast<std::uint8_t>(n);
-            addressGiven = true;
-        } else if (arg == "--device") {
-            ok = value(o.device);
-        } else if (arg == "--baud") {
-            ok = number(o.baudRate);
-        } else if (arg == "--link") {
-            ok = value(o.linkPath);
-        } else if (arg == "--dump") {
-            ok = value(o.dumpPath);
-        } else if (arg == "--verbose" || arg == "-v") {
-            o.verbose = true;
-        } else if (arg == "--silent") {
-            o.faults.silent = true;
-        } else if (arg == "--drop-every") {
-            ok = number(o.faults.dropEvery);
-        } else if (arg == "--corrupt-every") {
-            ok = number(o.faults.corruptEvery);
-        } else if (arg == "--repeat-every") {
-            ok = number(o.faults.repeatEvery);
-        } else if (arg == "--delay") {
-            ok = number(o.faults.delayMs);
-        } else if (arg == "--split") {
-            ok = number(o.faults.splitBytes);
-        } else if (arg == "--refuse-count") {
-            o.gauge.refusePointCount = true;
-        } else if (arg == "--zero-written") {
-            o.gauge.reportZeroWritten = true;
-        } else if (arg == "--stuck-byte") {
-            ok = value(text);
-            const auto stuck = ok ? ParseByteAt(text, '=') : std::nullopt;
-            if (ok && !stuck) {
-                parsed.error = "--stuck-byte takes ADDRESS=BYTE: " + text;
-                ok = false;
-            }
-            if (stuck)
-                o.gauge.stuckByte = std::pair{stuck->address, stuck->value};
-        } else if (arg == "--point-limit") {
-            ok = number(n);
-            o.gauge.pointLimit = n;
-        } else if (arg == "--status") {
-            ok = number(n, 16);
-            o.gauge.dataStatus = static_cast<std::uint8_t>(n);
-        } else if (arg == "--access-code") {
-            ok = value(text);
-            const auto code = ok ? numtext::ParseFloat(text, '.') : std::nullopt;
-            if (ok && (!code || !std::isfinite(*code))) {
-                parsed.error = "--access-code needs a number"; // the text itself is not shown
-                ok = false;
-            } else if (ok) {
-                o.gauge.accessCode = static_cast<float>(*code);
-            }
-        } else if (arg == "--ask-code") {
-            o.gauge.askValue = gauge::kValueAskedAccessCode;
-        } else if (arg == "--ask-value") {
-            ok = number(n, 16);
-            o.gauge.askValue = static_cast<std::uint8_t>(n);
-        } else if (arg == "--refuse-access") {
-            o.gauge.refuseAccess = true;
-        } else if (arg == "--block-result") {
-            ok = number(n, 16);
-            o.gauge.blockResult = static_cast<std::uint8_t>(n);
-        } else {
-            parsed.error = "unknown option: " + arg;
-            ok = false;
-        }
-        if (!ok) {
-            return parsed;
-        }
-    }
-    if (!addressGiven) {
-        o.gauge.address = static_cast<std::uint8_t>(gauge::AddressesOf(o.gauge.type).preselected);
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        parsed.error = unknown.isEmpty() ? parser.errorText().toStdString()
+                                         : "unknown option: " + Written(unknown.first());
+    } else if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
+        parsed.error = "unexpected argument: " + extra.first().toStdString();
+    } else {
+        parsed.error = ReadOptions(parser, parsed.options);
     }
     return parsed;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The simulator's command line.
+// The simulator's command line, read with QCommandLineParser.
 
 #include "tools/gauge-sim/ReplyFaults.h"
 #include "tools/gauge-sim/SimulatedGauge.h"
