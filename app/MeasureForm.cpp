@@ -5,6 +5,7 @@
 #include "app/MessageService.h"
 #include "app/RsQt.h"
 #include "application/Application.h"
+#include "calc/TankKind.h"
 #include "core/NumberText.h"
 #include "fit/AcceptanceReport.h"
 #include "fit/FitVerdict.h"
@@ -128,7 +129,8 @@ void TMeasureForm::TypeChanged() {
         row.hold->setEnabled(used);
         row.value->setEnabled(used);
     }
-    ui_->HoldEndLength->setText(RsQ(code == 5 ? rs::Id::FitNameWidth : rs::Id::FitNameEndLength));
+    ui_->HoldEndLength->setText(
+        RsQ(tankkind::ThirdIsWidth(code) ? rs::Id::FitNameWidth : rs::Id::FitNameEndLength));
 }
 
 QString TMeasureForm::Number(double value, int decimals) const {

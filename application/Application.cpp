@@ -2,6 +2,7 @@
 
 #include "ancillary/VersionInfo.h"
 #include "application/TableFolder.h"
+#include "calc/TankKind.h"
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
 #include "fit/TableUncertainty.h"
@@ -204,7 +205,7 @@ Result<> Application::SaveWorkbook(const std::filesystem::path& file,
     title.fullVolume = fields.texts.fullVolume;
     if (const TankType* type = KnownType(fields)) {
         title.typeName = type->name;
-        title.endIsWidth = type->code == 5;
+        title.endIsWidth = tankkind::ThirdIsWidth(type->code);
     }
     title.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     auto saved = WriteWorkbook(**office, WorkbookTemplate(), file, format, table_,

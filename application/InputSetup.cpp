@@ -1,18 +1,18 @@
 #include "application/InputSetup.h"
 
-#include "calc/Tank.h"
+#include "calc/TankKind.h"
 
 InputSetup InputSetupForCode(int code) {
     InputSetup setup;
-    if (!tankcode::IsKnown(code))
+    const TankKind* kind = tankkind::Find(code);
+    if (!kind)
         return setup;
     setup.heightLabel = rs::Id::HeightLabel;
     setup.lengthLabel = rs::Id::ShellLengthLabel;
-    setup.endLabel = code == 5 ? rs::Id::WidthLabel : rs::Id::HeadLengthLabel;
-    if (code == 0)
-        setup.dimEnabled[2] = false; // flat ends have no length
-    if (code == 4)
-        setup.dimEnabled[1] = setup.dimEnabled[2] = false; // a sphere has only its diameter
-    setup.tiltEnabled = tankcode::TakesTilt(code);
+    setup.endLabel =
+        kind->third == ThirdDimension::Width ? rs::Id::WidthLabel : rs::Id::HeadLengthLabel;
+    setup.dimEnabled[1] = kind->HasShellLength();
+    setup.dimEnabled[2] = kind->third != ThirdDimension::None;
+    setup.tiltEnabled = kind->takesTilt;
     return setup;
 }

@@ -52,8 +52,8 @@ double TiltedCircularVolume(double H, double L, double a, double t) {
 
 } // namespace
 
-CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t, int kind,
-                              float& volume) {
+CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
+                              CylinderSection section, float& volume) {
     if (H <= 0 || L <= 0)
         return CylinderStatus::DimensionOutOfRange;
     // The angle is rounded to single precision and then used in double.
@@ -65,12 +65,12 @@ CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
         return CylinderStatus::Done;
     }
     const double R = H / 2.0;
-    if (kind == 1) {
+    if (section == CylinderSection::Circular) {
         if (tiltDeg == 0)
             volume = float(2 * double(L) * (F(t, R) - F(0, R)) * 1e-9);
         else
             volume = float(TiltedCircularVolume(H, L, a, t));
-    } else if (kind == 5) {
+    } else {
         if (W <= 0)
             return CylinderStatus::DimensionOutOfRange;
         volume = tiltDeg != 0 ? 0.0f : float((W / 2.0) / R * 2 * L * (F(t, R) - F(0, R)) * 1e-9);

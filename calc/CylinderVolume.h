@@ -4,8 +4,10 @@
 
 enum class CylinderStatus { Done = 0, TiltOutOfRange = 1, DimensionOutOfRange = 2 };
 
-// Kinds: 1 circular section of diameter H; 5 elliptic section of height H and width W.
+// A circular section of diameter H, or an elliptic section of height H and width W.
+enum class CylinderSection { Circular = 1, Elliptic = 5 };
+
 // At the vertical level t above the lowest point, writes the volume in m³ to `volume` when
-// the status is Done and leaves it untouched otherwise. Other kinds write nothing.
-CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t, int kind,
-                              float& volume);
+// the status is Done and leaves it untouched otherwise.
+CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
+                              CylinderSection section, float& volume);

@@ -1,6 +1,7 @@
 #include "calc/ExactVolume.h"
 
 #include "calc/GaussLegendre.h"
+#include "calc/TankKind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,19 +106,27 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
     const double L = shape.shellLength;
     const double L1 = shape.headLength;
     const double tilt = shape.tilt;
-    const int code = shape.code;
+    const TankKind* kind = tankkind::Find(shape.code);
+    if (!kind)
+        return 0;
     const double u = std::tan(shape.coneAngleDeg * std::numbers::pi / 360);
     const auto end = [&](double y) {
-        if (code == 2 || code == 8)
+        switch (kind->ends) {
+        case EndShape::Spherical:
             return ExactSphericalEndVolume(R, L1, y);
-        if (code == 3 || code == 6)
+        case EndShape::Elliptic:
             return ExactEllipsoidalEndVolume(R, L1, y);
-        return ExactConeEndVolume(R, u, L1, y);
+        case EndShape::Cone:
+            return ExactConeEndVolume(R, u, L1, y);
+        case EndShape::Flat:
+            break;
+        }
+        return 0.0;
     };
     const auto cylinder = [&](double level) {
         return ExactCylinderVolume(R, L, tilt, level);
     };
-    if (code == 2 || code == 3 || tankcode::ConeEnds(code) == 2) {
+    if (kind->HasTwoEnds()) {
         const double rise = L * std::sin(tilt);
         const double lower = t / std::cos(tilt);
         const double upper = (t - rise) / std::cos(tilt);
@@ -129,18 +138,15 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
             return cylinder(t) + end(lower) + end(upper);
         return cylinder(t) + end(2 * R) + end(upper);
     }
-    switch (code) {
-    case 4: {
+    switch (kind->body) {
+    case TankBody::Sphere: {
         const double level = std::clamp(t, 0.0, 2 * R);
         return std::numbers::pi * level * level * (3 * R - level) / 3 * 1e-9;
     }
-    case 5:
+    case TankBody::EllipticCylinder:
         return L1 / (2 * R) * cylinder(t);
-    case 0:
-        return cylinder(t);
-    default:
-        if (!tankcode::IsKnown(code))
-            return 0;
-        return cylinder(t) + end(t);
+    case TankBody::Cylinder:
+        break;
     }
+    return cylinder(t) + end(t);
 }

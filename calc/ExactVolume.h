@@ -18,7 +18,7 @@ struct ExactShape {
     int code = 0;
     double radius = 0;       // mm
     double shellLength = 0;  // mm
-    double headLength = 0;   // L1, or the width W for code 5, mm
+    double headLength = 0;   // L1, or the width W of an elliptic cylinder, mm
     double tilt = 0;         // radians
     double coneAngleDeg = 0; // full apex angle of cone ends
     double maxLevel = 0;     // mm

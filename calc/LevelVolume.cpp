@@ -14,24 +14,20 @@ namespace {
 // radius came out as a rounding residue) has no tip to take away.
 constexpr float kNoTipRadius = 0.001f;
 
-bool HasTwoEnds(int code) {
-    return code == 2 || code == 3 || tankcode::ConeEnds(code) == 2;
-}
-
 // Where the rule takes its Simpson integrals from. The rule's arithmetic does not depend on
 // the values of its integrals, so a batch of levels is evaluated by recording the
 // integrals of every level, working them out together and looking the results up while
 // the same code runs again.
 struct Direct {
     SectionIntegral integral;
-    double operator()(float a, float b, float c, float d, int kind) const {
+    double operator()(float a, float b, float c, float d, SectionKind kind) const {
         return integral ? integral(a, b, c, d, kind) : SimpsonIntegral(a, b, c, d, kind);
     }
 };
 
 struct Recorder {
     std::vector<IntegralArgs>& wanted;
-    double operator()(float a, float b, float c, float d, int kind) const {
+    double operator()(float a, float b, float c, float d, SectionKind kind) const {
         wanted.push_back({a, b, c, d, kind});
         return 0.0;
     }
@@ -43,7 +39,7 @@ struct Recorder {
 struct Player {
     std::span<const IntegralArgs> recorded;
     std::span<const float> results;
-    double operator()(float a, float b, float c, float d, int kind) const {
+    double operator()(float a, float b, float c, float d, SectionKind kind) const {
         for (std::size_t i = 0; i < recorded.size(); ++i) {
             const IntegralArgs& r = recorded[i];
             if (r.a == a && r.b == b && r.c == c && r.d == d && r.kind == kind)
@@ -58,32 +54,35 @@ struct Player {
 LevelVolumeRule::LevelVolumeRule(const Tank& tank) : LevelVolumeRule(tank, nullptr) {}
 
 LevelVolumeRule::LevelVolumeRule(const Tank& tank, SectionIntegral integral)
-    : tank_(tank), integral_(integral) {
+    : tank_(tank), kind_(tankkind::Find(tank.code)), integral_(integral) {
+    if (!kind_)
+        return;
     const double R = tank_.radius;
     const double L1 = tank_.headLength;
     Direct direct{integral_};
-    if (tank_.code == 2 || tank_.code == 8)
+    if (kind_->ends == EndShape::Spherical)
         sphereOffset_ = float((R * R + L1 * L1) / (2 * L1) - L1);
-    if (tankcode::ConeEnds(tank_.code) > 0) {
+    if (kind_->HasConeEnds()) {
         const float r = tank_.smallRadius;
         tipCut_ = r >= kNoTipRadius;
         if (tipCut_)
-            tip_ = direct(-r, r, r, tank_.smallConeHeight, kConeSection);
+            tip_ = direct(-r, r, r, tank_.smallConeHeight, SectionKind::Cone);
     }
-    if (HasTwoEnds(tank_.code))
+    if (kind_->HasTwoEnds())
         fullEnd_ = End(2 * R, direct);
 }
 
 double LevelVolumeRule::Cyl(float t) const {
     float volume = 0.0f;
-    CylinderVolume(2 * tank_.radius, tank_.shellLength, 0, tank_.tiltDeg, t, 1, volume);
+    CylinderVolume(2 * tank_.radius, tank_.shellLength, 0, tank_.tiltDeg, t,
+                   CylinderSection::Circular, volume);
     return volume;
 }
 
 double LevelVolumeRule::Flat(float length, float y) const {
     float volume = 0.0f;
     if (length != 0)
-        CylinderVolume(2 * tank_.radius, length, 0, 0, y, 1, volume);
+        CylinderVolume(2 * tank_.radius, length, 0, 0, y, CylinderSection::Circular, volume);
     return volume;
 }
 
@@ -91,11 +90,11 @@ template <class Integrals>
 double LevelVolumeRule::Cone(float u, const Integrals& integrals) const {
     const float R = tank_.radius;
     const float r = tank_.smallRadius;
-    const double whole = integrals(-R, u, R, tank_.coneHeight, kConeSection);
+    const double whole = integrals(-R, u, R, tank_.coneHeight, SectionKind::Cone);
     if (!tipCut_ || u <= -r)
         return whole;
     if (u <= r)
-        return whole - integrals(-r, u, r, tank_.smallConeHeight, kConeSection);
+        return whole - integrals(-r, u, r, tank_.smallConeHeight, SectionKind::Cone);
     return whole - tip_;
 }
 
@@ -105,15 +104,18 @@ double LevelVolumeRule::End(double y, const Integrals& integrals) const {
     // A depth at the edge of a zone can exceed the end by a rounding.
     const float depth = float(std::clamp(y, 0.0, 2.0 * R));
     const float u = depth - R;
-    switch (tank_.code) {
-    case 2:
-        return integrals(-R, u, R, tank_.headLength, kSphereSection) * 1e-9 -
+    switch (kind_->ends) {
+    case EndShape::Spherical:
+        return integrals(-R, u, R, tank_.headLength, SectionKind::Sphere) * 1e-9 -
                Flat(sphereOffset_, depth);
-    case 3:
-        return 0.5 * integrals(-R, u, R, tank_.headLength, kEllipsoidSection) * 1e-9;
-    default:
+    case EndShape::Elliptic:
+        return 0.5 * integrals(-R, u, R, tank_.headLength, SectionKind::Ellipsoid) * 1e-9;
+    case EndShape::Cone:
         return Cone(u, integrals) * 1e-9;
+    case EndShape::Flat:
+        break;
     }
+    return 0;
 }
 
 template <class Integrals>
@@ -142,15 +144,10 @@ float LevelVolumeRule::Volume(float t, const Integrals& integrals) const {
     const float L = tank_.shellLength;
     const float L1 = tank_.headLength;
     const float u = t - R;
-    const int code = tank_.code;
-    if (HasTwoEnds(code))
-        return float(TwoEnds(t, integrals));
-    if (tankcode::ConeEnds(code) == 1)
-        return float(Cone(u, integrals) * 1e-9 + Cyl(t));
-    switch (code) {
-    case 0:
-        return float(Cyl(t));
-    case 4: {
+    if (!kind_)
+        return 0.0f;
+    switch (kind_->body) {
+    case TankBody::Sphere: {
         if (t <= R)
             return float(std::numbers::pi * t * t * (3.0 * R - t) / 3 * 1e-9);
         const double e = 2.0 * R - t;
@@ -158,23 +155,32 @@ float LevelVolumeRule::Volume(float t, const Integrals& integrals) const {
                       std::numbers::pi * e * e * (3.0 * R - e) / 3) *
                      1e-9);
     }
-    case 5: {
+    case TankBody::EllipticCylinder: {
         float volume = 0.0f;
-        CylinderVolume(2 * R, L, L1, tank_.tiltDeg, t, 5, volume);
+        CylinderVolume(2 * R, L, L1, tank_.tiltDeg, t, CylinderSection::Elliptic, volume);
         return volume;
     }
-    case 6:
-        return float((integrals(-R, u, R, L, kShellSection) +
-                      0.5 * integrals(-R, u, R, L1, kEllipsoidSection)) *
-                     1e-9);
-    case 8:
-        return float((integrals(-R, u, R, L, kShellSection) +
-                      integrals(-R, u, R, L1, kSphereSection) -
-                      integrals(-R, u, R, sphereOffset_, kShellSection)) *
-                     1e-9);
-    default:
-        return 0.0f;
+    case TankBody::Cylinder:
+        break;
     }
+    if (kind_->HasTwoEnds())
+        return float(TwoEnds(t, integrals));
+    switch (kind_->ends) {
+    case EndShape::Flat:
+        return float(Cyl(t));
+    case EndShape::Cone:
+        return float(Cone(u, integrals) * 1e-9 + Cyl(t));
+    case EndShape::Elliptic:
+        return float((integrals(-R, u, R, L, SectionKind::Shell) +
+                      0.5 * integrals(-R, u, R, L1, SectionKind::Ellipsoid)) *
+                     1e-9);
+    case EndShape::Spherical:
+        return float((integrals(-R, u, R, L, SectionKind::Shell) +
+                      integrals(-R, u, R, L1, SectionKind::Sphere) -
+                      integrals(-R, u, R, sphereOffset_, SectionKind::Shell)) *
+                     1e-9);
+    }
+    return 0.0f;
 }
 
 float LevelVolumeRule::operator()(float t) const {

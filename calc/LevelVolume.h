@@ -4,10 +4,11 @@
 
 #include "calc/SectionArea.h"
 #include "calc/Tank.h"
+#include "calc/TankKind.h"
 
 #include <span>
 
-using SectionIntegral = float (*)(float a, float b, float c, float d, int kind);
+using SectionIntegral = float (*)(float a, float b, float c, float d, SectionKind kind);
 
 // The volume rule of one tank. Integrals that do not depend on the level (a whole end, the
 // tip cut off a cone) are worked out once, so one rule serves every row of a table; it is
@@ -38,6 +39,7 @@ private:
     double Flat(float length, float y) const;
 
     Tank tank_;
+    const TankKind* kind_;      // nullptr: a code without a geometry, no volume
     SectionIntegral integral_;  // nullptr: SimpsonIntegrals
     float sphereOffset_ = 0.0f; // m: sphere centre to the rim plane of a spherical end
     bool tipCut_ = false;       // a truncated cone with a flat face wide enough to integrate

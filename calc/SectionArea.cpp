@@ -2,22 +2,22 @@
 
 #include "calc/kernels/SectionKernels.h"
 
-double SectionArea(float z, float b, float c, int kind) {
+double SectionArea(float z, float b, float c, SectionKind kind) {
     switch (kind) {
-    case kShellSection:
+    case SectionKind::Shell:
         return section::Shell(b, c)(z);
-    case kConeSection:
+    case SectionKind::Cone:
         return section::Cone(b, c)(z);
-    case kSphereSection:
+    case SectionKind::Sphere:
         return section::SphereEnd(b, c)(z);
-    case kEllipsoidSection:
+    case SectionKind::Ellipsoid:
         return section::Ellipsoid(b, c)(z);
     default:
         return 0.0;
     }
 }
 
-float SimpsonIntegralPointwise(float a, float b, float c, float d, int kind) {
+float SimpsonIntegralPointwise(float a, float b, float c, float d, SectionKind kind) {
     if (a == b)
         return 0.0f;
     const float h = float((double(b) - a) / 20000);

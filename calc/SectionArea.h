@@ -3,21 +3,22 @@
 
 #include <span>
 
-// Section kinds: 1 cylinder, 2 cone on its side, 6 spherical end, 7 ellipsoid.
-enum SectionKind { kShellSection = 1, kConeSection = 2, kSphereSection = 6, kEllipsoidSection = 7 };
+// The horizontal sections integrated over a tank's height: the cylinder's shell, a cone on its
+// side, a spherical end and an ellipsoidal end.
+enum class SectionKind { Shell = 1, Cone = 2, Sphere = 6, Ellipsoid = 7 };
 
 // Area in mm² of the section at height z above the axis; b is a radius, c a length.
 // Any other kind has no area.
-double SectionArea(float z, float b, float c, int kind);
+double SectionArea(float z, float b, float c, SectionKind kind);
 
 // Integral in mm³ of SectionArea(z, c, d, kind) for z from a to b by Simpson's rule with
 // 20000 sub-intervals, accumulated in single precision.
-float SimpsonIntegral(float a, float b, float c, float d, int kind);
+float SimpsonIntegral(float a, float b, float c, float d, SectionKind kind);
 
 // The arguments of one SimpsonIntegral.
 struct IntegralArgs {
     float a, b, c, d;
-    int kind;
+    SectionKind kind;
 };
 
 // results[i] = SimpsonIntegral(integrals[i]...) for every i, with the same bits; several
@@ -26,4 +27,4 @@ void SimpsonIntegrals(std::span<const IntegralArgs> integrals, std::span<float> 
 
 // The same rule evaluated point by point in the order it is written: the reference the
 // faster SimpsonIntegral is checked and measured against. Both give the same bits.
-float SimpsonIntegralPointwise(float a, float b, float c, float d, int kind);
+float SimpsonIntegralPointwise(float a, float b, float c, float d, SectionKind kind);

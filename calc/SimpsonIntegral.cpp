@@ -51,9 +51,9 @@ void Evaluate(std::span<const Pending> group) {
     }
 }
 
-bool HasAreas(int kind) {
-    return kind == kShellSection || kind == kConeSection || kind == kSphereSection ||
-           kind == kEllipsoidSection;
+bool HasAreas(SectionKind kind) {
+    return kind == SectionKind::Shell || kind == SectionKind::Cone || kind == SectionKind::Sphere ||
+           kind == SectionKind::Ellipsoid;
 }
 
 } // namespace
@@ -72,7 +72,7 @@ void SimpsonIntegrals(std::span<const IntegralArgs> integrals, std::span<float> 
     }
 }
 
-float SimpsonIntegral(float a, float b, float c, float d, int kind) {
+float SimpsonIntegral(float a, float b, float c, float d, SectionKind kind) {
     const IntegralArgs args{a, b, c, d, kind};
     float result = 0.0f;
     SimpsonIntegrals({&args, 1}, {&result, 1});

@@ -2,13 +2,11 @@
 // The tank a calibration table is computed for: the geometry code of its catalogue type and
 // the dimensions that table generation has read, derived and checked.
 
-#include <optional>
-
 struct Tank {
-    int code = 0;                 // geometry code 0..18
+    int code = 0;                 // geometry code (calc/TankKind.h)
     float radius = 0.0f;          // R, half the height, mm
     float shellLength = 0.0f;     // L, mm
-    float headLength = 0.0f;      // L1, end length (the width W for code 5), mm
+    float headLength = 0.0f;      // L1, end length (the width W of an elliptic cylinder), mm
     float tiltDeg = 0.0f;         // tilt of the axis, degrees
     float tilt = 0.0f;            // the same in radians
     float coneAngle = 0.0f;       // full apex angle of truncated-cone ends, degrees
@@ -20,21 +18,3 @@ struct Tank {
     float fullVolume = 0.0f;      // m³, all vessels
     float maxLevel = 0.0f;        // highest level, mm
 };
-
-namespace tankcode {
-
-constexpr int kFirst = 0;
-constexpr int kLast = 18;
-
-bool IsKnown(int code);
-
-// Codes whose tilt field is enabled: the cylinder with flat ends and the two-end tanks.
-bool TakesTilt(int code);
-
-// Number of truncated-cone ends (0, 1 or 2).
-int ConeEnds(int code);
-
-// Full apex angle of the cone ends in degrees; nothing for codes without cone ends.
-std::optional<float> ConeAngle(int code);
-
-} // namespace tankcode

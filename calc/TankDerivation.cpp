@@ -1,6 +1,7 @@
 #include "calc/TankDerivation.h"
 
 #include "calc/Cubic.h"
+#include "calc/TankKind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,29 +142,30 @@ DerivationResult DeriveConical(TankDimensions& d, double apexDeg, double k) {
 } // namespace
 
 DerivationResult DeriveDimensions(int code, TankDimensions& d) {
-    if (const auto apex = tankcode::ConeAngle(code))
-        return DeriveConical(d, *apex, tankcode::ConeEnds(code));
-    switch (code) {
-    case 0:
-        DeriveFlat(d);
-        return DerivationResult::Done;
-    case 2:
-        return DeriveSpherical(d);
-    case 3:
-        DeriveEllipsoidal(d, 2);
-        return DerivationResult::Done;
-    case 4:
+    const TankKind* kind = tankkind::Find(code);
+    if (!kind)
+        return DerivationResult::Invalid;
+    switch (kind->body) {
+    case TankBody::Sphere:
         DeriveSphere(d);
         return DerivationResult::Done;
-    case 5:
+    case TankBody::EllipticCylinder:
         DeriveElliptic(d);
         return DerivationResult::Done;
-    case 6:
-        DeriveEllipsoidal(d, 1);
-        return DerivationResult::Done;
-    case 8:
-        return DeriveOneSpherical(d);
-    default:
-        return DerivationResult::Invalid;
+    case TankBody::Cylinder:
+        break;
     }
+    switch (kind->ends) {
+    case EndShape::Flat:
+        DeriveFlat(d);
+        return DerivationResult::Done;
+    case EndShape::Spherical:
+        return kind->HasTwoEnds() ? DeriveSpherical(d) : DeriveOneSpherical(d);
+    case EndShape::Elliptic:
+        DeriveEllipsoidal(d, kind->endCount);
+        return DerivationResult::Done;
+    case EndShape::Cone:
+        return DeriveConical(d, kind->coneAngleDeg, kind->endCount);
+    }
+    return DerivationResult::Invalid;
 }

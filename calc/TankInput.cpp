@@ -2,6 +2,7 @@
 
 #include "calc/TableGeneration.h"
 #include "calc/TankDerivation.h"
+#include "calc/TankKind.h"
 #include "core/CalibrationTable.h"
 #include "core/NumberText.h"
 
@@ -17,12 +18,12 @@ constexpr std::int32_t kMaxStepMm = 65535;
 class Preparation {
 public:
     Preparation(int code, const TankInputTexts& texts, char separator)
-        : code_(code), separator_(separator) {
+        : code_(code), kind_(tankkind::Find(code)), separator_(separator) {
         out_.texts = texts;
     }
 
     PreparedTank Run() {
-        if (!tankcode::IsKnown(code_))
+        if (!kind_)
             return Fail(rs::Id::ValuesInvalid);
         TankInputTexts& t = out_.texts;
         int unknowns = 0;
@@ -33,7 +34,7 @@ public:
         int l1Unknown = 0;
         if (!Dimension(&TankInputTexts::headLength, L1, l1Unknown))
             return Stopped();
-        if (code_ != 0)
+        if (kind_->third != ThirdDimension::None)
             unknowns += l1Unknown;
         double stepValue = 0;
         if (!Dimension(&TankInputTexts::step, stepValue, unknowns) ||
@@ -42,7 +43,7 @@ public:
         double tiltDeg = 0;
         if (t.tilt.empty())
             t.tilt = "0";
-        if (tankcode::TakesTilt(code_) && !Number(&TankInputTexts::tilt, tiltDeg))
+        if (kind_->takesTilt && !Number(&TankInputTexts::tilt, tiltDeg))
             return Stopped();
         const auto step = ParseWhole(&TankInputTexts::step);
         if (!step)
@@ -69,7 +70,8 @@ public:
             return Fail(rs::Id::EnterStep, {}, &TankInputTexts::step);
         if (*step > kMaxStepMm)
             return Fail(rs::Id::StepTooLarge, {std::int64_t{kMaxStepMm}}, &TankInputTexts::step);
-        if (unknowns > 1 && code_ != 4)
+        // A sphere's height and its volume each say all of it.
+        if (unknowns > 1 && kind_->body != TankBody::Sphere)
             return Fail(rs::Id::TooManyUnknowns);
         if (tank.tiltDeg < 0)
             return Fail(rs::Id::NegativeTilt, {}, &TankInputTexts::tilt);
@@ -102,7 +104,7 @@ public:
         tank.radius = float(d.radius);
         tank.shellLength = float(d.shellLength);
         tank.headLength = float(d.headLength);
-        if (const auto apex = tankcode::ConeAngle(code_))
+        if (const auto apex = kind_->ConeAngle())
             tank.coneAngle = *apex;
         tank.smallRadius = float(d.smallRadius);
         tank.coneHeight = float(d.coneHeight);
@@ -172,8 +174,8 @@ private:
     // comes out impossible means the volume does not fit the dimensions given with it; with
     // nothing derived, the end does not fit the shell (or a sphere has no height).
     TankInputField DerivationFault(const TankDimensions& given) const {
-        const bool usesShell = code_ != 4;
-        const bool usesEnd = code_ != 0 && code_ != 4;
+        const bool usesShell = kind_->HasShellLength();
+        const bool usesEnd = kind_->third != ThirdDimension::None;
         const bool derived = given.radius == 0 || (usesShell && given.shellLength == 0) ||
                              (usesEnd && given.headLength == 0);
         if (derived && given.volume != 0)
@@ -236,9 +238,10 @@ private:
         };
         if (!positive(d.radius) || !std::isfinite(d.volume))
             return false;
-        if (code_ == 4)
+        if (!kind_->HasShellLength())
             return true;
-        return positive(d.shellLength) && (code_ == 0 || positive(d.headLength));
+        return positive(d.shellLength) &&
+               (kind_->third == ThirdDimension::None || positive(d.headLength));
     }
 
     // The cylinder takes a tilt only while its top stays above its lowest point.
@@ -252,6 +255,7 @@ private:
     static constexpr double kDerivedPerMm = 10; // a derived dimension's digits: tenths of a mm
 
     int code_;
+    const TankKind* kind_; // nullptr for a code without a geometry
     char separator_;
     bool exactDerived_ = false; // the derived dimensions could not be kept as rounded
     Tank tank_;

@@ -1,6 +1,7 @@
 // livex-cli fit: the geometry of a tank type fitted to measured points (or every type
 // ranked), with uncertainties and residuals; optionally the table of the fitted tank.
 
+#include "calc/TankKind.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/JsonOutput.h"
@@ -198,7 +199,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     FitSetup setup;
     if (options->Has("--type")) {
         const auto code = numtext::ParseInt(options->Get("--type"));
-        if (!code || *code < 0 || *code > 18)
+        if (!code || !tankkind::IsKnown(*code))
             return UsageError("fit", "--type takes a geometry code 0..18");
         setup.code = *code;
     }

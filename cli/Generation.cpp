@@ -1,6 +1,7 @@
 #include "cli/Generation.h"
 
 #include "calc/TableGeneration.h"
+#include "calc/TankKind.h"
 #include "cli/ProgramFiles.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
@@ -88,7 +89,7 @@ int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated
         title.height = generated.texts.height;
         title.shellLength = generated.texts.shellLength;
         title.endLength = generated.texts.headLength;
-        title.endIsWidth = generated.typeCode == 5;
+        title.endIsWidth = tankkind::ThirdIsWidth(generated.typeCode);
         title.fullVolume = generated.texts.fullVolume;
         title.date = TodayText();
         if (const auto type = CatalogueTypeOfCode(generated.typeCode))

@@ -1,5 +1,6 @@
 #include "cli/JsonOutput.h"
 
+#include "calc/TankKind.h"
 #include "core/CalibrationTable.h"
 #include "core/NumberText.h"
 
@@ -53,7 +54,7 @@ const char* FitParameterName(int code, FitParameter parameter) {
     case FitParameter::ShellLength:
         return "L";
     case FitParameter::EndLength:
-        return code == 5 ? "W" : "L1";
+        return tankkind::ThirdIsWidth(code) ? "W" : "L1";
     case FitParameter::Tilt:
         return "tilt";
     case FitParameter::LevelOffset:

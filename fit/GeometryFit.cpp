@@ -1,6 +1,6 @@
 #include "fit/GeometryFit.h"
 
-#include "calc/Tank.h"
+#include "calc/TankKind.h"
 #include "core/NumberText.h"
 
 #include <Eigen/Dense>
@@ -31,18 +31,19 @@ constexpr std::array<FitParameter, kFitParameterCount> kAll{
     FitParameter::Height, FitParameter::ShellLength, FitParameter::EndLength,
     FitParameter::Tilt,   FitParameter::LevelOffset, FitParameter::DeadVolume};
 
-double ConeTangent(int code) {
-    const auto apex = tankcode::ConeAngle(code);
-    return apex ? std::tan(double(*apex) * std::numbers::pi / 360) : 0;
+// The kind of a code the fit was asked for; the public entries refuse unknown codes first.
+const TankKind& KindOf(int code) {
+    return *tankkind::Find(code);
 }
 
 // The longest end a type can have at radius R: a spherical segment reaches the sphere's
 // centre plane, a cone its tip.
 double EndLimit(int code, double R) {
-    if (code == 2 || code == 8)
+    const TankKind& kind = KindOf(code);
+    if (kind.ends == EndShape::Spherical)
         return R;
-    if (tankcode::ConeAngle(code))
-        return R / ConeTangent(code);
+    if (kind.HasConeEnds())
+        return R / std::tan(double(kind.coneAngleDeg) * std::numbers::pi / 360);
     return std::numeric_limits<double>::infinity();
 }
 
@@ -74,7 +75,7 @@ ExactShape ShapeOfFeasible(int code, const Values& v) {
     shape.shellLength = v[Index(FitParameter::ShellLength)];
     shape.headLength = v[Index(FitParameter::EndLength)];
     shape.tilt = v[Index(FitParameter::Tilt)] * std::numbers::pi / 180;
-    if (const auto apex = tankcode::ConeAngle(code))
+    if (const auto apex = KindOf(code).ConeAngle())
         shape.coneAngleDeg = *apex;
     shape.maxLevel =
         2 * shape.radius * std::cos(shape.tilt) + shape.shellLength * std::sin(shape.tilt);
@@ -302,9 +303,9 @@ Values StartValues(const Model& model, const FitSetup& setup, double endFraction
         v[Index(FitParameter::Height)] = H;
     if (!setup.Held(FitParameter::EndLength)) {
         const double limit = EndLimit(code, R);
-        v[Index(FitParameter::EndLength)] = code == 5              ? H
-                                            : std::isfinite(limit) ? endFraction * limit
-                                                                   : endFraction * R;
+        v[Index(FitParameter::EndLength)] = tankkind::ThirdIsWidth(code) ? H
+                                            : std::isfinite(limit)       ? endFraction * limit
+                                                                         : endFraction * R;
     }
     if (!setup.Held(FitParameter::ShellLength)) {
         // The ends hold part of the equivalent cylinder's volume.
@@ -315,7 +316,7 @@ Values StartValues(const Model& model, const FitSetup& setup, double endFraction
         const double endsLength =
             ExactLevelVolume(ends, ends.maxLevel) * 1e9 / (std::numbers::pi * R * R);
         v[Index(FitParameter::ShellLength)] =
-            code == 5 ? length : std::max(length - endsLength, 0.2 * length);
+            tankkind::ThirdIsWidth(code) ? length : std::max(length - endsLength, 0.2 * length);
     }
     if (!setup.Held(FitParameter::Tilt))
         v[Index(FitParameter::Tilt)] = 0.5;
@@ -380,7 +381,7 @@ rs::Id NameOf(int code, FitParameter p) {
     case FitParameter::ShellLength:
         return rs::Id::FitNameShellLength;
     case FitParameter::EndLength:
-        return code == 5 ? rs::Id::FitNameWidth : rs::Id::FitNameEndLength;
+        return tankkind::ThirdIsWidth(code) ? rs::Id::FitNameWidth : rs::Id::FitNameEndLength;
     case FitParameter::Tilt:
         return rs::Id::FitNameTilt;
     case FitParameter::LevelOffset:
@@ -563,13 +564,16 @@ std::optional<Solution> Solve(const Model& model, const FreeSet& start, int maxE
 } // namespace
 
 bool UsesParameter(int code, FitParameter p) {
+    const TankKind* kind = tankkind::Find(code);
+    if (!kind)
+        return false;
     switch (p) {
     case FitParameter::ShellLength:
-        return code != 4;
+        return kind->HasShellLength();
     case FitParameter::EndLength:
-        return code != 0 && code != 4;
+        return kind->third != ThirdDimension::None;
     case FitParameter::Tilt:
-        return tankcode::TakesTilt(code);
+        return kind->takesTilt;
     default:
         return true;
     }
@@ -577,7 +581,7 @@ bool UsesParameter(int code, FitParameter p) {
 
 std::optional<ExactShape> ShapeOf(int code, double height, double shellLength, double endLength,
                                   double tiltDeg) {
-    if (!tankcode::IsKnown(code))
+    if (!tankkind::IsKnown(code))
         return std::nullopt;
     Values v{height, shellLength, endLength, tiltDeg, 0, 0};
     const Values inside = Feasible(code, v);
@@ -628,7 +632,7 @@ bool SpanLevelAndVolume(const std::vector<MeasuredPoint>& points) {
 namespace {
 
 Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
-    if (!tankcode::IsKnown(setup.code) || setup.vesselCount < 1)
+    if (!tankkind::IsKnown(setup.code) || setup.vesselCount < 1)
         return Refuse(rs::Id::ValuesInvalid);
     const int code = setup.code;
     const Model model(points, setup);
@@ -652,8 +656,8 @@ Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitS
 
     // Ends are tried short and long: a start on the wrong side of the curve's shape can end
     // in a local minimum.
-    const bool endFree = UsesParameter(code, FitParameter::EndLength) &&
-                         !setup.Held(FitParameter::EndLength) && code != 5;
+    const bool endFree =
+        KindOf(code).third == ThirdDimension::EndLength && !setup.Held(FitParameter::EndLength);
     std::optional<Solution> best;
     for (const double endFraction : endFree ? std::vector{0.25, 0.75} : std::vector{0.5}) {
         FreeSet start = free;
@@ -918,8 +922,8 @@ std::vector<RankedFit> RankTankTypes(const std::vector<MeasuredPoint>& points,
                                      const FitSetup& setup) {
     // The types' fits are independent: one worker per core takes the next type untried.
     std::vector<RankedFit> ranked;
-    for (int code = tankcode::kFirst; code <= tankcode::kLast; ++code)
-        ranked.push_back({code, Refuse(rs::Id::FitNotConverged)});
+    for (const TankKind& kind : tankkind::All())
+        ranked.push_back({kind.code, Refuse(rs::Id::FitNotConverged)});
     std::atomic<std::size_t> next = 0;
     const auto work = [&] {
         for (std::size_t i = next++; i < ranked.size(); i = next++) {

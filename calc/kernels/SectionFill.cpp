@@ -154,10 +154,10 @@ double FillSphere(const SphereEnd sphere, float a, float h, int last, double* we
 
 double FillWeightedAreas(const IntegralArgs& g, float h, int last, double* weighted) {
     switch (g.kind) {
-    case kShellSection:
+    case SectionKind::Shell:
         FillShell(Shell(g.c, g.d), g.a, h, last, weighted);
         return 0.0;
-    case kConeSection: {
+    case SectionKind::Cone: {
         // The logarithm's term is the area less c·l, and c·l ≤ c·b; the weights are 2 and 4.
         const Cone cone(g.c, g.d);
         const double filled = cone::Covers(cone, g.a, h)
@@ -166,13 +166,13 @@ double FillWeightedAreas(const IntegralArgs& g, float h, int last, double* weigh
         const double peak = filled / 2;
         return kSlack * (std::fabs(cone.c) * cone.b + peak);
     }
-    case kSphereSection: {
+    case SectionKind::Sphere: {
         // The arcsine's term is the area less l·m, and l·m ≤ b·m.
         const SphereEnd sphere(g.c, g.d);
         const double peak = FillSphere(sphere, g.a, h, last, weighted) / 2;
         return kSlack * (std::fabs(double(g.c)) * sphere.m + peak);
     }
-    case kEllipsoidSection:
+    case SectionKind::Ellipsoid:
         FillEllipsoid(Ellipsoid(g.c, g.d), g.a, h, last, weighted);
         return 0.0;
     default:

@@ -87,11 +87,11 @@ TEST(ConeKernel, IntegralsHaveThePointwiseBitsWithAndWithoutTheKernel) {
     for (const float b : {0.6f, 1.0f, 1.5f, 7.0f, 300.0f, 12000.0f, 25000.0f, 1e6f}) {
         for (const float fraction : {0.0001f, 0.1f, 0.5f, 0.77f, 1.0f}) {
             const float upper = -b + 2 * b * fraction;
-            integrals.push_back({-b, upper, b, 1.7320508f * b, kConeSection});
-            integrals.push_back({-b, upper, b, 0.05f * b, kConeSection});
+            integrals.push_back({-b, upper, b, 1.7320508f * b, SectionKind::Cone});
+            integrals.push_back({-b, upper, b, 0.05f * b, SectionKind::Cone});
         }
-        integrals.push_back({-0.3f * b, 0.9f * b, b, 2 * b, kConeSection});
-        integrals.push_back({-2 * b, 2 * b, b, b, kConeSection}); // beyond the circle
+        integrals.push_back({-0.3f * b, 0.9f * b, b, 2 * b, SectionKind::Cone});
+        integrals.push_back({-2 * b, 2 * b, b, b, SectionKind::Cone}); // beyond the circle
     }
     for (const bool kernel : {true, false}) {
         const KernelSetting setting(kernel);

@@ -6,11 +6,13 @@
 
 namespace {
 constexpr double kDegree = std::numbers::pi / 180;
+constexpr auto kCircle = CylinderSection::Circular;
+constexpr auto kEllipse = CylinderSection::Elliptic;
 } // namespace
 
 TEST(CylinderVolume, LevelCylinderHalfFull) {
     float volume = -1;
-    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 0, 1000, 1, volume), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 0, 1000, kCircle, volume), CylinderStatus::Done);
     EXPECT_FLOAT_EQ(volume, float(std::numbers::pi * 1000 * 1000 * 6000 * 1e-9 / 2));
 }
 
@@ -18,7 +20,7 @@ TEST(CylinderVolume, TiltedCylinderIsHalfFullWhereItsCentreIs) {
     // The axis rises by 5°: its middle lies at 1000·cos 5° + 3000·sin 5° above the bottom.
     const float t = float(1000 * std::cos(5 * kDegree) + 3000 * std::sin(5 * kDegree));
     float volume = -1;
-    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, t, 1, volume), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, t, kCircle, volume), CylinderStatus::Done);
     EXPECT_NEAR(volume, std::numbers::pi * 1000 * 1000 * 6000 * 1e-9 / 2, 1e-5);
 }
 
@@ -27,40 +29,40 @@ TEST(CylinderVolume, TiltedCylinderIsEmptyAtZeroAndFullAtItsTop) {
     const double a = float(5 * kDegree);
     const double top = 2000 * std::cos(a) + 6000 * std::sin(a);
     float volume = -1;
-    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, 0, 1, volume), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, 0, kCircle, volume), CylinderStatus::Done);
     EXPECT_EQ(volume, 0.0f);
-    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, float(top), 1, volume), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 5, float(top), kCircle, volume), CylinderStatus::Done);
     EXPECT_NEAR(volume, std::numbers::pi * 1000 * 1000 * 6000 * 1e-9, 1e-5);
 }
 
 TEST(CylinderVolume, EllipticSectionScalesTheCircleAndTakesNoTilt) {
     float circle = 0, ellipse = 0;
-    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 0, 700, 1, circle), CylinderStatus::Done);
-    ASSERT_EQ(CylinderVolume(2000, 6000, 3000, 0, 700, 5, ellipse), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 0, 0, 700, kCircle, circle), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 3000, 0, 700, kEllipse, ellipse), CylinderStatus::Done);
     EXPECT_FLOAT_EQ(ellipse, 1.5f * circle);
-    ASSERT_EQ(CylinderVolume(2000, 6000, 3000, 2, 700, 5, ellipse), CylinderStatus::Done);
+    ASSERT_EQ(CylinderVolume(2000, 6000, 3000, 2, 700, kEllipse, ellipse), CylinderStatus::Done);
     EXPECT_EQ(ellipse, 0.0f);
 }
 
 struct RefusedCase {
     float H, L, W, tiltDeg;
-    int kind;
+    CylinderSection section;
     CylinderStatus status;
 };
 
 TEST(CylinderVolume, RefusalsLeaveTheOutputAlone) {
     const RefusedCase cases[] = {
-        {0, 6000, 0, 0, 1, CylinderStatus::DimensionOutOfRange},
-        {2000, -1, 0, 0, 1, CylinderStatus::DimensionOutOfRange},
-        {2000, 6000, 0, -1, 1, CylinderStatus::TiltOutOfRange},
+        {0, 6000, 0, 0, kCircle, CylinderStatus::DimensionOutOfRange},
+        {2000, -1, 0, 0, kCircle, CylinderStatus::DimensionOutOfRange},
+        {2000, 6000, 0, -1, kCircle, CylinderStatus::TiltOutOfRange},
         // tan 45° ≥ 2000/2000: the top end would sit at the bottom end's level.
-        {2000, 2000, 0, 45, 1, CylinderStatus::TiltOutOfRange},
-        {2000, 6000, 0, 30, 1, CylinderStatus::TiltOutOfRange},
-        {2000, 6000, 0, 0, 5, CylinderStatus::DimensionOutOfRange},
+        {2000, 2000, 0, 45, kCircle, CylinderStatus::TiltOutOfRange},
+        {2000, 6000, 0, 30, kCircle, CylinderStatus::TiltOutOfRange},
+        {2000, 6000, 0, 0, kEllipse, CylinderStatus::DimensionOutOfRange},
     };
     for (const auto& c : cases) {
         float volume = 123.0f;
-        EXPECT_EQ(CylinderVolume(c.H, c.L, c.W, c.tiltDeg, 500, c.kind, volume), c.status)
+        EXPECT_EQ(CylinderVolume(c.H, c.L, c.W, c.tiltDeg, 500, c.section, volume), c.status)
             << c.H << " " << c.L << " " << c.tiltDeg;
         EXPECT_EQ(volume, 123.0f);
     }

@@ -25,15 +25,15 @@ TEST(PointwiseIdentity, BatchesOfIntegralsOverManySizesAndLimits) {
     for (const float b : {50.0f, 255.0f, 256.0f, 1000.0f, 1500.0f, 12000.0f, 40000.0f}) {
         for (const float fraction : {0.0004f, 0.013f, 0.25f, 0.5f, 0.61803f, 0.9f, 0.9996f, 1.0f}) {
             const float upper = -b + 2 * b * fraction;
-            integrals.push_back({-b, upper, b, 1.7320508f * b, kConeSection});
-            integrals.push_back({-b, upper, b, 0.3f * b, kConeSection});
-            integrals.push_back({-b, upper, b, b, kSphereSection});
-            integrals.push_back({-b, upper, b, 0.2f * b, kSphereSection});
-            integrals.push_back({-b, upper, b, 3 * b, kShellSection});
-            integrals.push_back({-b, upper, b, 0.5f * b, kEllipsoidSection});
+            integrals.push_back({-b, upper, b, 1.7320508f * b, SectionKind::Cone});
+            integrals.push_back({-b, upper, b, 0.3f * b, SectionKind::Cone});
+            integrals.push_back({-b, upper, b, b, SectionKind::Sphere});
+            integrals.push_back({-b, upper, b, 0.2f * b, SectionKind::Sphere});
+            integrals.push_back({-b, upper, b, 3 * b, SectionKind::Shell});
+            integrals.push_back({-b, upper, b, 0.5f * b, SectionKind::Ellipsoid});
         }
         // A tip cut off a cone: from the far edge of its flat face.
-        integrals.push_back({-0.7f * b, 0.1f * b, 0.7f * b, 0.4f * b, kConeSection});
+        integrals.push_back({-0.7f * b, 0.1f * b, 0.7f * b, 0.4f * b, SectionKind::Cone});
     }
     std::vector<float> fast(integrals.size());
     SimpsonIntegrals(integrals, fast);
@@ -41,7 +41,7 @@ TEST(PointwiseIdentity, BatchesOfIntegralsOverManySizesAndLimits) {
         const IntegralArgs& g = integrals[i];
         const float pointwise = SimpsonIntegralPointwise(g.a, g.b, g.c, g.d, g.kind);
         EXPECT_TRUE(SameBits(fast[i], pointwise))
-            << "kind " << g.kind << " from " << g.a << " to " << g.b << " radius " << g.c
+            << "kind " << int(g.kind) << " from " << g.a << " to " << g.b << " radius " << g.c
             << " length " << g.d << ": " << fast[i] << " vs " << pointwise;
         EXPECT_TRUE(SameBits(SimpsonIntegral(g.a, g.b, g.c, g.d, g.kind), pointwise)) << i;
     }

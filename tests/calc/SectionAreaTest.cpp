@@ -8,26 +8,26 @@
 namespace {}
 
 TEST(SectionArea, ConeOnItsAxisStaysFiniteAndOutsideTheCircleIsZero) {
-    const double onAxis = SectionArea(0.0f, 1000.0f, 1000.0f, kConeSection);
+    const double onAxis = SectionArea(0.0f, 1000.0f, 1000.0f, SectionKind::Cone);
     EXPECT_TRUE(std::isfinite(onAxis));
     // The exact section on the axis is the triangle c·b; the 0.001 mm guard is invisible.
     EXPECT_NEAR(onAxis, 1000.0 * 1000.0, 1.0);
-    EXPECT_EQ(SectionArea(1000.5f, 1000.0f, 1000.0f, kConeSection), 0.0);
-    EXPECT_EQ(SectionArea(-1001.0f, 1000.0f, 1000.0f, kConeSection), 0.0);
+    EXPECT_EQ(SectionArea(1000.5f, 1000.0f, 1000.0f, SectionKind::Cone), 0.0);
+    EXPECT_EQ(SectionArea(-1001.0f, 1000.0f, 1000.0f, SectionKind::Cone), 0.0);
 }
 
 TEST(SectionArea, ShellAndEllipsoidMatchTheirClosedForms) {
-    EXPECT_DOUBLE_EQ(SectionArea(600.0f, 1000.0f, 5000.0f, kShellSection), 2 * 5000.0 * 800.0);
-    EXPECT_NEAR(SectionArea(500.0f, 1000.0f, 400.0f, kEllipsoidSection),
+    EXPECT_DOUBLE_EQ(SectionArea(600.0f, 1000.0f, 5000.0f, SectionKind::Shell), 2 * 5000.0 * 800.0);
+    EXPECT_NEAR(SectionArea(500.0f, 1000.0f, 400.0f, SectionKind::Ellipsoid),
                 0.75 * std::numbers::pi * 1000.0 * 400.0, 1e-6);
-    EXPECT_EQ(SectionArea(0.0f, 1000.0f, 400.0f, 3), 0.0);
+    EXPECT_EQ(SectionArea(0.0f, 1000.0f, 400.0f, SectionKind{3}), 0.0);
 }
 
 TEST(SectionArea, HemisphericalEndIsFiniteUpToTheRimForAnyRadius) {
     // From R = 256 mm single precision cannot hold the 0.00001 mm margin of the sphere.
     for (const float R : {100.0f, 255.0f, 256.0f, 1000.0f, 1500.0f, 40000.0f}) {
         for (const float z : {-R, -R / 2, 0.0f, R / 3, R}) {
-            const double area = SectionArea(z, R, R, kSphereSection);
+            const double area = SectionArea(z, R, R, SectionKind::Sphere);
             ASSERT_TRUE(std::isfinite(area)) << "R " << R << " z " << z;
             // Half a disc of radius √(R² − z²), up to the tiny margin's rectangle.
             const double halfDisc = std::numbers::pi * (double(R) * R - double(z) * z) / 2;
@@ -37,13 +37,15 @@ TEST(SectionArea, HemisphericalEndIsFiniteUpToTheRimForAnyRadius) {
 }
 
 TEST(SimpsonIntegral, ZeroWidthIsZero) {
-    for (const int kind : {1, 2, 6, 7})
-        EXPECT_EQ(SimpsonIntegral(-1000.0f, -1000.0f, 1000.0f, 500.0f, kind), 0.0f) << kind;
+    for (const auto kind :
+         {SectionKind::Shell, SectionKind::Cone, SectionKind::Sphere, SectionKind::Ellipsoid})
+        EXPECT_EQ(SimpsonIntegral(-1000.0f, -1000.0f, 1000.0f, 500.0f, kind), 0.0f) << int(kind);
 }
 
 struct IntegralCase {
     float a, b, c, d;
     int kind;
+    SectionKind Kind() const { return SectionKind{kind}; }
 };
 
 TEST(SimpsonIntegral, BatchedEvaluationGivesTheBitsOfThePointwiseRule) {
@@ -57,8 +59,8 @@ TEST(SimpsonIntegral, BatchedEvaluationGivesTheBitsOfThePointwiseRule) {
         {-1000, 500, 1000, 500, 3},
     };
     for (const auto& c : cases) {
-        const float batched = SimpsonIntegral(c.a, c.b, c.c, c.d, c.kind);
-        const float pointwise = SimpsonIntegralPointwise(c.a, c.b, c.c, c.d, c.kind);
+        const float batched = SimpsonIntegral(c.a, c.b, c.c, c.d, c.Kind());
+        const float pointwise = SimpsonIntegralPointwise(c.a, c.b, c.c, c.d, c.Kind());
         // Same bits, NaN included.
         EXPECT_EQ(std::memcmp(&batched, &pointwise, sizeof(float)), 0)
             << c.a << " " << c.b << " kind " << c.kind << ": " << batched << " vs " << pointwise;
@@ -67,11 +69,11 @@ TEST(SimpsonIntegral, BatchedEvaluationGivesTheBitsOfThePointwiseRule) {
 
 TEST(SimpsonIntegral, WholeSectionsGiveTheKnownSolids) {
     const double R = 1000, L = 6000, Hc = 1500, L1 = 600;
-    EXPECT_NEAR(SimpsonIntegral(-R, R, R, L, 1), std::numbers::pi * R * R * L,
+    EXPECT_NEAR(SimpsonIntegral(-R, R, R, L, SectionKind::Shell), std::numbers::pi * R * R * L,
                 1e-6 * std::numbers::pi * R * R * L);
-    EXPECT_NEAR(SimpsonIntegral(-R, R, R, Hc, 2), std::numbers::pi * R * R * Hc / 3,
+    EXPECT_NEAR(SimpsonIntegral(-R, R, R, Hc, SectionKind::Cone), std::numbers::pi * R * R * Hc / 3,
                 1e-5 * std::numbers::pi * R * R * Hc);
     // Half the ellipsoid of semi-axes R, R, L1 is one half-ellipsoid end.
-    EXPECT_NEAR(0.5 * SimpsonIntegral(-R, R, R, L1, 7), 2.0 / 3 * std::numbers::pi * R * R * L1,
-                1e-6 * std::numbers::pi * R * R * L1);
+    EXPECT_NEAR(0.5 * SimpsonIntegral(-R, R, R, L1, SectionKind::Ellipsoid),
+                2.0 / 3 * std::numbers::pi * R * R * L1, 1e-6 * std::numbers::pi * R * R * L1);
 }

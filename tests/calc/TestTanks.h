@@ -3,6 +3,7 @@
 // fills the members.
 
 #include "calc/Tank.h"
+#include "calc/TankKind.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,7 +18,7 @@ inline Tank Make(int code, float R, float L, float L1, float tiltDeg = 0) {
     tank.headLength = L1;
     tank.tiltDeg = tiltDeg;
     tank.tilt = float(tiltDeg * std::numbers::pi * (1.0 / 180));
-    if (const auto apex = tankcode::ConeAngle(code)) {
+    if (const auto apex = tankkind::Find(code)->ConeAngle()) {
         const double u = std::tan(*apex * std::numbers::pi / 360);
         tank.coneAngle = *apex;
         tank.smallRadius = float(R - u * L1);
@@ -37,10 +38,10 @@ inline double Capacity(const Tank& t) {
     const double sphericalEnd = std::numbers::pi * L1 * (3 * R * R + L1 * L1) / 6;
     const double ellipsoidalEnd = 2.0 / 3 * std::numbers::pi * R * R * L1;
     double mm3 = 0;
-    if (const auto apex = tankcode::ConeAngle(t.code)) {
+    if (const auto apex = tankkind::Find(t.code)->ConeAngle()) {
         const double r = std::max(0.0, R - std::tan(*apex * std::numbers::pi / 360) * L1);
-        mm3 = shell +
-              tankcode::ConeEnds(t.code) * std::numbers::pi * L1 * (R * R + r * r + R * r) / 3;
+        mm3 = shell + tankkind::Find(t.code)->endCount * std::numbers::pi * L1 *
+                          (R * R + r * r + R * r) / 3;
     } else {
         switch (t.code) {
         case 0:

@@ -5,7 +5,7 @@
 // same on every run. --verbose names each refused tank and the reason. It also reports how
 // often the true volume lies within the fitted table's expanded uncertainty band (k = 2) at 40
 // levels of each tank.
-#include "calc/Tank.h"
+#include "calc/TankKind.h"
 #include "fit/GeometryFit.h"
 #include "fit/TableUncertainty.h"
 
@@ -81,17 +81,18 @@ int main(int argc, char** argv) {
         Truth truth;
         do // an elliptic section shows only L × W: no fit can tell them apart
             truth.code =
-                std::uniform_int_distribution<int>(tankcode::kFirst, tankcode::kLast)(random);
-        while (truth.code == 5);
+                std::uniform_int_distribution<int>(tankkind::kFirst, tankkind::kLast)(random);
+        while (tankkind::ThirdIsWidth(truth.code));
         truth.H = uniform(1000, 3200);
         truth.L = uniform(2, 5) * truth.H;
         const double R = truth.H / 2;
-        const auto apex = tankcode::ConeAngle(truth.code);
-        const double endLimit = truth.code == 2 || truth.code == 8 ? R
-                                : apex ? R / std::tan(double(*apex) * std::numbers::pi / 360)
-                                       : R;
+        const TankKind& kind = *tankkind::Find(truth.code);
+        const double endLimit =
+            kind.ends == EndShape::Spherical ? R
+            : kind.HasConeEnds() ? R / std::tan(double(kind.coneAngleDeg) * std::numbers::pi / 360)
+                                 : R;
         truth.L1 = uniform(0.2, 0.9) * endLimit;
-        const bool tilts = tankcode::TakesTilt(truth.code) && uniform(0, 1) < 0.5;
+        const bool tilts = kind.takesTilt && uniform(0, 1) < 0.5;
         truth.tilt = tilts ? uniform(0, 1) : 0;
         truth.offset = uniform(-10, 40);
         const double noise = uniform(0.0002, 0.001);
