@@ -11,7 +11,8 @@ struct InputSetup {
     std::optional<rs::Id> heightLabel;
     std::optional<rs::Id> lengthLabel;
     std::optional<rs::Id> endLabel;
-    std::array<bool, 5> dimEnabled{true, true, true, true, true}; // DimEdit1..DimEdit5
+    // Height, shell length, end length or width, step, full volume.
+    std::array<bool, 5> dimEnabled{true, true, true, true, true};
     bool tiltEnabled = false;
 };
 

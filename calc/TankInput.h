@@ -10,13 +10,13 @@
 #include <string>
 
 struct TankInputTexts {
-    std::string height;      // H, mm (DimEdit1)
-    std::string shellLength; // L, mm (DimEdit2)
-    std::string headLength;  // L1, or the width W for code 5, mm (DimEdit3)
-    std::string step;        // calibration step, whole mm (DimEdit4)
-    std::string fullVolume;  // V, m³ (DimEdit5)
-    std::string tilt;        // degrees (AlphaEdit)
-    std::string vesselCount; // communicating vessels (NumEdit)
+    std::string height;      // H, mm
+    std::string shellLength; // L, mm
+    std::string headLength;  // L1, or the width W of an elliptic cylinder, mm
+    std::string step;        // calibration step, whole mm
+    std::string fullVolume;  // V, m³
+    std::string tilt;        // degrees
+    std::string vesselCount; // communicating vessels
 };
 
 using TankInputField = std::string TankInputTexts::*;

@@ -3,8 +3,9 @@
 // step the user chose (text profile), filling the calibration table.
 //
 // The window asks for the step, prepares the loaded-table mode, calls ReadTextTable, shows
-// `header` in DimEdit1, DimEdit5 and DimEdit4 whenever it is set (also after a failure), and
-// shows the refusal of `outcome` in a message box. After a failure the table has no rows.
+// `header` in the height, full-volume and step fields whenever it is set (also after a
+// failure), and shows the refusal of `outcome` in a message box. After a failure the table
+// has no rows.
 
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
@@ -17,8 +18,8 @@
 #include <string>
 
 struct TextTableHeader {
-    std::string heightText;     // for DimEdit1, with the locale's decimal separator
-    std::string fullVolumeText; // for DimEdit5, likewise
+    std::string heightText;     // for the height field, with the locale's decimal separator
+    std::string fullVolumeText; // for the full-volume field, likewise
 };
 
 struct TextTableLoad {

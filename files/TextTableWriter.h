@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string_view>
 
-// `heightText` is written as it is (DimEdit1); `fullVolumeText` (DimEdit5) and the rows'
-// volume cells are read with `decimalSeparator` and written with 3 decimals. Refuses with the
-// reason when a text is not a number or the file cannot be written; an existing file is then
-// left as it was.
+// `heightText` (the height field's) is written as it is; `fullVolumeText` and the rows' volume
+// cells are read with `decimalSeparator` and written with 3 decimals. Refuses with the reason
+// when a text is not a number or the file cannot be written; an existing file is then left as
+// it was.
 Result<> WriteTextTable(const std::filesystem::path& file, std::string_view heightText,
                         std::string_view fullVolumeText, const CalibrationTable& table,
                         char decimalSeparator, FileProgress& progress);

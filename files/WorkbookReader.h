@@ -32,7 +32,8 @@
 #include <vector>
 
 struct WorkbookLoad {
-    // After a complete load: the last row's level and volume for DimEdit1 and DimEdit5.
+    // After a complete load: the last row's level and volume for the height and full-volume
+    // fields.
     std::optional<TextTableHeader> header;
     Result<> outcome;
     std::optional<office::CellAddress> faultyCell;

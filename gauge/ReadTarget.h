@@ -14,9 +14,9 @@ struct TankHeader {
     TableAreaHeader values;     // as the gauge holds them
     double radius = 0;          // mm, half the height in whole mm (may end in .5)
     float tankVolume = 0;       // m³
-    std::string heightText;     // DimEdit1: the height, no decimals
-    std::string stepText;       // DimEdit4: the step, no decimals
-    std::string fullVolumeText; // DimEdit5: the full volume, 3 decimals
+    std::string heightText;     // the height, no decimals
+    std::string stepText;       // the step, no decimals
+    std::string fullVolumeText; // the full volume, 3 decimals
 };
 
 class ReadTarget {

@@ -18,8 +18,8 @@ inline constexpr int kScaledLimit = 9999;
 
 struct WriteInputs {
     const CalibrationTable& table;
-    std::string heightText;     // main window's height field (DimEdit1), mm
-    std::string fullVolumeText; // main window's full-volume field (DimEdit5), m³
+    std::string heightText;     // the main window's height field, mm
+    std::string fullVolumeText; // the main window's full-volume field, m³
     double tankVolume = 0.0;    // full volume of the tank as last computed or read, m³
     char decimalSeparator = ',';
 };
