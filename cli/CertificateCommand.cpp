@@ -49,18 +49,18 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    std::vector<std::string> rest = args;
+    const OptionSpec provided{"--provided", OptionSpec::Kind::Switch};
     CertificateFields fields;
-    fields.providedByCustomer = std::erase(rest, "--provided") > 0;
     fields.programVersion = GetVersionText();
     fields.decimalSeparator = context.decimalSeparator;
     CalibrationTable table;
     std::string out;
     office::DocumentFormat format{};
-    if (!rest.empty() && !rest.front().starts_with("-")) {
-        const auto parsed = ParseTableFileArgs("certificate", rest, {"-o"});
+    if (!args.empty() && !args.front().starts_with("-")) {
+        const auto parsed = ParseTableFileArgs("certificate", args, {"-o", provided});
         if (!parsed)
             return kExitUsage;
+        fields.providedByCustomer = parsed->options.Has("--provided");
         const auto chosen = OutputFormat(parsed->options);
         if (!chosen)
             return kExitUsage;
@@ -74,9 +74,10 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         out = parsed->options.Get("-o");
     } else {
         std::string error;
-        const auto options = Options::Parse(rest, GenerateOptionNames({"-o"}), error);
+        const auto options = Options::Parse(args, GenerateOptionNames({"-o", provided}), error);
         if (!options)
             return UsageError("certificate", error);
+        fields.providedByCustomer = options->Has("--provided");
         const auto chosen = OutputFormat(*options);
         if (!chosen)
             return kExitUsage;

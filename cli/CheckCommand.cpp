@@ -51,13 +51,19 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     }
     if (args.size() < 2 || args[0].rfind("-", 0) == 0 || args[1].rfind("-", 0) == 0)
         return UsageError("check", "the table file and the points file come first");
-    std::vector<std::string> rest(args.begin() + 2, args.end());
-    const bool json = TakeFlag(rest, "--json");
     std::string error;
-    auto options = Options::Parse(
-        rest, {"--tolerance", "--offset", "--step", "--from-row", "--sheet", "--columns"}, error);
+    auto options = Options::Parse({args.begin() + 2, args.end()},
+                                  {"--tolerance",
+                                   "--offset",
+                                   "--step",
+                                   "--from-row",
+                                   "--sheet",
+                                   "--columns",
+                                   {"--json", OptionSpec::Kind::Switch}},
+                                  error);
     if (!options)
         return UsageError("check", error);
+    const bool json = options->Has("--json");
     const auto tolerance = ParseTolerance(options->Get("--tolerance", "0.3%"));
     if (!tolerance)
         return UsageError("check", "--tolerance takes a percentage (0.3%) or litres (5L)");

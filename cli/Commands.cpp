@@ -54,13 +54,12 @@ bool TakeFromRow(const std::string& command, TableFileArgs& args) {
 
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
                                                 const std::vector<std::string>& args,
-                                                std::set<std::string> otherOptions) {
+                                                std::vector<OptionSpec> otherOptions) {
     if (args.empty() || args.front().rfind("-", 0) == 0) {
         UsageError(command, "the table file comes first");
         return std::nullopt;
     }
-    otherOptions.insert("--step");
-    otherOptions.insert("--from-row");
+    otherOptions.insert(otherOptions.end(), {"--step", "--from-row"});
     std::string error;
     auto options = Options::Parse({args.begin() + 1, args.end()}, otherOptions, error);
     if (!options) {

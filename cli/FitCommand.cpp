@@ -98,21 +98,6 @@ int Decimals(FitParameter p) {
     return p == FitParameter::Tilt ? 3 : p == FitParameter::DeadVolume ? 4 : 2;
 }
 
-// Takes every "NAME VALUE" pair out of the arguments.
-std::vector<std::string> TakeRepeated(std::vector<std::string>& args, const std::string& name) {
-    std::vector<std::string> values;
-    for (std::size_t i = 0; i < args.size();) {
-        if (args[i] == name && i + 1 < args.size()) {
-            values.push_back(args[i + 1]);
-            args.erase(args.begin() + static_cast<long>(i),
-                       args.begin() + static_cast<long>(i) + 2);
-        } else {
-            ++i;
-        }
-    }
-    return values;
-}
-
 void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
               const FitVerdict& verdict, const TableOrigin::Uncertainty& table, char sep,
               std::ostream& out) {
@@ -173,17 +158,29 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     }
     if (given.empty() || given.front().rfind("-", 0) == 0)
         return UsageError("fit", "the points file comes first");
-    std::vector<std::string> args(given.begin() + 1, given.end());
-    const std::vector<std::string> fixes = TakeRepeated(args, "--fix");
-    const std::vector<std::string> frees = TakeRepeated(args, "--free");
-    const bool allTypes = TakeFlag(args, "--all-types");
-    const bool correct = TakeFlag(args, "--correct");
-    const bool json = TakeFlag(args, "--json");
+    using enum OptionSpec::Kind;
     std::string error;
-    const auto options = Options::Parse(
-        args, {"--type", "--vessels", "-o", "--step", "--sheet", "--columns", "--accuracy"}, error);
+    const auto options = Options::Parse({given.begin() + 1, given.end()},
+                                        {"--type",
+                                         "--vessels",
+                                         "-o",
+                                         "--step",
+                                         "--sheet",
+                                         "--columns",
+                                         "--accuracy",
+                                         {"--fix", Repeated},
+                                         {"--free", Repeated},
+                                         {"--all-types", Switch},
+                                         {"--correct", Switch},
+                                         {"--json", Switch}},
+                                        error);
     if (!options)
         return UsageError("fit", error);
+    const std::vector<std::string> fixes = options->All("--fix");
+    const std::vector<std::string> frees = options->All("--free");
+    const bool allTypes = options->Has("--all-types");
+    const bool correct = options->Has("--correct");
+    const bool json = options->Has("--json");
     std::optional<Tolerance> accuracy;
     if (options->Has("--accuracy")) {
         accuracy = ParseTolerance(options->Get("--accuracy"));

@@ -129,17 +129,18 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (args.size() < 2 || args.back().rfind("-", 0) == 0)
         return GaugeUsageError("the table file comes last");
     std::string error;
-    // --verify is a switch; the other options take values.
-    std::vector<std::string> optionArgs(args.begin() + 1, args.end() - 1);
-    const auto switchAt = std::find(optionArgs.begin(), optionArgs.end(), "--verify");
-    const bool verify = switchAt != optionArgs.end();
-    if (verify)
-        optionArgs.erase(switchAt);
-    const auto options = Options::Parse(
-        optionArgs, {"--port", "--type", "--address", "--stop-bits", "--step", kPeriodOption},
-        error, {"--port", "--type", "--address"});
+    const auto options = Options::Parse({args.begin() + 1, args.end() - 1},
+                                        {"--port",
+                                         "--type",
+                                         "--address",
+                                         "--stop-bits",
+                                         "--step",
+                                         kPeriodOption,
+                                         {"--verify", OptionSpec::Kind::Switch}},
+                                        error, {"--port", "--type", "--address"});
     if (!options)
         return GaugeUsageError(error);
+    const bool verify = options->Has("--verify");
     const auto periodMs = PeriodOption(*options);
     if (!periodMs)
         return GaugeUsageError(periodMs.error().message);

@@ -50,12 +50,12 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    std::vector<std::string> rest = args;
-    const bool json = TakeFlag(rest, "--json");
     std::string error;
-    auto options = Options::Parse(rest, GenerateOptionNames({"-o"}), error);
+    auto options = Options::Parse(
+        args, GenerateOptionNames({"-o", {"--json", OptionSpec::Kind::Switch}}), error);
     if (!options)
         return UsageError("generate", error);
+    const bool json = options->Has("--json");
     const auto generated = GenerateFromOptions("generate", *options, context);
     if (!generated)
         return generated.error();

@@ -12,8 +12,9 @@
 
 #include <cmath>
 
-std::set<std::string> GenerateOptionNames(std::set<std::string> others) {
-    others.insert({"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
+std::vector<OptionSpec> GenerateOptionNames(std::vector<OptionSpec> others) {
+    others.insert(others.end(),
+                  {"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
                    "--step", "--precision", "--method", "--tolerance-mm", "--tolerance-deg"});
     return others;
 }

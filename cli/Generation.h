@@ -10,11 +10,10 @@
 
 #include <expected>
 #include <functional>
-#include <set>
 #include <string>
 
 // The generation options with `others` added.
-std::set<std::string> GenerateOptionNames(std::set<std::string> others);
+std::vector<OptionSpec> GenerateOptionNames(std::vector<OptionSpec> others);
 
 struct GeneratedTable {
     int typeCode = 0;

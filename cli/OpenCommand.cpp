@@ -33,16 +33,11 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    // --repair is a switch; the other options take values.
-    std::vector<std::string> rest = args;
-    const auto repairAt = std::find(rest.begin(), rest.end(), "--repair");
-    const bool repair = repairAt != rest.end();
-    if (repair)
-        rest.erase(repairAt);
-    auto parsed = ParseTableFileArgs("open", rest, {"--precision"});
+    auto parsed =
+        ParseTableFileArgs("open", args, {"--precision", {"--repair", OptionSpec::Kind::Switch}});
     if (!parsed)
         return kExitUsage;
-    parsed->repair = repair;
+    parsed->repair = parsed->options.Has("--repair");
     const auto precision = numtext::ParseInt(
         parsed->options.Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
     if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)

@@ -2,34 +2,77 @@
 
 #include "core/NumberText.h"
 
+#include <QCommandLineParser>
 #include <algorithm>
 
 namespace {
 
-bool IsOptionName(const std::string& arg, const std::set<std::string>& known) {
-    return known.count(arg) != 0 || arg.rfind("--", 0) == 0;
+// The parser's name of an option: without its dashes.
+QString ParserName(const std::string& written) {
+    return QString::fromStdString(written).remove(0, written.starts_with("--") ? 2 : 1);
+}
+
+// How the user writes an option the parser names: "-o", "--height".
+std::string Written(const QString& parserName) {
+    return (parserName.size() == 1 ? "-" : "--") + parserName.toStdString();
+}
+
+bool IsKnown(const std::string& text, const std::vector<OptionSpec>& known) {
+    return std::ranges::any_of(known, [&](const OptionSpec& o) { return o.name == text; });
+}
+
+bool LooksLikeOption(const std::string& text, const std::vector<OptionSpec>& known) {
+    return text.starts_with("--") || IsKnown(text, known);
 }
 
 } // namespace
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args,
-                                      const std::set<std::string>& known, std::string& error,
+                                      const std::vector<OptionSpec>& known, std::string& error,
                                       const std::vector<std::string>& required) {
+    QCommandLineParser parser;
+    for (const OptionSpec& spec : known) {
+        const QString valueName =
+            spec.kind == OptionSpec::Kind::Switch ? QString() : QStringLiteral("value");
+        parser.addOption(QCommandLineOption(ParserName(spec.name), {}, valueName));
+    }
+    QStringList arguments{QStringLiteral("livex-cli")};
+    for (const std::string& arg : args)
+        arguments << QString::fromStdString(arg);
+    if (!parser.parse(arguments)) {
+        // The parser stops at an unknown option or at an option that ends the line without
+        // its value.
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            error = "unknown option: " + Written(unknown.first());
+        else if (!args.empty() && IsKnown(args.back(), known))
+            error = "option " + args.back() + " needs a value";
+        else
+            error = parser.errorText().toStdString();
+        return std::nullopt;
+    }
+
     Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (known.count(name) == 0) {
-            error = "unknown option: " + name;
+    for (const OptionSpec& spec : known) {
+        const QString name = ParserName(spec.name);
+        if (!parser.isSet(name))
+            continue;
+        std::vector<std::string>& values = options.values_[spec.name];
+        for (const QString& value : parser.values(name)) {
+            values.push_back(value.toStdString());
+            if (LooksLikeOption(values.back(), known)) {
+                error = "option " + spec.name + " needs a value";
+                return std::nullopt;
+            }
+        }
+        if (spec.kind != OptionSpec::Kind::Repeated && parser.optionNames().count(name) > 1) {
+            error = "option " + spec.name + " given twice";
             return std::nullopt;
         }
-        if (i + 1 >= args.size() || IsOptionName(args[i + 1], known)) {
-            error = "option " + name + " needs a value";
-            return std::nullopt;
-        }
-        if (!options.values_.emplace(name, args[++i]).second) {
-            error = "option " + name + " given twice";
-            return std::nullopt;
-        }
+    }
+    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty()) {
+        error = "unknown option: " + extra.first().toStdString();
+        return std::nullopt;
     }
     for (const std::string& name : required) {
         if (!options.Has(name)) {
@@ -42,7 +85,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args,
 
 std::string Options::Get(const std::string& name, const std::string& fallback) const {
     const auto it = values_.find(name);
-    return it == values_.end() ? fallback : it->second;
+    return it == values_.end() || it->second.empty() ? fallback : it->second.back();
+}
+
+std::vector<std::string> Options::All(const std::string& name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string OptionNumberText(std::string value, char decimalSeparator) {
@@ -51,12 +99,4 @@ std::string OptionNumberText(std::string value, char decimalSeparator) {
     std::replace_if(
         value.begin(), value.end(), [](char c) { return c == '.' || c == ','; }, decimalSeparator);
     return value;
-}
-
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-    const auto found = std::find(args.begin(), args.end(), name);
-    if (found == args.end())
-        return false;
-    args.erase(found);
-    return true;
 }

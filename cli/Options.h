@@ -1,27 +1,42 @@
 #pragma once
-// Command-line options of the form "--name value" (or "-o value"), each at most once.
+// The options of a livex-cli command, read with QCommandLineParser. Each command declares what
+// it takes: options with a value ("--height 2000", "-o FILE"), switches ("--json") and options
+// that may be given more than once ("--fix H=2000").
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+struct OptionSpec {
+    enum class Kind { Value, Switch, Repeated };
+
+    OptionSpec(const char* optionName, Kind optionKind = Kind::Value)
+        : name(optionName), kind(optionKind) {}
+
+    std::string name; // as it is written: "--height", "-o"
+    Kind kind;
+};
+
 class Options {
 public:
-    // Fails with a message when an argument is not a known option or lacks its value, or
-    // when one of `required` is missing. A value is never an option name: an argument that
-    // is a known option or starts with "--" after an option means that option has no value
-    // ("--port --type 0" lacks the port); anything else is a value, "-5" included.
+    // Fails with a message when an argument is not a known option or lacks its value, when an
+    // option that is not repeated is given twice, or when one of `required` is missing. A
+    // value is never an option name: an argument that is a known option or starts with "--"
+    // after an option means that option has no value ("--port --type 0" lacks the port);
+    // anything else is a value, "-5" included.
     static std::optional<Options> Parse(const std::vector<std::string>& args,
-                                        const std::set<std::string>& known, std::string& error,
+                                        const std::vector<OptionSpec>& known, std::string& error,
                                         const std::vector<std::string>& required = {});
 
     bool Has(const std::string& name) const { return values_.count(name) != 0; }
+    // The value of an option (the last one of a repeated option), or `fallback`.
     std::string Get(const std::string& name, const std::string& fallback = "") const;
+    // Every value of a repeated option in the order given; none when it was not given.
+    std::vector<std::string> All(const std::string& name) const;
 
 private:
-    std::map<std::string, std::string> values_;
+    std::map<std::string, std::vector<std::string>> values_; // a switch has no values
 };
 
 // The text of a number option with `decimalSeparator` in place of the point or comma it was
@@ -29,6 +44,3 @@ private:
 // locale, numtext::ParseAnySeparator deciding what is a number. A text that is no number stays
 // as given, so that the refusal quotes it.
 std::string OptionNumberText(std::string value, char decimalSeparator);
-
-// Takes a flag (an option without a value) out of the arguments; whether it was there.
-bool TakeFlag(std::vector<std::string>& args, const std::string& name);

@@ -29,13 +29,16 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    std::vector<std::string> rest = args;
-    const bool provided = std::erase(rest, "--provided") > 0;
-    const auto parsed =
-        ParseTableFileArgs("report", rest, {"-o", "--organisation", "--gauge-type", "--serial"});
+    const auto parsed = ParseTableFileArgs("report", args,
+                                           {"-o",
+                                            "--organisation",
+                                            "--gauge-type",
+                                            "--serial",
+                                            {"--provided", OptionSpec::Kind::Switch}});
     if (!parsed)
         return kExitUsage;
     const Options& options = parsed->options;
+    const bool provided = options.Has("--provided");
     if (!options.Has("-o"))
         return UsageError("report", "-o names the PDF file to write");
     CalibrationTable table;

@@ -6,7 +6,12 @@
 
 namespace {
 
-const std::set<std::string> kKnown = {"--port", "--type", "--tilt", "-o"};
+const std::vector<OptionSpec> kKnown = {"--port",
+                                        "--type",
+                                        "--tilt",
+                                        "-o",
+                                        {"--json", OptionSpec::Kind::Switch},
+                                        {"--fix", OptionSpec::Kind::Repeated}};
 
 struct ParseCase {
     const char* name;
@@ -32,36 +37,57 @@ TEST_P(OptionsParse, ValuesAndTheOptionThatLacksOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, OptionsParse,
-    testing::Values(ParseCase{"ValuesFollowTheirOptions",
-                              {"--port", "/dev/ttyS0", "--type", "0"},
-                              "",
-                              {{"--port", "/dev/ttyS0"}, {"--type", "0"}}},
-                    ParseCase{"NegativeNumbersAreValues",
-                              {"--tilt", "-5", "-o", "-"},
-                              "",
-                              {{"--tilt", "-5"}, {"-o", "-"}}},
-                    ParseCase{"AKnownOptionIsNotAValue",
-                              {"--port", "--type", "0"},
-                              "option --port needs a value",
-                              {}},
-                    ParseCase{"AShortKnownOptionIsNotAValue",
-                              {"--type", "-o", "x"},
-                              "option --type needs a value",
-                              {}},
-                    ParseCase{"ALongOptionOfAnyNameIsNotAValue",
-                              {"--port", "--typo", "0"},
-                              "option --port needs a value",
-                              {}},
-                    ParseCase{"TheLastOptionWithoutValue",
-                              {"--type", "0", "--port"},
-                              "option --port needs a value",
-                              {}},
-                    ParseCase{"AnUnknownOption", {"--speed", "5"}, "unknown option: --speed", {}},
-                    ParseCase{"AnOptionTwice",
-                              {"--type", "0", "--type", "1"},
-                              "option --type given twice",
-                              {}}),
+    testing::Values(
+        ParseCase{"ValuesFollowTheirOptions",
+                  {"--port", "/dev/ttyS0", "--type", "0"},
+                  "",
+                  {{"--port", "/dev/ttyS0"}, {"--type", "0"}}},
+        ParseCase{"NegativeNumbersAreValues",
+                  {"--tilt", "-5", "-o", "-"},
+                  "",
+                  {{"--tilt", "-5"}, {"-o", "-"}}},
+        ParseCase{"AKnownOptionIsNotAValue",
+                  {"--port", "--type", "0"},
+                  "option --port needs a value",
+                  {}},
+        ParseCase{"AShortKnownOptionIsNotAValue",
+                  {"--type", "-o", "x"},
+                  "option --type needs a value",
+                  {}},
+        ParseCase{"ALongOptionOfAnyNameIsNotAValue",
+                  {"--port", "--typo", "0"},
+                  "option --port needs a value",
+                  {}},
+        ParseCase{"TheLastOptionWithoutValue",
+                  {"--type", "0", "--port"},
+                  "option --port needs a value",
+                  {}},
+        ParseCase{"AnUnknownOption", {"--speed", "5"}, "unknown option: --speed", {}},
+        ParseCase{"AnOptionTwice", {"--type", "0", "--type", "1"}, "option --type given twice", {}},
+        ParseCase{"ASwitchTakesNoValue",
+                  {"--json", "--type", "0"},
+                  "",
+                  {{"--json", ""}, {"--type", "0"}}},
+        ParseCase{"ASwitchTwice", {"--json", "--json"}, "option --json given twice", {}},
+        ParseCase{"AnArgumentThatIsNoOption",
+                  {"--type", "0", "table.txt"},
+                  "unknown option: table.txt",
+                  {}},
+        ParseCase{"ARepeatedOptionWithoutItsValue",
+                  {"--fix", "H=2000", "--fix", "--type", "0"},
+                  "option --fix needs a value",
+                  {}}),
     [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(OptionsParse, ARepeatedOptionKeepsEveryValueInOrder) {
+    std::string error;
+    const auto options =
+        Options::Parse({"--fix", "H=2000", "--type", "3", "--fix", "L=6000"}, kKnown, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->All("--fix"), (std::vector<std::string>{"H=2000", "L=6000"}));
+    EXPECT_TRUE(options->All("--port").empty());
+    EXPECT_FALSE(options->Has("--json"));
+}
 
 TEST(OptionsParse, RequiredOptionsAreNamedWhenMissing) {
     std::string error;
