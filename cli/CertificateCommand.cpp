@@ -49,7 +49,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    const OptionSpec provided{"--provided", OptionSpec::Kind::Switch};
+    const CommandOption provided{"--provided", CommandOption::Kind::Switch};
     CertificateFields fields;
     fields.programVersion = GetVersionText();
     fields.decimalSeparator = context.decimalSeparator;

@@ -59,7 +59,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                    "--from-row",
                                    "--sheet",
                                    "--columns",
-                                   {"--json", OptionSpec::Kind::Switch}},
+                                   {"--json", CommandOption::Kind::Switch}},
                                   error);
     if (!options)
         return UsageError("check", error);

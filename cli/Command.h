@@ -65,7 +65,7 @@ bool TakeFromRow(const std::string& command, TableFileArgs& args);
 // Nothing (after reporting the usage error) when the command line is wrong.
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
                                                 const std::vector<std::string>& args,
-                                                std::vector<OptionSpec> otherOptions);
+                                                std::vector<CommandOption> otherOptions);
 
 // Reads the file as the main window opens it; prints the reason when the load fails.
 std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,

@@ -54,7 +54,7 @@ bool TakeFromRow(const std::string& command, TableFileArgs& args) {
 
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
                                                 const std::vector<std::string>& args,
-                                                std::vector<OptionSpec> otherOptions) {
+                                                std::vector<CommandOption> otherOptions) {
     if (args.empty() || args.front().rfind("-", 0) == 0) {
         UsageError(command, "the table file comes first");
         return std::nullopt;

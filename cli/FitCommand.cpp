@@ -158,7 +158,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     }
     if (given.empty() || given.front().rfind("-", 0) == 0)
         return UsageError("fit", "the points file comes first");
-    using enum OptionSpec::Kind;
+    using enum CommandOption::Kind;
     std::string error;
     const auto options = Options::Parse({given.begin() + 1, given.end()},
                                         {"--type",

@@ -136,7 +136,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
                                          "--stop-bits",
                                          "--step",
                                          kPeriodOption,
-                                         {"--verify", OptionSpec::Kind::Switch}},
+                                         {"--verify", CommandOption::Kind::Switch}},
                                         error, {"--port", "--type", "--address"});
     if (!options)
         return GaugeUsageError(error);

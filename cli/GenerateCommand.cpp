@@ -52,7 +52,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     }
     std::string error;
     auto options = Options::Parse(
-        args, GenerateOptionNames({"-o", {"--json", OptionSpec::Kind::Switch}}), error);
+        args, GenerateOptionNames({"-o", {"--json", CommandOption::Kind::Switch}}), error);
     if (!options)
         return UsageError("generate", error);
     const bool json = options->Has("--json");

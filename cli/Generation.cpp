@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-std::vector<OptionSpec> GenerateOptionNames(std::vector<OptionSpec> others) {
+std::vector<CommandOption> GenerateOptionNames(std::vector<CommandOption> others) {
     others.insert(others.end(),
                   {"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
                    "--step", "--precision", "--method", "--tolerance-mm", "--tolerance-deg"});

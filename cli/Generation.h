@@ -13,7 +13,7 @@
 #include <string>
 
 // The generation options with `others` added.
-std::vector<OptionSpec> GenerateOptionNames(std::vector<OptionSpec> others);
+std::vector<CommandOption> GenerateOptionNames(std::vector<CommandOption> others);
 
 struct GeneratedTable {
     int typeCode = 0;

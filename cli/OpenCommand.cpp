@@ -33,8 +33,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         Help(std::cout);
         return kExitOk;
     }
-    auto parsed =
-        ParseTableFileArgs("open", args, {"--precision", {"--repair", OptionSpec::Kind::Switch}});
+    auto parsed = ParseTableFileArgs("open", args,
+                                     {"--precision", {"--repair", CommandOption::Kind::Switch}});
     if (!parsed)
         return kExitUsage;
     parsed->repair = parsed->options.Has("--repair");

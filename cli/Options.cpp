@@ -17,24 +17,24 @@ std::string Written(const QString& parserName) {
     return (parserName.size() == 1 ? "-" : "--") + parserName.toStdString();
 }
 
-bool IsKnown(const std::string& text, const std::vector<OptionSpec>& known) {
-    return std::ranges::any_of(known, [&](const OptionSpec& o) { return o.name == text; });
+bool IsKnown(const std::string& text, const std::vector<CommandOption>& known) {
+    return std::ranges::any_of(known, [&](const CommandOption& o) { return o.name == text; });
 }
 
-bool LooksLikeOption(const std::string& text, const std::vector<OptionSpec>& known) {
+bool LooksLikeOption(const std::string& text, const std::vector<CommandOption>& known) {
     return text.starts_with("--") || IsKnown(text, known);
 }
 
 } // namespace
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& args,
-                                      const std::vector<OptionSpec>& known, std::string& error,
+                                      const std::vector<CommandOption>& known, std::string& error,
                                       const std::vector<std::string>& required) {
     QCommandLineParser parser;
-    for (const OptionSpec& spec : known) {
+    for (const CommandOption& option : known) {
         const QString valueName =
-            spec.kind == OptionSpec::Kind::Switch ? QString() : QStringLiteral("value");
-        parser.addOption(QCommandLineOption(ParserName(spec.name), {}, valueName));
+            option.kind == CommandOption::Kind::Switch ? QString() : QStringLiteral("value");
+        parser.addOption(QCommandLineOption(ParserName(option.name), {}, valueName));
     }
     QStringList arguments{QStringLiteral("livex-cli")};
     for (const std::string& arg : args)
@@ -53,20 +53,20 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args,
     }
 
     Options options;
-    for (const OptionSpec& spec : known) {
-        const QString name = ParserName(spec.name);
+    for (const CommandOption& option : known) {
+        const QString name = ParserName(option.name);
         if (!parser.isSet(name))
             continue;
-        std::vector<std::string>& values = options.values_[spec.name];
+        std::vector<std::string>& values = options.values_[option.name];
         for (const QString& value : parser.values(name)) {
             values.push_back(value.toStdString());
             if (LooksLikeOption(values.back(), known)) {
-                error = "option " + spec.name + " needs a value";
+                error = "option " + option.name + " needs a value";
                 return std::nullopt;
             }
         }
-        if (spec.kind != OptionSpec::Kind::Repeated && parser.optionNames().count(name) > 1) {
-            error = "option " + spec.name + " given twice";
+        if (option.kind != CommandOption::Kind::Repeated && parser.optionNames().count(name) > 1) {
+            error = "option " + option.name + " given twice";
             return std::nullopt;
         }
     }

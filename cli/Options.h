@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct CommandOption {
     enum class Kind { Value, Switch, Repeated };
 
-    OptionSpec(const char* optionName, Kind optionKind = Kind::Value)
+    CommandOption(const char* optionName, Kind optionKind = Kind::Value)
         : name(optionName), kind(optionKind) {}
 
     std::string name; // as it is written: "--height", "-o"
@@ -26,7 +26,7 @@ public:
     // after an option means that option has no value ("--port --type 0" lacks the port);
     // anything else is a value, "-5" included.
     static std::optional<Options> Parse(const std::vector<std::string>& args,
-                                        const std::vector<OptionSpec>& known, std::string& error,
+                                        const std::vector<CommandOption>& known, std::string& error,
                                         const std::vector<std::string>& required = {});
 
     bool Has(const std::string& name) const { return values_.count(name) != 0; }

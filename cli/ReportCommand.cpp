@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                             "--organisation",
                                             "--gauge-type",
                                             "--serial",
-                                            {"--provided", OptionSpec::Kind::Switch}});
+                                            {"--provided", CommandOption::Kind::Switch}});
     if (!parsed)
         return kExitUsage;
     const Options& options = parsed->options;

@@ -6,12 +6,12 @@
 
 namespace {
 
-const std::vector<OptionSpec> kKnown = {"--port",
-                                        "--type",
-                                        "--tilt",
-                                        "-o",
-                                        {"--json", OptionSpec::Kind::Switch},
-                                        {"--fix", OptionSpec::Kind::Repeated}};
+const std::vector<CommandOption> kKnown = {"--port",
+                                           "--type",
+                                           "--tilt",
+                                           "-o",
+                                           {"--json", CommandOption::Kind::Switch},
+                                           {"--fix", CommandOption::Kind::Repeated}};
 
 struct ParseCase {
     const char* name;
