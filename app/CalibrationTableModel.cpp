@@ -1,6 +1,7 @@
 #include "app/CalibrationTableModel.h"
 
 #include "core/CalibrationTable.h"
+#include "core/RowTexts.h"
 
 CalibrationTableModel::CalibrationTableModel(const CalibrationTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table),
@@ -22,7 +23,7 @@ QVariant CalibrationTableModel::data(const QModelIndex& index, int role) const {
         return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const TableRow& row = table_.Rows()[static_cast<std::size_t>(index.row())];
+    const TableRow row = rowtext::Row(table_, index.row());
     switch (index.column()) {
     case 0:
         return QString::number(index.row());

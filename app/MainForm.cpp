@@ -1,5 +1,7 @@
 #include "app/MainForm.h"
 
+#include "core/RowTexts.h"
+
 #include "ancillary/AboutBox.h"
 #include "ancillary/VersionInfo.h"
 #include "app/CalibrationTableModel.h"
@@ -58,7 +60,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     generation_ = new GenerationJob(this);
     connect(generation_, &GenerationJob::progress, this, [this](int rows) {
         ProgressForm_->progressBar()->setValue(
-            static_cast<int>(static_cast<float>(rows) * app_->table().step));
+            static_cast<int>(static_cast<float>(rows) * app_->table().Header().step));
     });
     connect(generation_, &GenerationJob::finished, this, &TMainForm::GenerationFinished);
     SetUpTable();
@@ -268,7 +270,7 @@ void TMainForm::CreateExecute() {
     ui_->Table->setCursor(Qt::WaitCursor);
     ProgressForm_->Begin(RsQ(rs::Id::Computing), 0, static_cast<int>(check.tank->maxLevel + 1.0f));
     SetBusy(true);
-    generation_->Start(*check.tank, start.options, app_->table());
+    generation_->Start(*check.tank, start.options);
 }
 
 std::array<TMainForm::TankTextField, 7> TMainForm::TankTextFields() const {
@@ -432,12 +434,14 @@ void TMainForm::EnterLoadedTableMode() {
 void TMainForm::TableRowsChanged() {
     tableModel_->Sync();
     MeasureForm_->TableReplaced();
-    const auto& rows = app_->table().Rows();
+    const CalibrationTable& table = app_->table();
     tableSummary_->setText(
-        rows.empty() ? QString()
-                     : QString::fromStdString(rs::Format(
-                           rs::Id::StatusTableSummary,
-                           {static_cast<std::int64_t>(rows.size()), rows.back().volume})));
+        table.IsPresent()
+            ? QString::fromStdString(
+                  rs::Format(rs::Id::StatusTableSummary,
+                             {std::int64_t{table.RowCount()},
+                              rowtext::Row(table, table.RowCount() - 1).volume}))
+            : QString());
 }
 
 void TMainForm::Confirm(rs::Id id, const std::filesystem::path& file) {

@@ -49,7 +49,6 @@ Application::Application(const ApplicationSetup& setup)
       officeFound_(office::uno::FindOffice(officeSetup_).has_value()),
       tableDir_(FirstTableFolder(settings_, programDir_, setup.documentsDir)),
       defaultAccessCode_(gauge::DefaultAccessCode(settings_.accessCodeText())) {
-    table_.vesselCount = 1;
     access_.accessCode = defaultAccessCode_;
 }
 
@@ -57,7 +56,7 @@ std::optional<Application::TypeChange> Application::SelectType(int index) {
     if (index == shownTypeIndex_ || index < 0 || index >= static_cast<int>(tankTypes_.size()))
         return std::nullopt;
     shownTypeIndex_ = index;
-    table_.ClearRows();
+    table_ = CalibrationTable();
     const TankType& type = tankTypes_[static_cast<std::size_t>(index)];
     return TypeChange{type, InputSetupForCode(type.code)};
 }
@@ -86,10 +85,9 @@ bool SameTank(const TankFields& a, const TankFields& b) {
 
 Application::GenerationStart Application::BeginGeneration(const TankFields& fields,
                                                           const Tank* tank) {
-    table_.ClearRows();
+    table_ = CalibrationTable();
     GenerationStart start;
-    start.options.decimalSeparator = decimalSeparator_;
-    start.options.kPrecision = settings_.kPrecision();
+    start.options.style = {decimalSeparator_, settings_.kPrecision()};
     if (offeredFit_ && SameTank(offeredFit_->fields, fields)) {
         // Kept for the next calculation of the same tank (another step, say).
         start.options.volumeCorrection = offeredFit_->offer.correction;
@@ -208,8 +206,7 @@ Result<> Application::SaveWorkbook(const std::filesystem::path& file,
         title.endIsWidth = tankkind::ThirdIsWidth(type->code);
     }
     title.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-    auto saved = WriteWorkbook(**office, WorkbookTemplate(), file, format, table_,
-                               decimalSeparator_, title, progress);
+    auto saved = WriteWorkbook(**office, WorkbookTemplate(), file, format, table_, title, progress);
     if (!saved)
         LogOfficeReason(saved.error());
     return saved;
@@ -287,7 +284,7 @@ ReportInputs Application::ReportFor(const ReportDetails& details, const TankFiel
 }
 
 gauge::WriteInputs Application::WriteInputsFor(const TankFields& fields) const {
-    return {table_, fields.texts.height, fields.texts.fullVolume, table_.fullVolume,
+    return {table_, fields.texts.height, fields.texts.fullVolume, table_.Header().fullVolume,
             decimalSeparator_};
 }
 

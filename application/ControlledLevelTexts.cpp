@@ -26,7 +26,7 @@ std::string& FieldOf(ControlledLevelTexts& fields, ControlledInput input) {
 } // namespace
 
 std::string DefaultFlangeText(const CalibrationTable& table, char decimalSeparator) {
-    return numtext::FormatFixed(table.maxLevel, 0, decimalSeparator);
+    return numtext::FormatFixed(table.Header().maxLevel, 0, decimalSeparator);
 }
 
 Result<ControlledLevelTexts> ConvertControlledLevel(const CalibrationTable& table,

@@ -10,8 +10,10 @@ GenerationJob::GenerationJob(QObject* parent) : QObject(parent) {
         if (cancel_.load())
             return;
         emit progress(rowsDone_.load());
-        const Outcome outcome = watcher_.result();
-        emit finished(outcome.completed, outcome.error);
+        Outcome outcome = watcher_.result();
+        const bool completed = outcome.table.has_value();
+        result_ = completed ? std::move(*outcome.table) : CalibrationTable();
+        emit finished(completed, outcome.error);
     });
 }
 
@@ -19,23 +21,20 @@ GenerationJob::~GenerationJob() {
     Cancel();
 }
 
-void GenerationJob::Start(const Tank& tank, GenerationOptions options,
-                          const CalibrationTable& base) {
+void GenerationJob::Start(const Tank& tank, GenerationOptions options) {
     Cancel();
     cancel_ = false;
     rowsDone_ = 0;
-    result_ = std::make_unique<CalibrationTable>(base);
     options.progress = [this](int done) {
         rowsDone_.store(done);
         return !cancel_.load();
     };
-    CalibrationTable* target = result_.get();
     // An exception must not leave the worker thread: it is brought back as the outcome.
-    watcher_.setFuture(QtConcurrent::run([tank, options, target] {
+    watcher_.setFuture(QtConcurrent::run([tank, options] {
         try {
-            return Outcome{GenerateTable(tank, options, *target), {}};
+            return Outcome{GenerateTable(tank, options), {}};
         } catch (const std::exception& error) {
-            return Outcome{false, QString::fromStdString(error.what())};
+            return Outcome{std::nullopt, QString::fromStdString(error.what())};
         }
     }));
     poll_.start();

@@ -1,6 +1,6 @@
 #pragma once
-// Computes a calibration table off the user-interface thread. The rows are generated into
-// a copy of the table, which replaces the table on show only when it is complete.
+// Computes a calibration table off the user-interface thread; it replaces the table on show
+// only when it is complete.
 
 #include "calc/TableGeneration.h"
 #include "core/CalibrationTable.h"
@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
-#include <memory>
+#include <optional>
 
 class GenerationJob final : public QObject {
     Q_OBJECT
@@ -18,12 +18,11 @@ public:
     ~GenerationJob() override;
 
     bool IsRunning() const { return watcher_.isRunning(); }
-    // Starts generating from `base` (whose volumes beyond the new rows are kept).
-    void Start(const Tank& tank, GenerationOptions options, const CalibrationTable& base);
+    void Start(const Tank& tank, GenerationOptions options);
     // Asks the job to stop and waits for it; no finished() follows.
     void Cancel();
     // The generated table, valid after finished(true).
-    CalibrationTable& Result() { return *result_; }
+    CalibrationTable& Result() { return result_; }
 
 signals:
     void progress(int rowsDone);
@@ -32,13 +31,13 @@ signals:
 
 private:
     struct Outcome {
-        bool completed = false;
+        std::optional<CalibrationTable> table; // none: cancelled or failed
         QString error;
     };
 
     QFutureWatcher<Outcome> watcher_;
     QTimer poll_;
-    std::unique_ptr<CalibrationTable> result_;
+    CalibrationTable result_;
     std::atomic<int> rowsDone_{0};
     std::atomic<bool> cancel_{false};
 };

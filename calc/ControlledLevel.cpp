@@ -5,23 +5,10 @@
 
 namespace {
 
-struct Point {
-    double level;
-    double volume;
-};
-
-class Points {
-public:
-    explicit Points(const CalibrationTable& table) : table_(table) {}
-    int Count() const { return table_.RowCount(); }
-    Point At(int i) const { return {table_.RowLevel(i), double(table_.volumes[std::size_t(i)])}; }
-
-private:
-    const CalibrationTable& table_;
-};
+using Points = std::vector<TablePoint>;
 
 ControlledLevel Full(const CalibrationTable& table) {
-    return {ControlledStatus::Done, 100.0f, table.fullVolume, table.maxLevel};
+    return {ControlledStatus::Done, 100.0f, table.Header().fullVolume, table.Header().maxLevel};
 }
 
 ControlledLevel Empty() {
@@ -30,11 +17,11 @@ ControlledLevel Empty() {
 
 // Level of the volume v, from the first point i ≥ 1 whose volume reaches v.
 ControlledLevel LevelOfVolume(const Points& points, double v, ControlledLevel result) {
-    for (int i = 1; i < points.Count(); ++i) {
-        const Point p = points.At(i);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const TablePoint& p = points[i];
         if (p.volume < v)
             continue;
-        const Point before = points.At(i - 1);
+        const TablePoint& before = points[i - 1];
         if (i == 1 && v < before.volume) {
             result.status = ControlledStatus::BelowFirstPoint;
             return result;
@@ -50,8 +37,8 @@ ControlledLevel LevelOfVolume(const Points& points, double v, ControlledLevel re
 
 ControlledLevel ComputeControlledLevel(const CalibrationTable& table, ControlledInput input,
                                        double value) {
-    const Points points(table);
-    const double full = table.fullVolume;
+    const Points& points = table.Points();
+    const double full = table.Header().fullVolume;
     switch (input) {
     case ControlledInput::Percentage: {
         if (value >= 100)
@@ -70,15 +57,15 @@ ControlledLevel ComputeControlledLevel(const CalibrationTable& table, Controlled
                              {ControlledStatus::Done, float(value / full * 100), float(value), {}});
     }
     case ControlledInput::Level: {
-        if (value >= table.maxLevel)
+        if (value >= table.Header().maxLevel)
             return Full(table);
         if (value <= 0)
             return Empty();
-        for (int i = 1; i < points.Count(); ++i) {
-            const Point p = points.At(i);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const TablePoint& p = points[i];
             if (p.level < value)
                 continue;
-            const Point before = points.At(i - 1);
+            const TablePoint& before = points[i - 1];
             const double v = LinearAt(value, before.level, before.volume, p.level, p.volume);
             return {ControlledStatus::Done, float(v / full * 100), float(v), float(value)};
         }
@@ -96,10 +83,10 @@ std::optional<std::string> ClampControlledText(const CalibrationTable& table, Co
     long double top = 100;
     int decimals = 1;
     if (input == ControlledInput::Volume) {
-        top = table.fullVolume;
+        top = table.Header().fullVolume;
         decimals = 3;
     } else if (input == ControlledInput::Level) {
-        top = table.maxLevel;
+        top = table.Header().maxLevel;
         decimals = 0;
     }
     if (*value > top)
@@ -110,5 +97,6 @@ std::optional<std::string> ClampControlledText(const CalibrationTable& table, Co
 }
 
 double FlangeHeight(const CalibrationTable& table, double bottomToFlange) {
-    return bottomToFlange < table.maxLevel ? double(table.maxLevel) : bottomToFlange;
+        const double top = table.Header().maxLevel;
+    return bottomToFlange < top ? top : bottomToFlange;
 }

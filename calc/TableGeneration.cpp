@@ -2,7 +2,6 @@
 
 #include "calc/ExactVolume.h"
 #include "calc/LevelVolume.h"
-#include "core/RowTexts.h"
 
 #include <algorithm>
 
@@ -48,50 +47,48 @@ std::vector<float> TableLevels(const Tank& tank, int limit) {
     return levels;
 }
 
-bool GenerateTable(const Tank& tank, const GenerationOptions& options, CalibrationTable& table) {
+std::optional<CalibrationTable> GenerateTable(const Tank& tank,
+                                              const GenerationOptions& options) {
     const std::vector<float> levels = TableLevels(tank);
     auto volumes = Volumes(tank, levels, options);
     if (!volumes)
-        return false;
+        return std::nullopt;
     if (options.volumeCorrection) {
         for (std::size_t i = 0; i < levels.size(); ++i)
             (*volumes)[i] = std::max((*volumes)[i] + options.volumeCorrection(levels[i]), 0.0);
     }
     MakeNonDecreasing(*volumes);
 
-    const TableTextStyle style{options.decimalSeparator, options.kPrecision};
-    table.ClearRows();
-    table.ReserveRows(int(levels.size()));
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const float level = levels[i];
-        const double v = (*volumes)[i];
-        table.volumes[std::size_t(level / tank.step)] = float(v);
-        table.AppendRow(rowtext::NextRow(table, level, v, tank.fullVolume, style));
-    }
-    table.tableRows = int(levels.size());
-    table.step = tank.step;
-    table.stepMm = int(tank.step);
-    table.fullVolume = tank.fullVolume;
-    table.maxLevel = tank.maxLevel;
-    table.levelSteps = tank.maxLevel / tank.step;
-    table.startLevel = 0;
-    table.vesselCount = tank.vesselCount;
-    table.origin = {};
-    table.origin.tiltDeg = tank.tiltDeg;
-    table.origin.vesselCount = tank.vesselCount;
-    table.origin.exactMethod = options.method == VolumeMethod::Exact;
-    table.origin.correctedByMeasurements = bool(options.volumeCorrection);
-    table.uncertainties.clear();
+    TableHeader header;
+    header.step = tank.step;
+    header.fullVolume = tank.fullVolume;
+    header.maxLevel = tank.maxLevel;
+    header.vesselCount = tank.vesselCount;
+    header.percentBase = tank.fullVolume;
+    header.style = options.style;
+    header.origin.tiltDeg = tank.tiltDeg;
+    header.origin.vesselCount = tank.vesselCount;
+    header.origin.exactMethod = options.method == VolumeMethod::Exact;
+    header.origin.correctedByMeasurements = bool(options.volumeCorrection);
+    std::vector<double> uncertainties;
     if (options.volumeUncertainty) {
         double largest = 0;
         for (const float level : levels) {
-            const double u = options.volumeUncertainty(level);
-            table.uncertainties.push_back(float(u));
-            largest = std::max(largest, u);
+            uncertainties.push_back(options.volumeUncertainty(level));
+            largest = std::max(largest, uncertainties.back());
         }
-        table.origin.expandedUncertainty = {
+        header.origin.expandedUncertainty = {
             2 * largest, tank.fullVolume > 0 ? 200 * largest / tank.fullVolume : 0};
-        table.origin.tolerances = options.tolerances;
+        header.origin.tolerances = options.tolerances;
     }
-    return true;
+
+    CalibrationTable table(std::move(header));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        // The levels rise and are at most kMaxPoints: every row is taken.
+        [[maybe_unused]] const bool added = table.Append(levels[i], (*volumes)[i]);
+    }
+    if (!uncertainties.empty()) {
+        [[maybe_unused]] const bool set = table.SetUncertainties(std::move(uncertainties));
+    }
+    return table;
 }

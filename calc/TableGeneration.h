@@ -6,9 +6,9 @@
 #include "calc/ParallelVolumes.h"
 #include "calc/Tank.h"
 #include "core/CalibrationTable.h"
-#include "core/RowTexts.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 enum class VolumeMethod {
@@ -17,8 +17,7 @@ enum class VolumeMethod {
 };
 
 struct GenerationOptions {
-    char decimalSeparator = ',';
-    int kPrecision = TableTextStyle::kDefaultKPrecision; // decimals of the volume and K columns
+    TableTextStyle style{}; // how the rows are shown
     VolumeMethod method = VolumeMethod::Specified;
     // m³ added to the volume at a level (a table corrected by measurements); none when empty.
     // The table still never falls, and no volume goes below zero.
@@ -35,6 +34,5 @@ struct GenerationOptions {
 // `limit` of them.
 std::vector<float> TableLevels(const Tank& tank, int limit = CalibrationTable::kMaxPoints);
 
-// Replaces the rows and numeric members of `table` (volumes beyond the last row keep their
-// values). Returns false, leaving `table` untouched, when the progress callback cancels.
-bool GenerateTable(const Tank& tank, const GenerationOptions& options, CalibrationTable& table);
+// The table of `tank`; none when the progress callback cancels.
+std::optional<CalibrationTable> GenerateTable(const Tank& tank, const GenerationOptions& options);

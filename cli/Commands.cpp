@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +15,13 @@ std::span<const Command> Commands() {
 }
 
 void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator) {
-    const auto& rows = table.Rows();
-    const bool uncertain = table.uncertainties.size() == rows.size();
+    const std::vector<TableRow> rows = rowtext::Rows(table);
+    const bool uncertain = table.Uncertainties().size() == rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         out << i << '\t' << rows[i].level << '\t' << rows[i].volume << '\t' << rows[i].k << '\t'
             << rows[i].percent;
         if (uncertain)
-            out << '\t' << numtext::FormatFixed(2.0 * table.uncertainties[i], 6, decimalSeparator);
+            out << '\t' << numtext::FormatFixed(2.0 * table.Uncertainties()[i], 6, decimalSeparator);
         out << '\n';
     }
 }

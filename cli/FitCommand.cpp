@@ -140,7 +140,7 @@ int WriteFittedTable(const GeometryFit& fit, const std::string& file, int step,
     TankInputTexts texts = FittedTankTexts(fit, context.decimalSeparator);
     texts.step = std::to_string(step);
     GenerationOptions generation;
-    generation.decimalSeparator = context.decimalSeparator;
+    generation.style.decimalSeparator = context.decimalSeparator;
     if (correction)
         generation.volumeCorrection = [curve = std::move(*correction)](double level) {
             return curve.At(level);

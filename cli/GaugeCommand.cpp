@@ -181,7 +181,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         return ExitRefused(load.outcome.error().message);
 
     gauge::PreparationResult prepared = gauge::PrepareWrite(
-        {table, load.header->heightText, load.header->fullVolumeText, table.fullVolume, sep});
+        {table, load.header->heightText, load.header->fullVolumeText, table.Header().fullVolume, sep});
     if (!prepared.data)
         return ExitRefused(prepared.message);
 

@@ -62,7 +62,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (json) {
         QJsonObject object = TableJson(generated->table);
         object.insert("type", generated->typeCode);
-        if (const auto& u = generated->table.origin.expandedUncertainty)
+        if (const auto& u = generated->table.Header().origin.expandedUncertainty)
             object.insert("expanded_uncertainty_k2",
                           QJsonObject{{"cubic_metres", u->cubicMetres},
                                       {"percent_of_full", u->percentOfFull}});

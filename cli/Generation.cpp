@@ -30,13 +30,13 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
         return std::unexpected(
             ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get("--type")})));
     GenerationOptions generation;
-    generation.decimalSeparator = sep;
+    generation.style.decimalSeparator = sep;
     const auto precision =
         numtext::ParseInt(options.Get("--precision", std::to_string(Settings::kDefaultKPrecision)));
     if (!precision || *precision < 0 || *precision > Settings::kMaxKPrecision)
         return std::unexpected(
             UsageError(command, "--precision takes a whole number from 0 to 15"));
-    generation.kPrecision = *precision;
+    generation.style.kPrecision = *precision;
     const std::string method = options.Get("--method", "specified");
     if (method != "specified" && method != "exact")
         return std::unexpected(UsageError(command, "--method is specified or exact"));
@@ -68,7 +68,7 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
 
 std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTexts& texts,
                                                      const GenerationOptions& generation) {
-    const PreparedTank prepared = PrepareTank(code, texts, generation.decimalSeparator);
+    const PreparedTank prepared = PrepareTank(code, texts, generation.style.decimalSeparator);
     if (!prepared.tank)
         return std::unexpected(ExitRefused(prepared.tank.error().message));
     GeneratedTable generated;
@@ -78,7 +78,8 @@ std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTe
     if (!options.volumeUncertainty && options.tolerances.Any())
         options.volumeUncertainty = ToleranceTableUncertainty(
             ExactShapeOf(*prepared.tank), prepared.tank->vesselCount, options.tolerances);
-    GenerateTable(*prepared.tank, options, generated.table);
+    // Nothing cancels a generation here.
+    generated.table = *GenerateTable(*prepared.tank, options);
     return generated;
 }
 
@@ -95,7 +96,7 @@ int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated
         title.date = TodayText();
         if (const auto type = CatalogueTypeOfCode(generated.typeCode))
             title.typeName = type->name;
-        const auto saved = SaveWorkbookFile(file, *format, generated.table, sep, title);
+        const auto saved = SaveWorkbookFile(file, *format, generated.table, title);
         return saved ? kExitOk : ExitOfficeRefused(saved.error());
     }
     FileProgress quiet;

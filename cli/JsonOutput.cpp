@@ -1,5 +1,7 @@
 #include "cli/JsonOutput.h"
 
+#include "core/RowTexts.h"
+
 #include "calc/TankKind.h"
 #include "core/CalibrationTable.h"
 #include "core/NumberText.h"
@@ -147,11 +149,11 @@ QJsonObject CheckJson(const TableAcceptance& acceptance, const std::vector<Measu
 
 QJsonObject TableJson(const CalibrationTable& table) {
     QJsonArray rows;
-    for (const TableRow& row : table.Rows()) {
+    for (const TableRow& row : rowtext::Rows(table)) {
         rows.append(QJsonObject{{"level", RowNumber(row.level)},
                                 {"volume", RowNumber(row.volume)},
                                 {"k", RowNumber(row.k)},
                                 {"percent", RowNumber(row.percent)}});
     }
-    return {{"full_volume", double(table.fullVolume)}, {"rows", rows}};
+    return {{"full_volume", double(table.Header().fullVolume)}, {"rows", rows}};
 }

@@ -23,7 +23,7 @@ Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings
 } // namespace
 
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table, char decimalSeparator,
+                          const CalibrationTable& table,
                           const WorkbookTitle& title) {
     auto office = Reach(CliSettings());
     if (!office)
@@ -31,7 +31,7 @@ Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat for
     FileProgress quiet;
     return WriteWorkbook(**office,
                          CliProgramDir() / "tables" / (CliLanguageCode() + "_template.xlt"), file,
-                         format, table, decimalSeparator, title, quiet);
+                         format, table, title, quiet);
 }
 
 WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,

@@ -1,22 +1,27 @@
 #pragma once
-// The calibration table on show: the rows as the list view presents them (texts) and the
-// numeric members the commands work with. Producers (generation, file readers, gauge read)
-// fill it; consumers (graph, reports, saving, gauge write, controlled levels) read it.
-
-#include "core/NumberText.h"
+// The calibration table on show: its rows as numbers (level in mm, volume in m³) and what it
+// says of the tank beside them. Every producer (generation, the text and workbook readers, a
+// gauge read, a fit) makes it the same way: a header, then the rows in rising order. K and
+// the percentages follow from the numbers; the texts of the list view are worked out from
+// them where they are shown (core/RowTexts.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct TableRow {
-    std::string level;   // mm, shortest decimal form
-    std::string volume;  // m³, KPrecision decimals
-    std::string k;       // m³/mm, KPrecision decimals
-    std::string percent; // one decimal
+// How the number texts of the table are written: the locale's decimal separator and the
+// decimals of the volume and K columns (KPrecision).
+struct TableTextStyle {
+    // KPrecision as the program ships it (the setting's default), and the most decimals a
+    // number text can carry (15 significant digits).
+    static constexpr int kDefaultKPrecision = 6;
+    static constexpr int kMaxKPrecision = 15;
 
-    bool operator==(const TableRow&) const = default;
+    char decimalSeparator = ',';
+    int kPrecision = kDefaultKPrecision;
+
+    bool operator==(const TableTextStyle&) const = default;
 };
 
 // How far the dimensions of a computed tank may be off: ± on every length, ± on the tilt.
@@ -51,42 +56,61 @@ struct TableOrigin {
     bool operator==(const TableOrigin&) const = default;
 };
 
+// What a table says of its tank beside the rows.
+struct TableHeader {
+    float step = 0.0f;       // level step, mm
+    float fullVolume = 0.0f; // m³, all vessels
+    float maxLevel = 0.0f;   // highest level of the tank, mm
+    int vesselCount = 1;     // communicating vessels, at least 1
+    // The volume that is 100 %; none (or 0) leaves the rows without percentages.
+    std::optional<double> percentBase{};
+    TableTextStyle style{};
+    TableOrigin origin{};
+};
+
+struct TablePoint {
+    double level = 0;  // mm, whole millimetres
+    double volume = 0; // m³
+
+    bool operator==(const TablePoint&) const = default;
+};
+
 class CalibrationTable {
 public:
     static constexpr int kMaxPoints = 25005;
 
-    // Volume in m³ of point i at index i (index = level / step, truncated).
-    std::vector<float> volumes = std::vector<float>(kMaxPoints, 0.0f);
-    std::int32_t tableRows = 0;   // points of the table on show
-    float levelSteps = 0.0f;      // non-zero when a table is present
-    float step = 0.0f;            // level step, mm
-    std::int32_t stepMm = 0;      // step truncated to whole mm
-    float fullVolume = 0.0f;      // m³, all vessels
-    float maxLevel = 0.0f;        // highest level of the tank, mm
-    std::uint16_t startLevel = 0; // level of the first point, mm
-    std::int32_t vesselCount = 1; // communicating vessels, at least 1
-    TableOrigin origin;
-    // The standard uncertainty of each row's volume, m³, in the rows' order; empty when the
-    // table says nothing of it.
-    std::vector<float> uncertainties;
+    // No table.
+    CalibrationTable() = default;
+    // A table of `header` without rows yet; it is present from its first row on.
+    explicit CalibrationTable(TableHeader header) : header_(std::move(header)) {}
 
-    bool IsPresent() const { return levelSteps != 0.0f; }
+    // Adds a row above the last one. Nothing is added, and false returned, when the table
+    // already holds kMaxPoints rows or the level does not rise.
+    [[nodiscard]] bool Append(double level, double volume);
+    // The standard uncertainty of each row's volume, m³, in the rows' order; false, and
+    // nothing kept, unless there is one per row.
+    [[nodiscard]] bool SetUncertainties(std::vector<double> uncertainties);
 
-    // Rows of the list view. Clearing the rows leaves the numeric members as they are.
-    const std::vector<TableRow>& Rows() const { return rows_; }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    void ClearRows() { rows_.clear(); }
-    void AppendRow(TableRow row) { rows_.push_back(std::move(row)); }
-    void ReserveRows(int count) { rows_.reserve(static_cast<std::size_t>(count)); }
+    bool IsPresent() const { return !points_.empty(); }
+    int RowCount() const { return static_cast<int>(points_.size()); }
+    const std::vector<TablePoint>& Points() const { return points_; }
+    double Level(int i) const { return points_[static_cast<std::size_t>(i)].level; }
+    double Volume(int i) const { return points_[static_cast<std::size_t>(i)].volume; }
+    // m³ per mm from the row below; 0 for the first row.
+    double K(int i) const;
+    // The volume as a percentage of the header's percent base; none without one.
+    std::optional<double> Percent(int i) const;
+    // Empty when the table says nothing of its uncertainty.
+    const std::vector<double>& Uncertainties() const { return uncertainties_; }
 
-    // Level in mm of row i as the row shows it. A table opened from a file starts at its
-    // first point's level, and its last row may lie off the grid, so a row's level is its
-    // own, never step × i. Levels are whole millimetres; 0 for a text that is no number.
-    double RowLevel(int i) const {
-        const std::string& text = rows_[std::size_t(i)].level;
-        return double(numtext::ParseAnySeparator(text).value_or(0));
-    }
+    const TableHeader& Header() const { return header_; }
+    std::int32_t StepMm() const { return static_cast<std::int32_t>(header_.step); }
+    // The level of the first row, mm; 0 without rows.
+    std::uint16_t StartLevel() const;
+    void SetOrigin(TableOrigin origin) { header_.origin = std::move(origin); }
 
 private:
-    std::vector<TableRow> rows_;
+    TableHeader header_;
+    std::vector<TablePoint> points_;
+    std::vector<double> uncertainties_;
 };

@@ -3,52 +3,27 @@
 #include "core/NumberText.h"
 
 namespace rowtext {
-namespace {
 
-std::string LevelText(long double level, char decimalSeparator) {
-    return numtext::FormatGeneral(level, decimalSeparator);
+TableRow Row(const CalibrationTable& table, int i) {
+    const TableTextStyle& style = table.Header().style;
+    const std::optional<double> percent = table.Percent(i);
+    return {numtext::FormatGeneral(table.Level(i), style.decimalSeparator),
+            numtext::FormatFixed(table.Volume(i), style.kPrecision, style.decimalSeparator),
+            numtext::FormatFixed(table.K(i), style.kPrecision, style.decimalSeparator),
+            percent ? numtext::FormatFixed(*percent, 1, style.decimalSeparator) : std::string()};
 }
 
-std::string VolumeText(long double volume, const TableTextStyle& style) {
-    return numtext::FormatFixed(volume, style.kPrecision, style.decimalSeparator);
+std::vector<TableRow> Rows(const CalibrationTable& table) {
+    std::vector<TableRow> rows;
+    rows.reserve(static_cast<std::size_t>(table.RowCount()));
+    for (int i = 0; i < table.RowCount(); ++i)
+        rows.push_back(Row(table, i));
+    return rows;
 }
 
-std::string KText(long double k, const TableTextStyle& style) {
-    return numtext::FormatFixed(k, style.kPrecision, style.decimalSeparator);
-}
-
-} // namespace
-
-std::string PercentText(long double volume, long double fullVolume, char decimalSeparator) {
-    if (fullVolume == 0)
-        return {};
-    return numtext::FormatFixed(volume * 100.0L / fullVolume, 1, decimalSeparator);
-}
-
-TableRow MakeRow(long double level, long double volume, long double k, long double fullVolume,
-                 const TableTextStyle& style) {
-    return {LevelText(level, style.decimalSeparator), VolumeText(volume, style), KText(k, style),
-            PercentText(volume, fullVolume, style.decimalSeparator)};
-}
-
-long double KFromShownTexts(const TableRow& previous, std::string_view volumeText,
-                            long double level, char decimalSeparator) {
-    const long double volume = numtext::ParseFloat(volumeText, decimalSeparator).value_or(0);
-    const long double previousVolume =
-        numtext::ParseFloat(previous.volume, decimalSeparator).value_or(0);
-    const long double previousLevel =
-        numtext::ParseFloat(previous.level, decimalSeparator).value_or(0);
-    return (volume - previousVolume) / (level - previousLevel);
-}
-
-TableRow NextRow(const CalibrationTable& table, long double level, long double volume,
-                 long double fullVolume, const TableTextStyle& style) {
-    TableRow row = MakeRow(level, volume, 0, fullVolume, style);
-    if (table.RowCount() > 0) {
-        row.k = KText(
-            KFromShownTexts(table.Rows().back(), row.volume, level, style.decimalSeparator), style);
-    }
-    return row;
+long double ShownVolume(const CalibrationTable& table, int i) {
+    const std::string text = numtext::FormatFixed(table.Volume(i), table.Header().style.kPrecision, '.');
+    return numtext::ParseFloat(text, '.').value_or(table.Volume(i));
 }
 
 } // namespace rowtext

@@ -2,45 +2,33 @@
 // The texts of a row of the calibration table as the list view shows them, the same for
 // every producer (generation, an opened file, a gauge read): the level in its shortest
 // decimal form, the volume and K in fixed notation with KPrecision decimals, the percentage
-// in fixed notation with one decimal, all with the locale's decimal separator.
+// in fixed notation with one decimal (empty for a table without percentages), all with the
+// table's decimal separator. They are worked out from the row's numbers when shown.
 
 #include "core/CalibrationTable.h"
 
 #include <string>
-#include <string_view>
+#include <vector>
 
-// How the number texts of the table are written: the locale's decimal separator and the
-// decimals of the volume and K columns (KPrecision).
-struct TableTextStyle {
-    // KPrecision as the program ships it (the setting's default), and the most decimals a
-    // number text can carry (15 significant digits).
-    static constexpr int kDefaultKPrecision = 6;
-    static constexpr int kMaxKPrecision = 15;
+struct TableRow {
+    std::string level;   // mm, shortest decimal form
+    std::string volume;  // m³, KPrecision decimals
+    std::string k;       // m³/mm, KPrecision decimals
+    std::string percent; // one decimal
 
-    char decimalSeparator;
-    int kPrecision;
+    bool operator==(const TableRow&) const = default;
 };
 
 namespace rowtext {
 
-// volume · 100 / fullVolume; empty for a full volume of 0, a tank with no percentages
-// (rather than 0/0).
-std::string PercentText(long double volume, long double fullVolume, char decimalSeparator);
+// Row i of `table` in the table's style.
+TableRow Row(const CalibrationTable& table, int i);
+// Every row; for the callers that take them all at once (a document, a test).
+std::vector<TableRow> Rows(const CalibrationTable& table);
 
-// A row from its numbers, K worked out by the caller. Levels are whole millimetres, so the
-// shortest form of a level has no decimals.
-TableRow MakeRow(long double level, long double volume, long double k, long double fullVolume,
-                 const TableTextStyle& style);
-
-// K of a row whose volume reads `volumeText`, at `level`, after the row `previous`: the
-// texts are read back as numbers (0 where one does not read), so K carries the rounding
-// of the texts on show.
-long double KFromShownTexts(const TableRow& previous, std::string_view volumeText,
-                            long double level, char decimalSeparator);
-
-// The row that follows the last row of `table`, its K from the shown texts; the first row
-// (the table has none yet) has K 0.
-TableRow NextRow(const CalibrationTable& table, long double level, long double volume,
-                 long double fullVolume, const TableTextStyle& style);
+// The volume of row i as the row shows it (KPrecision decimals), read back as a number:
+// what a gauge or a workbook is given, so that it holds the table the user sees and a
+// truncation to the gauge's units does not turn 0,3 into 0,2999….
+long double ShownVolume(const CalibrationTable& table, int i);
 
 } // namespace rowtext

@@ -2,42 +2,43 @@
 // Turns the points of an opened file (a level in whole mm and the volume at it, at any
 // levels) into rows of the calibration table at one step: checks that the points rise, lays
 // a grid of levels at the step from the first point's level, interpolates the volume at every
-// grid level and appends the rows (level, volume, K, percentage) and `volumes`.
+// grid level and keeps the rows (level and volume) for the reader to build its table from.
 //
 // Call Start once, AddPoint for every further point in file order, Finish once; stop at the
-// first error. Rows added before an error stay in the table: the reader removes them.
+// first error, after which the rows are of no use.
 
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
-#include "core/RowTexts.h"
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// The text reader keeps the percentage with the header's full volume and adds a final row
-// only at a multiple of the step; the workbook reader always adds it, reserves the last
-// index for it, and fills the percentages afterwards (FillWorkbookPercentages).
+// The text reader adds a final row only at a multiple of the step; the workbook reader always
+// adds it, reserves the last index for it, and keeps the cells' own numbers at the points'
+// own levels.
 enum class ResampleProfile { Text, Workbook };
 
 class TableResampler {
 public:
-    TableResampler(CalibrationTable& table, TableTextStyle style);
+    // `decimalSeparator` writes the numbers of a refused point.
+    explicit TableResampler(char decimalSeparator);
 
-    // Removes the table's rows, sets `startLevel` and takes the first point.
-    // `percentBase` is used by the text profile only. Levels and volumes below zero, and
-    // volumes that are not finite or too large for the table, are refused here and in
-    // AddPoint.
+    // Removes the rows and takes the first point. Levels and volumes below zero, and volumes
+    // that are not finite or too large for a gauge's single precision, are refused here and
+    // in AddPoint.
     Result<> Start(std::int32_t step, std::int32_t firstLevel, double firstVolume,
-                   ResampleProfile profile, double percentBase);
+                   ResampleProfile profile);
 
     // Every point must rise above the one before (its volume may stay the same).
     // A step below 1 given to Start is refused here with the too-many-points text.
     Result<> AddPoint(std::int32_t level, double volume);
 
-    // Adds the final row and publishes `tableRows` and `levelSteps`.
+    // Adds the final row.
     Result<> Finish();
+
+    // The rows at the step, levels rising, at most CalibrationTable::kMaxPoints.
+    const std::vector<TablePoint>& Rows() const { return rows_; }
 
 private:
     struct Point {
@@ -48,20 +49,15 @@ private:
     std::vector<rs::FormatArg> PointArgs(std::int32_t level, double volume) const;
     Result<> CheckHoldable(std::int32_t level, double volume) const;
     Result<> AddGridRow(std::int64_t level, double volume);
-    Result<> AddFinalRow(std::int32_t level, double volume, long double k);
-    void AppendRow(std::int64_t level, double volume, long double k);
+    Result<> AddFinalRow(std::int32_t level, double volume);
 
-    CalibrationTable& table_;
-    TableTextStyle style_;
+    char decimalSeparator_;
     ResampleProfile profile_ = ResampleProfile::Text;
     std::int32_t step_ = 1;
     std::int32_t firstLevel_ = 0;
-    double percentBase_ = 0.0;
     Point previous_;
-    Point lastRow_;
+    std::vector<TablePoint> rows_;
 };
 
-// Workbook profile, once the reader has set the full-volume text: every row's percentage
-// becomes its volume cell * 100 / the full volume. A full volume of 0 leaves them empty.
-void FillWorkbookPercentages(CalibrationTable& table, std::string_view fullVolumeText,
-                             char decimalSeparator);
+// A table of `header` with `rows` (as a resampler gives them).
+CalibrationTable TableOfRows(TableHeader header, const std::vector<TablePoint>& rows);

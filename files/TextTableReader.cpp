@@ -65,14 +65,12 @@ bool IsEndLine(std::string_view line, char decimalSeparator) {
 // Reads the points from the second line on, up to the line "-". The last line of the file is
 // never a point: it is the "-" where the line has not come earlier.
 Result<> ReadPoints(const std::filesystem::path& file, const std::vector<std::string>& lines,
-                    std::int32_t step, TableTextStyle style, double percentBase,
-                    CalibrationTable& table, FileProgress& progress) {
+                    std::int32_t step, TableTextStyle style, TableResampler& resampler,
+                    FileProgress& progress) {
     const auto first = ReadPoint(lines[1], style.decimalSeparator);
     if (!first)
         return BadLine(file, 1);
-    TableResampler resampler(table, style);
-    if (auto started =
-            resampler.Start(step, first->level, first->volume, ResampleProfile::Text, percentBase);
+    if (auto started = resampler.Start(step, first->level, first->volume, ResampleProfile::Text);
         !started)
         return started;
 
@@ -110,10 +108,9 @@ Result<> ReadPoints(const std::filesystem::path& file, const std::vector<std::st
 TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step,
                             TableTextStyle style, CalibrationTable& table, FileProgress& progress) {
     TextTableLoad load;
-    table.ClearRows();
+    table = CalibrationTable();
     const auto fail = [&](std::unexpected<Refusal> refusal) {
         progress.Hide();
-        table.ClearRows();
         load.outcome = std::move(refusal);
         return load;
     };
@@ -138,20 +135,21 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
         return fail(
             Refuse(rs::Id::FileTooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}}));
 
-    table.fullVolume = static_cast<float>(*fullVolume);
-    table.maxLevel = maxLevel;
-    table.step = static_cast<float>(step);
-    table.stepMm = step;
-    table.origin = {TableOrigin::Source::TextFile, file.filename().string()};
     load.header = TextTableHeader{header.first, header.second};
 
-    if (auto read = ReadPoints(file, *lines, step, style, static_cast<double>(*fullVolume), table,
-                               progress);
-        !read)
+    TableResampler resampler(style.decimalSeparator);
+    if (auto read = ReadPoints(file, *lines, step, style, resampler, progress); !read)
         return fail(std::unexpected(std::move(read.error())));
+    TableHeader tableHeader;
+    tableHeader.step = static_cast<float>(step);
+    tableHeader.fullVolume = static_cast<float>(*fullVolume);
     // Rows of a tilted tank run above the height in the header (its diameter): the table's
     // top is its highest level, so every row can be reached.
-    table.maxLevel = std::max(maxLevel, float(table.RowLevel(table.RowCount() - 1)));
+    tableHeader.maxLevel = std::max(maxLevel, static_cast<float>(resampler.Rows().back().level));
+    tableHeader.percentBase = static_cast<double>(*fullVolume);
+    tableHeader.style = style;
+    tableHeader.origin = {TableOrigin::Source::TextFile, file.filename().string()};
+    table = TableOfRows(std::move(tableHeader), resampler.Rows());
     progress.Hide();
     return load;
 }

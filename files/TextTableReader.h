@@ -4,12 +4,11 @@
 //
 // The window asks for the step, prepares the loaded-table mode, calls ReadTextTable, shows
 // `header` in the height, full-volume and step fields whenever it is set (also after a
-// failure), and shows the refusal of `outcome` in a message box. After a failure the table
-// has no rows.
+// failure), and shows the refusal of `outcome` in a message box. After a failure there is
+// no table.
 
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
-#include "core/RowTexts.h"
 #include "files/FileProgress.h"
 
 #include <cstdint>
@@ -23,8 +22,7 @@ struct TextTableHeader {
 };
 
 struct TextTableLoad {
-    // Set once the header has been taken into the table (fullVolume, maxLevel, step, stepMm);
-    // a failure on a later line keeps it.
+    // Set once the header has been read; a failure on a later line keeps it.
     std::optional<TextTableHeader> header;
     Result<> outcome;
 };

@@ -7,12 +7,12 @@
 
 namespace {
 
-// A volume as the file holds it: narrowed to single precision, 3 decimals.
-std::optional<std::string> VolumeText(std::string_view shown, char decimalSeparator) {
+// The header's full volume as the file holds it: 3 decimals, as every volume of the file.
+std::optional<std::string> FullVolumeText(std::string_view shown, char decimalSeparator) {
     const auto value = numtext::ParseFloat(shown, decimalSeparator);
     if (!value)
         return std::nullopt;
-    return numtext::FormatFixed(static_cast<float>(*value), 3, decimalSeparator);
+    return numtext::FormatFixed(*value, 3, decimalSeparator);
 }
 
 std::unexpected<Refusal> NotANumber(std::string_view text) {
@@ -22,19 +22,18 @@ std::unexpected<Refusal> NotANumber(std::string_view text) {
 Result<> BuildAndWrite(const std::filesystem::path& file, std::string_view heightText,
                        std::string_view fullVolumeText, const CalibrationTable& table,
                        char decimalSeparator, FileProgress& progress) {
-    const auto fullVolume = VolumeText(fullVolumeText, decimalSeparator);
+    const auto fullVolume = FullVolumeText(fullVolumeText, decimalSeparator);
     if (!fullVolume)
         return NotANumber(fullVolumeText);
     std::string text;
     text.reserve(static_cast<std::size_t>(table.RowCount() + 2) * 24);
     text.append(heightText).append("\t").append(*fullVolume).append("\r\n");
-    int index = 0;
-    for (const TableRow& row : table.Rows()) {
-        progress.SetPosition(index++);
-        const auto volume = VolumeText(row.volume, decimalSeparator);
-        if (!volume)
-            return NotANumber(row.volume);
-        text.append(row.level).append("\t").append(*volume).append("\r\n");
+    for (int i = 0; i < table.RowCount(); ++i) {
+        progress.SetPosition(i);
+        text.append(numtext::FormatGeneral(table.Level(i), decimalSeparator))
+            .append("\t")
+            .append(numtext::FormatFixed(table.Volume(i), 3, decimalSeparator))
+            .append("\r\n");
     }
     text.append("-\r\n");
     return ReplaceFileContents(file, textenc::Encode(text, textenc::Encoding::Cp1251));

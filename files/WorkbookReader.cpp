@@ -74,11 +74,10 @@ private:
 class Reader {
 public:
     Reader(office::Workbook& workbook, std::string fileName, std::string sheet,
-           const WorkbookReading& reading, bool writeBack, CalibrationTable& table,
-           FileProgress& progress)
+           const WorkbookReading& reading, bool writeBack, FileProgress& progress)
         : workbook_(workbook), cells_(workbook), fileName_(std::move(fileName)),
-          sheet_(std::move(sheet)), reading_(reading), writeBack_(writeBack), table_(table),
-          progress_(progress), resampler_(table, reading.style) {}
+          sheet_(std::move(sheet)), reading_(reading), writeBack_(writeBack), progress_(progress),
+          resampler_(reading.style.decimalSeparator) {}
 
     bool changed() const { return changed_; }
     // Cells wanted repairing that could not go into the file.
@@ -102,13 +101,27 @@ public:
         return std::optional<int>();
     }
 
-    Result<TextTableHeader> Read() {
+    // The table read, after Read succeeded.
+    CalibrationTable Table(const std::filesystem::path& file) const {
+        const TablePoint& last = resampler_.Rows().back();
+        TableHeader header;
+        header.step = static_cast<float>(reading_.step);
+        // The last row is the full tank.
+        header.fullVolume = static_cast<float>(last.volume);
+        header.maxLevel = static_cast<float>(last.level);
+        header.percentBase = last.volume;
+        header.style = reading_.style;
+        header.origin = {TableOrigin::Source::Workbook, file.filename().string()};
+        return TableOfRows(std::move(header), resampler_.Rows());
+    }
+
+    Result<> Read() {
         row_ = reading_.firstRow;
         auto first = ReadPoint();
         if (!first)
             return std::unexpected(first.error());
         if (auto started = resampler_.Start(reading_.step, first->level, first->volume,
-                                            ResampleProfile::Workbook, 0.0);
+                                            ResampleProfile::Workbook);
             !started)
             return CellFault({LevelFaultColumn(*first), row_}, started.error().message);
         previous_ = *first;
@@ -137,7 +150,7 @@ public:
         // A final row beyond the limit is a fault of the last point.
         if (auto finished = resampler_.Finish(); !finished)
             return CellFault({kVolumeColumn, row_ - 1}, finished.error().message);
-        return Publish();
+        return {};
     }
 
 private:
@@ -234,26 +247,12 @@ private:
             rs::Format(rs::Id::WorkbookTableExpected, {sheet_, std::int64_t{reading_.firstRow}}));
     }
 
-    TextTableHeader Publish() {
-        const TableRow& last = table_.Rows().back();
-        const char separator = reading_.style.decimalSeparator;
-        table_.fullVolume =
-            static_cast<float>(numtext::ParseFloat(last.volume, separator).value_or(0.0L));
-        table_.maxLevel =
-            static_cast<float>(numtext::ParseFloat(last.level, separator).value_or(0.0L));
-        table_.step = static_cast<float>(reading_.step);
-        table_.stepMm = reading_.step;
-        FillWorkbookPercentages(table_, last.volume, separator);
-        return {last.level, last.volume};
-    }
-
     office::Workbook& workbook_;
     PointCells cells_;
     std::string fileName_;
     std::string sheet_;
     WorkbookReading reading_;
     bool writeBack_;
-    CalibrationTable& table_;
     FileProgress& progress_;
     TableResampler resampler_;
     int row_ = 0;
@@ -270,7 +269,7 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
                           const WorkbookReading& reading, CalibrationTable& table,
                           FileProgress& progress) {
     WorkbookLoad load;
-    table.ClearRows();
+    table = CalibrationTable();
     // Opened for writing only to write repairs back; a file the office cannot open so (its
     // folder closed to the user, say) is still read.
     bool writeBack = reading.repair;
@@ -286,7 +285,7 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
     }
     load.sheet = (*workbook)->SheetName().value_or(std::string());
 
-    Reader reader(**workbook, FullName(file), load.sheet, reading, writeBack, table, progress);
+    Reader reader(**workbook, FullName(file), load.sheet, reading, writeBack, progress);
     if (!reading.numbersAboveAccepted) {
         auto above = reader.RowOfNumbersAbove();
         if (!above || *above) {
@@ -302,7 +301,7 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
     }
 
     progress.Show(rs::Text(rs::Id::ReadingFile), 100);
-    auto header = reader.Read();
+    auto read = reader.Read();
     // Repaired cells stay in the file whatever happens next.
     if (reader.changed()) {
         if (auto saved = (*workbook)->Save(); !saved)
@@ -317,15 +316,16 @@ WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& f
     }
     load.cellsNotRepaired = reader.cellsNotRepaired();
     progress.Hide();
-    if (header) {
-        load.header = std::move(*header);
-        table.origin = {TableOrigin::Source::Workbook, file.filename().string()};
+    if (read) {
+        table = reader.Table(file);
+        // The height and full-volume fields show the last row as the list view does.
+        const TableRow last = rowtext::Row(table, table.RowCount() - 1);
+        load.header = TextTableHeader{last.level, last.volume};
         (void)(*workbook)->Close();
         return load;
     }
 
-    table.ClearRows();
-    load.outcome = std::unexpected(header.error());
+    load.outcome = std::unexpected(read.error());
     load.faultyCell = reader.Position();
     // The window is shown first: a hidden document's view does not keep a selection.
     if (reading.showFaultyCell && office.CanShowDocuments() && (*workbook)->Show() &&

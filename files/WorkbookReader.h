@@ -14,7 +14,7 @@
 // in B and C above the first row are refused unless the caller accepts them: the table may
 // start higher than it is read from.
 //
-// After a failure the table has no rows and `faultyCell` names the cell where the fault was
+// After a failure there is no table and `faultyCell` names the cell where the fault was
 // met; the workbook is then left open in the office with that cell selected for the user to
 // correct, where the office can show it and the caller asked for it, and closed otherwise.
 

@@ -1,6 +1,7 @@
 #include "files/WorkbookWriter.h"
 
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,28 +13,17 @@ namespace {
 // progress bar still moves while a large table is written.
 constexpr int kRowsPerBlock = 2048;
 
-// A cell holds the number the row shows (the nearest double to it), not the single-precision
-// value behind it: 0.011311 stays 0.011311 in formula bars and in what other programs read.
-double CellNumber(std::string_view shown, char decimalSeparator) {
-    std::string text(shown);
-    std::replace(text.begin(), text.end(), decimalSeparator, '.');
-    double number = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    return error == std::errc() && end == text.data() + text.size() ? number : 0.0;
-}
-
-Result<> WriteRows(office::Workbook& workbook, const CalibrationTable& table, char decimalSeparator,
+Result<> WriteRows(office::Workbook& workbook, const CalibrationTable& table,
                    FileProgress& progress) {
-    const auto& rows = table.Rows();
     std::vector<std::vector<double>> block;
     for (int first = 0; first < table.RowCount(); first += kRowsPerBlock) {
         const int end = std::min(first + kRowsPerBlock, table.RowCount());
         block.clear();
         for (int i = first; i < end; ++i) {
             progress.SetPosition(i);
-            const TableRow& row = rows[static_cast<std::size_t>(i)];
-            block.push_back({CellNumber(row.level, decimalSeparator),
-                             CellNumber(row.volume, decimalSeparator)});
+            // The number the row shows (the nearest double to it), not all the digits behind
+            // it: 0.011311 stays 0.011311 in formula bars and in what other programs read.
+            block.push_back({table.Level(i), static_cast<double>(rowtext::ShownVolume(table, i))});
         }
         const office::CellAddress cell{kFirstWorkbookPoint.column, kFirstWorkbookPoint.row + first};
         if (auto written = workbook.SetNumbers(cell, block); !written)
@@ -82,7 +72,7 @@ std::string WorkbookTankText(const WorkbookTitle& title) {
 
 Result<> WriteWorkbook(office::Office& office, const std::filesystem::path& templateFile,
                        const std::filesystem::path& file, office::SpreadsheetFormat format,
-                       const CalibrationTable& table, char decimalSeparator,
+                       const CalibrationTable& table,
                        const WorkbookTitle& title, FileProgress& progress) {
     auto workbook = office.NewWorkbookFromTemplate(templateFile);
     if (!workbook)
@@ -91,7 +81,7 @@ Result<> WriteWorkbook(office::Office& office, const std::filesystem::path& temp
     progress.Show(rs::Text(rs::Id::SavingToExcel), table.RowCount() + 1);
     auto saved = WriteTitle(**workbook, title);
     if (saved)
-        saved = WriteRows(**workbook, table, decimalSeparator, progress);
+        saved = WriteRows(**workbook, table, progress);
     if (saved)
         saved = (*workbook)->SaveAs(file, format);
     (void)(*workbook)->Close();

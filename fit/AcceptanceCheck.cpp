@@ -31,10 +31,9 @@ struct TableReading {
 class TableCurve {
 public:
     explicit TableCurve(const CalibrationTable& table) {
-        const int rows = std::min(table.RowCount(), static_cast<int>(table.volumes.size()));
-        for (int i = 0; i < rows; ++i) {
-            levels_.push_back(table.RowLevel(i));
-            volumes_.push_back(table.volumes[std::size_t(i)]);
+        for (const TablePoint& point : table.Points()) {
+            levels_.push_back(point.level);
+            volumes_.push_back(point.volume);
         }
         std::vector<std::size_t> bends;
         for (std::size_t i = 0; i < levels_.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "gauge/ReadBackCheck.h"
 
-#include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 #include "gauge/Float24.h"
 
@@ -10,34 +10,17 @@
 namespace gauge {
 namespace {
 
-std::optional<long double> Number(const std::string& text, char separator) {
-    return numtext::ParseFloat(text, separator);
+// The volume as the gauge keeps it: the row's shown volume as a single, cut to a Float24.
+float AsSent(const CalibrationTable& shown, int i) {
+    return DecodeFloat24(EncodeFloat24(static_cast<float>(rowtext::ShownVolume(shown, i))));
 }
 
-// The volume as the gauge keeps it: the single the row's text gives, cut to a Float24.
-std::optional<float> AsSent(const std::string& volumeText, char separator) {
-    const auto volume = Number(volumeText, separator);
-    if (!volume) {
-        return std::nullopt;
-    }
-    return DecodeFloat24(EncodeFloat24(static_cast<float>(*volume)));
-}
-
-bool SamePoint(const CalibrationTable& shown, const CalibrationTable& readBack, int i,
-               char separator) {
-    const auto& rows = shown.Rows();
-    const auto& back = readBack.Rows();
-    const auto index = static_cast<std::size_t>(i);
-    const auto sent = AsSent(rows[index].volume, separator);
-    // The read keeps the decoded volumes themselves (point i at index i); its texts are
-    // rounded.
-    const float received = readBack.volumes[index];
-    const auto shownLevel = Number(rows[index].level, separator);
-    const auto shownFirst = Number(rows[0].level, separator);
-    const auto backLevel = Number(back[index].level, separator);
-    const auto backFirst = Number(back[0].level, separator);
-    return sent && *sent == received && shownLevel && shownFirst && backLevel && backFirst &&
-           *shownLevel - *shownFirst == *backLevel - *backFirst;
+// A point is the same when the gauge holds the volume sent, at the same height above the
+// table's first level.
+bool SamePoint(const CalibrationTable& shown, const CalibrationTable& readBack, int i) {
+    // The read keeps the decoded volumes themselves.
+    return AsSent(shown, i) == readBack.Volume(i) &&
+           shown.Level(i) - shown.Level(0) == readBack.Level(i) - readBack.Level(0);
 }
 
 // The names of the header fields, in the order of HeaderField.
@@ -74,13 +57,12 @@ std::string PointsText(const std::vector<int>& points) {
 
 } // namespace
 
-ReadBackComparison CompareReadBack(const CalibrationTable& shown, const CalibrationTable& readBack,
-                                   char decimalSeparator) {
+ReadBackComparison CompareReadBack(const CalibrationTable& shown, const CalibrationTable& readBack) {
     ReadBackComparison comparison;
     const int common = std::min(shown.RowCount(), readBack.RowCount());
     const int all = std::max(shown.RowCount(), readBack.RowCount());
     for (int i = 0; i < all; ++i) {
-        if (i >= common || !SamePoint(shown, readBack, i, decimalSeparator)) {
+        if (i >= common || !SamePoint(shown, readBack, i)) {
             comparison.differingPoints.push_back(i);
         }
     }
@@ -89,8 +71,8 @@ ReadBackComparison CompareReadBack(const CalibrationTable& shown, const Calibrat
 
 ReadBackComparison CompareReadBack(const CalibrationTable& shown, const TableAreaHeader& sentHeader,
                                    const CalibrationTable& readBack,
-                                   const TableAreaHeader& readHeader, char decimalSeparator) {
-    ReadBackComparison comparison = CompareReadBack(shown, readBack, decimalSeparator);
+                                   const TableAreaHeader& readHeader) {
+    ReadBackComparison comparison = CompareReadBack(shown, readBack);
     comparison.differingHeaderFields = DifferingFields(sentHeader, readHeader);
     return comparison;
 }

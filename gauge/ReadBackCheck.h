@@ -24,12 +24,11 @@ struct ReadBackComparison {
 };
 
 // The points only.
-ReadBackComparison CompareReadBack(const CalibrationTable& shown, const CalibrationTable& readBack,
-                                   char decimalSeparator);
+ReadBackComparison CompareReadBack(const CalibrationTable& shown, const CalibrationTable& readBack);
 // The header and the points.
 ReadBackComparison CompareReadBack(const CalibrationTable& shown, const TableAreaHeader& sentHeader,
                                    const CalibrationTable& readBack,
-                                   const TableAreaHeader& readHeader, char decimalSeparator);
+                                   const TableAreaHeader& readHeader);
 
 // "no differences", or "the header differs: height, …" and "N points differ: a, b, c, …",
 // each when it applies.

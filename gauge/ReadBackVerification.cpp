@@ -32,7 +32,7 @@ std::unique_ptr<Exchange> ReadBackVerification::MakeRead(LinkState& link, Exchan
 ShowMessage ReadBackVerification::Judge() const {
     // Judged once the read is complete, so its header has arrived.
     const ReadBackComparison comparison =
-        CompareReadBack(sent_, sentHeader_, readBack_, readHeader_, separator_);
+        CompareReadBack(sent_, sentHeader_, readBack_, readHeader_);
     return {comparison.Same() ? MessageKind::Information : MessageKind::Warning,
             ReadBackText(comparison)};
 }

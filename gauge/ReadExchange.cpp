@@ -67,8 +67,7 @@ void ReadExchange::OnCountReply(ByteView data, Actions& out) {
         EndRefused(std::move(accepted.error().message), out);
         return;
     }
-    const CalibrationTable& table = fill_.Table();
-    readTotal_ = table.tableRows * kPointBytes + kTableHeaderBytes;
+    readTotal_ = fill_.PointCount() * kPointBytes + kTableHeaderBytes;
     out.push_back(ShowProgress{rs::Text(rs::Id::GaugeReading), readTotal_ + 1});
     readOffset_ = 0;
     readChunk_ = std::min(readTotal_, kReadBlockBytes);

@@ -1,7 +1,6 @@
 #include "gauge/TableFromGauge.h"
 
 #include "core/NumberText.h"
-#include "core/RowTexts.h"
 #include "core/Rs.h"
 #include "gauge/Float24.h"
 #include "gauge/ReadFrames.h"
@@ -25,9 +24,8 @@ void TableFromGauge::Begin(std::uint8_t address) {
     // The table on show goes as the read begins: until the gauge tells its point count there
     // is no table, whatever the one before held.
     Withdraw();
-    table_.origin = {TableOrigin::Source::Gauge, {}, address};
-    table_.uncertainties.clear();
-    readLevel_ = 0;
+    address_ = address;
+    pointCount_ = 0;
 }
 
 Result<> TableFromGauge::AcceptPointCount(float count) {
@@ -37,10 +35,7 @@ Result<> TableFromGauge::AcceptPointCount(float count) {
         return Refuse(rs::Id::GaugeBadPointCount,
                       {numtext::FormatGeneral(count, separator_), std::int64_t{MaxPointsRead()}});
     }
-    table_.levelSteps = count;
-    table_.tableRows = static_cast<std::int32_t>(count);
-    table_.startLevel = 0;
-    table_.ReserveRows(table_.tableRows);
+    pointCount_ = static_cast<int>(count);
     return {};
 }
 
@@ -48,7 +43,7 @@ Result<> TableFromGauge::AcceptHeader(ByteView header, TankHeader& tank) {
     const TableAreaHeader values = DecodeTableAreaHeader(header);
     const long double step = WholeMillimetres(values.step);
     // Every level of the table is a whole number of mm that must fit the level counter.
-    const long double highestLevel = step * std::max(table_.tableRows, 1);
+    const long double highestLevel = step * std::max(pointCount_, 1);
     if (!std::isfinite(step) || step < 1 ||
         highestLevel > std::numeric_limits<std::int32_t>::max()) {
         return Refuse(rs::Id::GaugeBadStep, {numtext::FormatGeneral(step, separator_)});
@@ -61,11 +56,14 @@ Result<> TableFromGauge::AcceptHeader(ByteView header, TankHeader& tank) {
     tank.stepText = numtext::FormatFixed(step, 0, separator_);
     tank.fullVolumeText = numtext::FormatFixed(tank.tankVolume, 3, separator_);
 
-    table_.step = static_cast<float>(step);
-    table_.stepMm = static_cast<std::int32_t>(table_.step);
-    table_.fullVolume = tank.tankVolume;
-    table_.maxLevel = static_cast<float>(height);
-    tankVolume_ = tank.tankVolume;
+    TableHeader tableHeader;
+    tableHeader.step = static_cast<float>(step);
+    tableHeader.fullVolume = tank.tankVolume;
+    tableHeader.maxLevel = static_cast<float>(height);
+    tableHeader.percentBase = tank.tankVolume;
+    tableHeader.style = {separator_, kPrecision_};
+    tableHeader.origin = {TableOrigin::Source::Gauge, {}, address_};
+    table_ = CalibrationTable(std::move(tableHeader));
     readLevel_ = 0;
     return {};
 }
@@ -73,24 +71,17 @@ Result<> TableFromGauge::AcceptHeader(ByteView header, TankHeader& tank) {
 int TableFromGauge::AddPoints(ByteView points) {
     int added = 0;
     for (std::size_t at = 0; at + kPointBytes <= points.size(); at += kPointBytes) {
-        const float volume = DecodeFloat24(points, at);
-        const auto index =
-            static_cast<std::size_t>(static_cast<long double>(readLevel_) / table_.step);
-        if (index < table_.volumes.size()) {
-            table_.volumes[index] = volume;
-        }
-        table_.AppendRow(
-            rowtext::NextRow(table_, readLevel_, volume, tankVolume_, {separator_, kPrecision_}));
-        readLevel_ = static_cast<std::int32_t>(static_cast<float>(readLevel_) + table_.step);
+        // The count was checked against the table's size and the step keeps the levels
+        // rising, so every point is taken.
+        [[maybe_unused]] const bool taken = table_.Append(readLevel_, DecodeFloat24(points, at));
+        readLevel_ = static_cast<std::int32_t>(static_cast<float>(readLevel_) + table_.Header().step);
         ++added;
     }
     return added;
 }
 
 void TableFromGauge::Withdraw() {
-    table_.ClearRows();
-    table_.levelSteps = 0;
-    table_.tableRows = 0;
+    table_ = CalibrationTable();
 }
 
 } // namespace gauge

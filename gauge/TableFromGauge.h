@@ -1,7 +1,6 @@
 #pragma once
 // Fills the calibration table on show from what a gauge's table area holds: the point
-// count, the header and the points as they arrive, with the row texts the list view shows
-// (level in whole mm, volume and K with KPrecision decimals, percent with one decimal).
+// count, the header and the points as they arrive, shown with KPrecision decimals.
 
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
@@ -18,9 +17,7 @@ class TableFromGauge {
 public:
     TableFromGauge(CalibrationTable& table, int kPrecision, char decimalSeparator);
 
-    // Removes the rows and with them the table (it is no longer present); the step, volume
-    // and levels stay until the gauge's values replace them. The table is the gauge's at
-    // `address`.
+    // Removes the table on show; the one that follows is the gauge's at `address`.
     void Begin(std::uint8_t address);
     // Refused when the count is not a whole number of points the table can hold.
     Result<> AcceptPointCount(float count);
@@ -32,12 +29,15 @@ public:
     void Withdraw();
 
     const CalibrationTable& Table() const { return table_; }
+    // The points the gauge said it holds, once it has.
+    int PointCount() const { return pointCount_; }
 
 private:
     CalibrationTable& table_;
     int kPrecision_;
     char separator_;
-    float tankVolume_ = 0;
+    int address_ = -1;
+    int pointCount_ = 0;
     std::int32_t readLevel_ = 0;
 };
 

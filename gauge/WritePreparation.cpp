@@ -2,6 +2,7 @@
 
 #include "core/Interpolate.h"
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 
 #include <algorithm>
@@ -115,33 +116,33 @@ void ChooseVolumeScale(double fullVolume, std::uint8_t& decimals, double& multip
 } // namespace
 
 PreparationResult PrepareWrite(const WriteInputs& inputs) {
-    const auto& rows = inputs.table.Rows();
-    if (rows.empty()) {
+    const CalibrationTable& table = inputs.table;
+    if (!table.IsPresent()) {
         return Failure(MessageKind::Warning, rs::Text(rs::Id::CreateTableFirst));
     }
 
     std::vector<std::int32_t> levels;
     std::vector<float> volumes;
     std::vector<long double> exactVolumes;
-    for (const TableRow& row : rows) {
-        const auto level = numtext::ParseInt(row.level);
-        if (!level) {
-            return NotANumber(row.level);
+    for (int i = 0; i < table.RowCount(); ++i) {
+        // The gauge counts levels in 32 bits.
+        const double level = table.Level(i);
+        if (!(level >= std::numeric_limits<std::int32_t>::min() &&
+              level <= std::numeric_limits<std::int32_t>::max())) {
+            return NotANumber(numtext::FormatGeneral(level, inputs.decimalSeparator));
         }
-        const auto volume = numtext::ParseFloat(row.volume, inputs.decimalSeparator);
-        if (!volume) {
-            return NotANumber(row.volume);
-        }
-        levels.push_back(*level);
-        exactVolumes.push_back(*volume);
-        volumes.push_back(ToSingle(*volume));
+        levels.push_back(static_cast<std::int32_t>(level));
+        // The gauge holds the table the user sees.
+        const long double volume = rowtext::ShownVolume(table, i);
+        exactVolumes.push_back(volume);
+        volumes.push_back(ToSingle(volume));
     }
 
     WritePreparation data;
     // A single row has no step; it is written with step 0.
     data.stepMm = levels.size() > 1 ? std::int64_t{levels[1]} - levels[0] : 0;
     data.stepText = std::to_string(data.stepMm);
-    data.rowCount = static_cast<int>(rows.size());
+    data.rowCount = table.RowCount();
     data.pointsText = std::to_string(data.rowCount);
     data.pointCount = static_cast<std::uint16_t>(data.rowCount);
     for (const float volume : volumes) {

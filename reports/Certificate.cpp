@@ -1,5 +1,7 @@
 #include "reports/Certificate.h"
 
+#include "core/RowTexts.h"
+
 #include "core/OriginTexts.h"
 #include "core/Rs.h"
 
@@ -36,7 +38,7 @@ Result<> PadToWholeSheets(office::TextDocument& document) {
 Result<> Fill(office::TextDocument& document, const CertificateFields& fields,
               const CalibrationTable& table, FileProgress& progress) {
     int position = 0;
-    for (const BookmarkText& bookmark : CertificateBookmarks(fields, table.origin)) {
+    for (const BookmarkText& bookmark : CertificateBookmarks(fields, table.Header().origin)) {
         if (bookmark.optional) {
             const auto present = document.HasBookmark(bookmark.bookmark);
             if (!present)
@@ -88,8 +90,8 @@ office::TextTable CertificateTable(const CalibrationTable& table) {
     text.headings = {
         rs::Text(rs::Id::CertificateLevelHeading), rs::Text(rs::Id::CertificateVolumeHeading),
         rs::Text(rs::Id::CertificateKHeading), rs::Text(rs::Id::CertificatePercentHeading)};
-    text.rows.reserve(table.Rows().size());
-    for (const TableRow& row : table.Rows())
+    text.rows.reserve(static_cast<std::size_t>(table.RowCount()));
+    for (const TableRow& row : rowtext::Rows(table))
         text.rows.push_back({row.level, row.volume, row.k, row.percent});
     return text;
 }

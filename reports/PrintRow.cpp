@@ -15,11 +15,10 @@ std::string RightAligned(const std::string& text, std::size_t width) {
 std::string FormatPrintRow(int row, const CalibrationTable& table, char decimalSeparator) {
     if (row < 0 || row >= table.RowCount())
         return kEmptyHalf;
-    const long double level = table.RowLevel(row);
-    const long double volume = table.volumes[std::size_t(row)];
+    const long double level = table.Level(row);
+    const long double volume = table.Volume(row);
     // A table of empty points (full volume 0) reads 0 % rather than a number that is none.
-    const long double percent =
-        table.fullVolume != 0.0f ? volume / table.fullVolume * 100.0L : 0.0L;
+    const long double percent = table.Percent(row).value_or(0.0);
 
     // Each number is aligned by its printed, rounded text, so 9.9996 takes the place of 10.000.
     return "|" + RightAligned(numtext::FormatFixed(level, 0, decimalSeparator), 8) + "    |" +

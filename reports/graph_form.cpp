@@ -116,13 +116,11 @@ void TGraphForm::SetAxisTitles(const QString& left, const QString& bottom) {
 }
 
 void TGraphForm::FillSeries(const CalibrationTable& table) {
-    const int rows = std::min(table.RowCount(), static_cast<int>(table.volumes.size()));
     QList<QPointF> points;
-    points.reserve(rows);
+    points.reserve(table.RowCount());
     // Each row at its own level: a table opened from a file may start above 0.
-    for (int i = 0; i < rows; ++i)
-        points.append(QPointF(table.RowLevel(i),
-                              static_cast<double>(table.volumes[static_cast<std::size_t>(i)])));
+    for (const TablePoint& point : table.Points())
+        points.append(QPointF(point.level, point.volume));
     // One replace redraws once, so even 25005 points show at once.
     Series_->replace(points);
     Marker_->clear();
@@ -139,11 +137,11 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
 
 void TGraphForm::FillBand(const CalibrationTable& table, const QList<QPointF>& curve) {
     QList<QPointF> upper, lower;
-    if (table.uncertainties.size() >= static_cast<std::size_t>(curve.size())) {
+    if (table.Uncertainties().size() >= static_cast<std::size_t>(curve.size())) {
         // The band changes slowly along the level: a few hundred points draw it.
         const qsizetype every = std::max<qsizetype>(1, curve.size() / 500);
         for (qsizetype i = 0; i < curve.size(); i += every) {
-            const double expanded = 2.0 * table.uncertainties[static_cast<std::size_t>(i)];
+            const double expanded = 2.0 * table.Uncertainties()[static_cast<std::size_t>(i)];
             upper.append(curve[i] + QPointF(0, expanded));
             lower.append(curve[i] - QPointF(0, expanded));
         }

@@ -1,6 +1,7 @@
 // Opening a text table file of the largest size a table can have: 25005 points.
 
 #include "files/TextTableReader.h"
+#include "core/RowTexts.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -36,7 +37,7 @@ void BM_OpenTextTable25005Points(benchmark::State& state) {
             state.SkipWithError("the file did not open as a full table");
             break;
         }
-        benchmark::DoNotOptimize(table.Rows().data());
+        benchmark::DoNotOptimize(rowtext::Rows(table).data());
     }
     std::filesystem::remove(file);
 }

@@ -19,15 +19,15 @@ CalibrationTable LargestTable() {
     CalibrationTable table;
     constexpr int kRows = CalibrationTable::kMaxPoints;
     for (int i = 0; i < kRows; ++i) {
-        table.volumes[static_cast<std::size_t>(i)] = 0.001f * static_cast<float>(i);
+        table.Volume(i) = 0.001f * static_cast<float>(i);
         table.AppendRow({std::to_string(i), "", "", ""});
     }
-    table.tableRows = kRows;
+    table.RowCount() = kRows;
     table.levelSteps = kRows - 1;
-    table.step = 1;
-    table.stepMm = 1;
-    table.maxLevel = kRows - 1;
-    table.fullVolume = table.volumes[kRows - 1];
+    table.Header().step = 1;
+    table.StepMm() = 1;
+    table.Header().maxLevel = kRows - 1;
+    table.Header().fullVolume = table.Volume(kRows - 1);
     return table;
 }
 

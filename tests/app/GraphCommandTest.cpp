@@ -17,15 +17,15 @@ void ThreePoints(CalibrationTable& table) {
     table.AppendRow({"0", "0,000000", "0,000000", "0,0"});
     table.AppendRow({"10", "1,000000", "0,100000", "33,3"});
     table.AppendRow({"20", "3,000000", "0,200000", "100,0"});
-    table.volumes[0] = 0.0f;
-    table.volumes[1] = 1.0f;
-    table.volumes[2] = 3.0f;
-    table.step = 10;
-    table.stepMm = 10;
-    table.tableRows = 3;
+    table.Volume(0) = 0.0f;
+    table.Volume(1) = 1.0f;
+    table.Volume(2) = 3.0f;
+    table.Header().step = 10;
+    table.StepMm() = 10;
+    table.RowCount() = 3;
     table.levelSteps = 2;
-    table.fullVolume = 3;
-    table.maxLevel = 20;
+    table.Header().fullVolume = 3;
+    table.Header().maxLevel = 20;
 }
 
 struct EmptyCase {
@@ -95,13 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CalibrationTable& table) {
                       table.ClearRows();
                       table.levelSteps = 40;
-                      table.tableRows = 40;
+                      table.RowCount() = 40;
                   }},
         // No table at all.
         EmptyCase{"NoTable",
                   [](CalibrationTable& table) {
                       table.ClearRows();
                       table.levelSteps = 0;
-                      table.tableRows = 0;
+                      table.RowCount() = 0;
                   }}),
     [](const auto& instance) { return std::string(instance.param.name); });

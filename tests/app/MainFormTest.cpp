@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "core/RowTexts.h"
 
 #include "app/DivForm.h"
 #include "app/FieldLook.h"
@@ -112,7 +113,7 @@ TEST_F(MainFormTest, StartsOnTheSecondEntryInEntryMode) {
     EXPECT_FALSE(W<QCheckBox>("NumCheck")->isChecked());
     EXPECT_FALSE(W<QPushButton>("CalcCL")->isEnabled());
     EXPECT_TRUE(W("CPEdit")->isReadOnly());
-    EXPECT_EQ(form.application().table().vesselCount, 1);
+    EXPECT_EQ(form.application().table().Header().vesselCount, 1);
     EXPECT_EQ(form.application().settings().kPrecision(), 6);
     EXPECT_EQ(form.application().settings().exchangePeriodMs(), 7000);
     EXPECT_EQ(form.application().tableDir(), dir_.path() / "tables");
@@ -348,7 +349,7 @@ TEST_F(MainFormTest, CreateComputesTheTableOffTheInterfaceThread) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
     EXPECT_TRUE(A("Create")->isEnabled());
     EXPECT_EQ(W("DimEdit5")->text(), "18,850");
-    EXPECT_EQ(form.application().table().tableRows, 201);
+    EXPECT_EQ(form.application().table().RowCount(), 201);
     auto* model = W<QTableView>("Table")->model();
     ASSERT_EQ(model->rowCount(), 201);
     EXPECT_EQ(model->index(100, 0).data().toString(), "100");
@@ -366,13 +367,13 @@ TEST_F(MainFormTest, DimensionTolerancesGiveTheComputedTableItsUncertainty) {
     Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
     const CalibrationTable& table = form.application().table();
-    ASSERT_EQ(table.uncertainties.size(), std::size_t(table.RowCount()));
-    EXPECT_EQ(table.uncertainties.front(), 0.0f); // nothing in an empty tank
-    ASSERT_TRUE(table.origin.expandedUncertainty);
-    EXPECT_EQ(table.origin.tolerances, (DimensionTolerances{2, 0}));
+    ASSERT_EQ(table.Uncertainties().size(), std::size_t(table.RowCount()));
+    EXPECT_EQ(table.Uncertainties().front(), 0.0f); // nothing in an empty tank
+    ASSERT_TRUE(table.Header().origin.expandedUncertainty);
+    EXPECT_EQ(table.Header().origin.tolerances, (DimensionTolerances{2, 0}));
     // ±2 mm on H and L of a tank of 2 m by 6 m: a few tenths of a per cent of its volume.
-    EXPECT_GT(table.origin.expandedUncertainty->percentOfFull, 0.1);
-    EXPECT_LT(table.origin.expandedUncertainty->percentOfFull, 0.5);
+    EXPECT_GT(table.Header().origin.expandedUncertainty->percentOfFull, 0.1);
+    EXPECT_LT(table.Header().origin.expandedUncertainty->percentOfFull, 0.5);
 
     // Cancelled, the tolerances stay; set to none, the next table says nothing of it.
     A("Tolerances")->trigger();
@@ -381,8 +382,8 @@ TEST_F(MainFormTest, DimensionTolerancesGiveTheComputedTableItsUncertainty) {
     A("Tolerances")->trigger();
     A("Create")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
-    EXPECT_TRUE(form.application().table().uncertainties.empty());
-    EXPECT_FALSE(form.application().table().origin.expandedUncertainty);
+    EXPECT_TRUE(form.application().table().Uncertainties().empty());
+    EXPECT_FALSE(form.application().table().Header().origin.expandedUncertainty);
 }
 
 TEST_F(MainFormTest, CreateRefusesBadInputWithAnEmptyTable) {
@@ -455,7 +456,7 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     Choose(0);
     Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
-    std::vector<TableRow> generated = form.application().table().Rows();
+    std::vector<TableRow> generated = rowtext::Rows(form.application().table());
 
     const auto file = dir_.path() / "saved" / "tank.txt";
     std::filesystem::create_directories(file.parent_path());
@@ -488,13 +489,13 @@ TEST_F(MainFormTest, SavedTableOpensAgainWithTheSameRows) {
     EXPECT_EQ(form.statusBar()->currentMessage(),
               QString::fromStdString("Таблица открыта из файла " + file.string()));
     for (int i : {0, 1, 100, 200}) {
-        EXPECT_EQ(form.application().table().Rows()[i].level, generated[i].level);
-        EXPECT_EQ(form.application().table().Rows()[i].percent, generated[i].percent);
+        EXPECT_EQ(rowtext::Row(form.application().table(), i).level, generated[i].level);
+        EXPECT_EQ(rowtext::Row(form.application().table(), i).percent, generated[i].percent);
         // The file keeps three decimals of the volume.
         const auto volume = [](const std::string& cell) {
             return QString::fromStdString(cell).replace(',', '.').toDouble();
         };
-        EXPECT_NEAR(volume(form.application().table().Rows()[i].volume),
+        EXPECT_NEAR(volume(rowtext::Row(form.application().table(), i).volume),
                     volume(generated[i].volume), 0.0005);
     }
 }
@@ -506,7 +507,7 @@ TEST_F(MainFormTest, ABadFileLeavesTheTableOnShow) {
     Choose(0);
     Generate(A("Create"), W("DimEdit1"), W("DimEdit2"), W("DimEdit4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 20000));
-    const std::vector<TableRow> generated = form.application().table().Rows();
+    const std::vector<TableRow> generated = rowtext::Rows(form.application().table());
     const QString summary = W<QLabel>("TableSummary")->text();
     const auto file = dir_.path() / "bad.txt";
     for (const char* body : {"2000\t18.85\r\n0\t0\r\n\r\n10\t1\r\n-\r\n",
@@ -522,7 +523,7 @@ TEST_F(MainFormTest, ABadFileLeavesTheTableOnShow) {
         << messages_.boxes[0].text.toStdString();
     EXPECT_TRUE(messages_.boxes[1].text.contains("Строка №4"))
         << messages_.boxes[1].text.toStdString();
-    EXPECT_EQ(form.application().table().Rows(), generated);
+    EXPECT_EQ(rowtext::Rows(form.application().table()), generated);
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
     EXPECT_EQ(form.statusBar()->currentMessage(), ""); // a failure is no completion
     EXPECT_EQ(W<QLabel>("TableSummary")->text(), summary);
@@ -578,15 +579,15 @@ void SmallTable(TMainForm& form, float top = 20.0f) {
     table.AppendRow({"0", "0.000000", "0.000000", "0.0"});
     table.AppendRow({"10", "1.000000", "0.100000", "33.3"});
     table.AppendRow({"20", "3.000000", "0.200000", "100.0"});
-    table.volumes[0] = 0.0f;
-    table.volumes[1] = 1.0f;
-    table.volumes[2] = 3.0f;
-    table.tableRows = 3;
+    table.Volume(0) = 0.0f;
+    table.Volume(1) = 1.0f;
+    table.Volume(2) = 3.0f;
+    table.RowCount() = 3;
     table.levelSteps = 3;
-    table.step = 10.0f;
-    table.stepMm = 10;
-    table.fullVolume = 3.0f;
-    table.maxLevel = top;
+    table.Header().step = 10.0f;
+    table.StepMm() = 10;
+    table.Header().fullVolume = 3.0f;
+    table.Header().maxLevel = top;
     form.TableRowsChanged();
 }
 
@@ -812,7 +813,7 @@ TEST_F(MainFormTest, RefusedCalculationLeavesTheTableOnShow) {
     EXPECT_EQ(messages_.boxes[0].text, "Введите шаг градуировки.");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 3);
     EXPECT_EQ(form.application().table().RowCount(), 3);
-    EXPECT_EQ(form.application().table().step, 10.0f);
+    EXPECT_EQ(form.application().table().Header().step, 10.0f);
 }
 
 TEST_F(MainFormTest, FocusStaysWhereTheUserWasAfterACalculation) {

@@ -1,4 +1,5 @@
 #include "app/MeasureForm.h"
+#include "core/RowTexts.h"
 #include "calc/ExactVolume.h"
 #include "core/Rs.h"
 #include "fit/AcceptanceReport.h"
@@ -112,10 +113,10 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     EXPECT_GT(form.application().table().RowCount(), 2400);
     // The table carries its uncertainty: every row's, and the largest for the documents.
     const CalibrationTable& table = form.application().table();
-    EXPECT_EQ(table.uncertainties.size(), std::size_t(table.RowCount()));
-    ASSERT_TRUE(table.origin.expandedUncertainty);
-    EXPECT_GT(table.origin.expandedUncertainty->cubicMetres, 0);
-    EXPECT_LT(table.origin.expandedUncertainty->percentOfFull, 1);
+    EXPECT_EQ(table.Uncertainties().size(), std::size_t(table.RowCount()));
+    ASSERT_TRUE(table.Header().origin.expandedUncertainty);
+    EXPECT_GT(table.Header().origin.expandedUncertainty->cubicMetres, 0);
+    EXPECT_LT(table.Header().origin.expandedUncertainty->percentOfFull, 1);
 
     window_->show();
     W<QLineEdit>("ToleranceEdit")->setText("0,5 л");
@@ -146,10 +147,10 @@ TEST_F(MeasureWindowTest, PastedPointsGiveTheTankItsTableAndTheTablePassesTheChe
     EXPECT_TRUE(prepared.data) << prepared.message;
 
     // "Рассчитать" again with the fields as they are keeps the correction ...
-    const std::vector<TableRow> corrected = form.application().table().Rows();
+    const std::vector<TableRow> corrected = rowtext::Rows(form.application().table());
     harness_.Find<QAction>("Create")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsBusy(); }, 30000));
-    EXPECT_TRUE(form.application().table().Rows() == corrected);
+    EXPECT_TRUE(rowtext::Rows(form.application().table()) == corrected);
     EXPECT_NE(form.statusBar()->currentMessage().toStdString(),
               rs::Text(rs::Id::StatusCorrectionDropped));
     // ... and the check of the table before it no longer stands.

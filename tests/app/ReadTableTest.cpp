@@ -3,6 +3,7 @@
 // the check after a write reports agreement, or the point a poked byte changed.
 
 #include "app/ProgressForm.h"
+#include "core/RowTexts.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
 #include "gauge/Float24.h"
@@ -85,7 +86,7 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     ASSERT_FALSE(simulator.PortPath().isEmpty());
     TMainForm& form = Form();
     ComputeTable();
-    const std::vector<TableRow> written = form.application().table().Rows();
+    const std::vector<TableRow> written = rowtext::Rows(form.application().table());
     WriteAndWait(simulator.PortPath(), "3");
 
     answers_["TReadForm"] = ReadFrom(simulator.PortPath(), "3");
@@ -99,13 +100,13 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     EXPECT_EQ(messages_.boxes.back().caption, "Информация");
     EXPECT_EQ(messages_.boxes.back().kind, MessageService::Kind::Information);
 
-    const auto& read = form.application().table().Rows();
+    const auto& read = rowtext::Rows(form.application().table());
     ASSERT_EQ(read.size(), written.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].level, written[i].level) << i;
-        EXPECT_EQ(form.application().table().volumes[i], AsKept(written[i].volume)) << i;
+        EXPECT_EQ(form.application().table().Volume(i), AsKept(written[i].volume)) << i;
     }
-    EXPECT_EQ(form.application().table().tableRows, 21);
+    EXPECT_EQ(form.application().table().RowCount(), 21);
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W("DimEdit4")->text(), "100");
     EXPECT_EQ(W("DimEdit5")->text(), "18,850");
@@ -150,7 +151,7 @@ TEST_F(ReadTableTest, AGaugeThatDoesNotAnswerEndsTheRead) {
 TEST_F(ReadTableTest, AWriteWithItsCheckClosesWithOneMessageSayingBoth) {
     TMainForm& form = Form();
     ComputeTable();
-    const std::vector<TableRow> shown = form.application().table().Rows();
+    const std::vector<TableRow> shown = rowtext::Rows(form.application().table());
     const QString written = Message(rs::Id::GaugeWriteDone);
     const auto writeAndCheck = [&](const QString& port) {
         messages_.boxes.clear();
@@ -167,7 +168,7 @@ TEST_F(ReadTableTest, AWriteWithItsCheckClosesWithOneMessageSayingBoth) {
     EXPECT_EQ(messages_.boxes[0].text, written + "\n" + Message(rs::Id::GaugeTableMatches));
     EXPECT_EQ(messages_.boxes[0].caption, "Информация");
     // The table read back does not replace the table on show.
-    EXPECT_EQ(form.application().table().Rows().size(), shown.size());
+    EXPECT_EQ(rowtext::Rows(form.application().table()).size(), shown.size());
     EXPECT_EQ(W<QComboBox>("TypeCombo")->currentText(), "Плоские 2");
 
     // A faulty cell keeps the third byte of point 5 whatever is written there.

@@ -2,6 +2,7 @@
 // office: the transfers run on a worker while the window stays alive.
 
 #include "app/MainForm.h"
+#include "core/RowTexts.h"
 #include "app/MeasureForm.h"
 #include "app/ProgressForm.h"
 #include "tests/app/RecordingMessageService.h"
@@ -84,7 +85,7 @@ protected:
 TEST_F(WorkbookWindowTest, ASavedWorkbookOpensAgainWithTheSameRows) {
     EXPECT_TRUE(A("ToWord")->isEnabled());
     CreateCylinder();
-    const std::vector<TableRow> created = form_->application().table().Rows();
+    const std::vector<TableRow> created = rowtext::Rows(form_->application().table());
     const auto file = dir_.path() / "tank.xls";
     Choose(file, 2);
     A("FileSave")->trigger();
@@ -105,12 +106,12 @@ TEST_F(WorkbookWindowTest, ASavedWorkbookOpensAgainWithTheSameRows) {
     EXPECT_EQ(W<QComboBox>("TypeCombo")->placeholderText(), "Неизвестно");
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W("DimEdit5")->text().toStdString(),
-              form_->application().table().Rows().back().volume);
+              rowtext::Rows(form_->application().table()).back().volume);
     EXPECT_EQ(W("DimEdit4")->text(), "10");
     ASSERT_EQ(W<QTableView>("Table")->model()->rowCount(), 201);
     for (int i : {0, 1, 100, 200})
-        EXPECT_EQ(form_->application().table().Rows()[i].level, created[i].level);
-    EXPECT_EQ(form_->application().table().Rows()[200].percent, "100,0");
+        EXPECT_EQ(rowtext::Row(form_->application().table(), i).level, created[i].level);
+    EXPECT_EQ(rowtext::Row(form_->application().table(), 200).percent, "100,0");
 }
 
 // A refused open costs nothing: the table, the type and the fields on show stay.
@@ -237,7 +238,7 @@ TEST_F(WorkbookWindowTest, NumbersAboveRowNineAreAskedAbout) {
         EXPECT_EQ(messages_.boxes[0].kind, MessageService::Kind::Question);
         EXPECT_TRUE(messages_.boxes[0].text.contains("(строка 2)"));
         EXPECT_TRUE(messages_.boxes[0].text.endsWith("Читать таблицу со строки 9?"));
-        const auto& rows = form_->application().table().Rows();
+        const auto& rows = rowtext::Rows(form_->application().table());
         EXPECT_EQ(rows.size(), goOn ? 14u : 201u); // 700..2000 mm, or the cylinder kept
         EXPECT_EQ(rows.front().level, goOn ? "700" : "0");
     }

@@ -2,6 +2,7 @@
 // refusals, and a table computed in the window written into gauge-sim on a pseudo-terminal.
 
 #include "app/ProgressForm.h"
+#include "core/RowTexts.h"
 #include "core/NumberText.h"
 #include "gauge/Float24.h"
 #include "gauge/ui/SensorForm.h"
@@ -46,7 +47,7 @@ QString TableArea(const CalibrationTable& table, float step, float height, float
     gauge::Bytes area;
     for (const float value : {0.0f, step, height, fullVolume})
         gauge::AppendFloat24(area, value);
-    for (const TableRow& row : table.Rows())
+    for (const TableRow& row : rowtext::Rows(table))
         gauge::AppendFloat24(area, static_cast<float>(*numtext::ParseFloat(row.volume, ',')));
     return QByteArray(reinterpret_cast<const char*>(area.data()),
                       static_cast<qsizetype>(area.size()))

@@ -38,9 +38,9 @@ protected:
         const Application::TankCheck check = app.CheckTank(fields);
         ASSERT_TRUE(check.tank) << check.tank.error().message;
         const GenerationOptions options = app.BeginGeneration().options;
-        CalibrationTable table = app.table();
-        ASSERT_TRUE(GenerateTable(*check.tank, options, table));
-        app.AcceptGeneratedTable(std::move(table));
+        auto table = GenerateTable(*check.tank, options);
+        ASSERT_TRUE(table);
+        app.AcceptGeneratedTable(std::move(*table));
     }
 
     TestProgramDir dir_;

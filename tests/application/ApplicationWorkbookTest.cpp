@@ -1,4 +1,5 @@
 #include "application/Application.h"
+#include "core/RowTexts.h"
 #include "calc/TableGeneration.h"
 #include "tests/app/TestProgramDir.h"
 #include "tests/common/OfficeFixture.h"
@@ -44,9 +45,9 @@ protected:
         app.SelectType(0);
         const auto check = app.CheckTank(fields);
         ASSERT_TRUE(check.tank) << check.tank.error().message;
-        CalibrationTable table = app.table();
-        ASSERT_TRUE(GenerateTable(*check.tank, app.BeginGeneration().options, table));
-        app.AcceptGeneratedTable(std::move(table));
+        auto table = GenerateTable(*check.tank, app.BeginGeneration().options);
+        ASSERT_TRUE(table);
+        app.AcceptGeneratedTable(std::move(*table));
     }
 
     TestProgramDir dir_;
@@ -62,7 +63,7 @@ TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryForma
     Application app = Open();
     ASSERT_TRUE(app.officeFound());
     Create(app);
-    const std::vector<TableRow> created = app.table().Rows();
+    const std::vector<TableRow> created = rowtext::Rows(app.table());
     ASSERT_EQ(created.size(), 201u);
     for (const auto& [format, name] : {std::pair{SpreadsheetFormat::Excel97, "t.xls"},
                                        std::pair{SpreadsheetFormat::Excel2007, "t.xlsx"},
@@ -77,18 +78,22 @@ TEST_F(ApplicationWorkbookTest, ASavedTableOpensAgainWithTheSameRowsInEveryForma
         Application::WorkbookOpening opening = reopened.OpenWorkbook(file, 10, false, quiet);
         const WorkbookLoad& load = opening.load;
         ASSERT_TRUE(load.outcome) << load.outcome.error().message;
-        EXPECT_EQ(opening.table.origin.source, TableOrigin::Source::Workbook);
-        EXPECT_EQ(opening.table.origin.fileName, name);
+        EXPECT_EQ(opening.table.Header().origin.source, TableOrigin::Source::Workbook);
+        EXPECT_EQ(opening.table.Header().origin.fileName, name);
         reopened.ShowOpenedTable(std::move(opening.table));
-        const auto& rows = reopened.table().Rows();
+        const auto& rows = rowtext::Rows(reopened.table());
         ASSERT_EQ(rows.size(), created.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            // The cells hold the numbers shown: the rows come back as they were, K included.
-            EXPECT_EQ(rows[i], created[i]) << i;
+            // The cells hold the numbers shown: the rows come back as they were. K comes from
+            // those rounded volumes, so its last decimal may move by one.
+            EXPECT_EQ(rows[i].level, created[i].level) << i;
+            EXPECT_EQ(rows[i].volume, created[i].volume) << i;
+            EXPECT_EQ(rows[i].percent, created[i].percent) << i;
+            EXPECT_NEAR(Number(rows[i].k), Number(created[i].k), 1.000001e-6) << i;
         }
         EXPECT_EQ(load.header->heightText, "2000");
         EXPECT_EQ(rows.back().percent, "100,0");
-        EXPECT_FLOAT_EQ(reopened.table().fullVolume, float(Number(created.back().volume)));
+        EXPECT_FLOAT_EQ(reopened.table().Header().fullVolume, float(Number(created.back().volume)));
     }
     // The saved workbook carries the template's head.
     auto book = officetest::Office().OpenWorkbook(dir_.path() / "t.xls");
@@ -121,7 +126,7 @@ TEST_F(ApplicationWorkbookTest, TextVolumesWithTheOtherSeparatorAreRepairedInThe
         EXPECT_FALSE(load.repairNotSaved);
         if (loads) {
             ASSERT_EQ(opening.table.RowCount(), 4);
-            EXPECT_EQ(opening.table.Rows()[1].volume, "12,500000");
+            EXPECT_EQ(rowtext::Row(opening.table, 1).volume, "12,500000");
         } else {
             EXPECT_EQ(opening.table.RowCount(), 0);
             // Headless: the workbook was closed; the message names its sheet and cell.

@@ -18,12 +18,11 @@ const CalibrationTable& Cylinder() {
         texts.vesselCount = "1";
         const PreparedTank prepared = PrepareTank(0, texts, ',');
         EXPECT_TRUE(prepared.tank);
-        CalibrationTable generated;
-        generated.vesselCount = 1;
         GenerationOptions options;
-        options.decimalSeparator = ',';
-        EXPECT_TRUE(GenerateTable(*prepared.tank, options, generated));
-        return generated;
+        options.style.decimalSeparator = ',';
+        auto generated = GenerateTable(*prepared.tank, options);
+        EXPECT_TRUE(generated);
+        return generated.value_or(CalibrationTable());
     }();
     return table;
 }

@@ -1,6 +1,7 @@
 #include "calc/ControlledLevel.h"
 
 #include "core/NumberText.h"
+#include "tests/common/TestTables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,11 @@ namespace {
 
 // Levels 0, 10, 20 mm holding 0, 1, 3 m³.
 CalibrationTable SmallTable(float firstVolume = 0, float maxLevel = 20) {
-    CalibrationTable table;
-    const float volumes[] = {firstVolume, 1, 3};
-    for (int i = 0; i < 3; ++i) {
-        table.volumes[std::size_t(i)] = volumes[i];
-        table.AppendRow({std::to_string(10 * i), "", "", ""});
-    }
-    table.tableRows = 3;
-    table.step = 10;
-    table.stepMm = 10;
-    table.fullVolume = 3;
-    table.maxLevel = maxLevel;
-    table.levelSteps = maxLevel / 10;
-    return table;
+    TableHeader header;
+    header.step = 10;
+    header.fullVolume = 3;
+    header.maxLevel = maxLevel;
+    return TableOfPoints({{0, firstVolume}, {10, 1}, {20, 3}}, header);
 }
 
 std::string Fixed(const std::optional<float>& x, int decimals) {
@@ -108,19 +101,11 @@ TEST(ControlledLevel, FlangeLiesAtTheTopOrAbove) {
 TEST(ControlledLevel, LevelsAreTheRowsOwnInATableThatStartsAboveZero) {
     // Opened from a file whose points start at 5 mm, at a step of 10 mm: rows at 5, 15, 25
     // holding 0, 1, 3 m³, with the last row off the grid at 30 mm holding 4 m³.
-    CalibrationTable table;
-    const char* levels[] = {"5", "15", "25", "30"};
-    const float volumes[] = {0, 1, 3, 4};
-    for (int i = 0; i < 4; ++i) {
-        table.volumes[std::size_t(i)] = volumes[i];
-        table.AppendRow({levels[i], "", "", ""});
-    }
-    table.tableRows = 4;
-    table.step = 10;
-    table.stepMm = 10;
-    table.startLevel = 5;
-    table.fullVolume = 4;
-    table.maxLevel = 30;
+    TableHeader header;
+    header.step = 10;
+    header.fullVolume = 4;
+    header.maxLevel = 30;
+    const CalibrationTable table = TableOfPoints({{5, 0}, {15, 1}, {25, 3}, {30, 4}}, header);
     EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Volume, 2).level, 0), "20");
     EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Volume, 3.5).level, 1), "27.5");
     EXPECT_EQ(Fixed(ComputeControlledLevel(table, ControlledInput::Level, 10).volume, 3), "0.500");

@@ -1,4 +1,5 @@
 #include "calc/TableGeneration.h"
+#include "core/RowTexts.h"
 
 #include "calc/ExactVolume.h"
 #include "calc/LevelVolume.h"
@@ -20,9 +21,9 @@ Tank Prepared(int code, std::string H, std::string L, std::string L1, std::strin
 }
 
 CalibrationTable Generate(const Tank& tank, GenerationOptions options = {}) {
-    CalibrationTable table;
-    EXPECT_TRUE(GenerateTable(tank, options, table));
-    return table;
+    auto table = GenerateTable(tank, options);
+    EXPECT_TRUE(table);
+    return table.value_or(CalibrationTable());
 }
 
 } // namespace
@@ -30,8 +31,8 @@ CalibrationTable Generate(const Tank& tank, GenerationOptions options = {}) {
 TEST(TableGeneration, FlatCylinderAtTenMillimetres) {
     const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"));
     ASSERT_EQ(table.RowCount(), 201);
-    EXPECT_EQ(table.tableRows, 201);
-    const auto& rows = table.Rows();
+    EXPECT_EQ(table.RowCount(), 201);
+    const auto& rows = rowtext::Rows(table);
     EXPECT_EQ(rows[0].level, "0");
     EXPECT_EQ(rows[0].volume, "0,000000");
     EXPECT_EQ(rows[0].k, "0,000000");
@@ -40,28 +41,28 @@ TEST(TableGeneration, FlatCylinderAtTenMillimetres) {
     EXPECT_EQ(rows[100].percent, "50,0");
     EXPECT_EQ(rows[200].level, "2000");
     EXPECT_EQ(rows[200].percent, "100,0");
-    EXPECT_NEAR(table.volumes[100], std::numbers::pi * 1e6 * 6000 * 1e-9 / 2, 1e-5);
-    EXPECT_EQ(table.step, 10.0f);
-    EXPECT_EQ(table.stepMm, 10);
-    EXPECT_EQ(table.maxLevel, 2000.0f);
-    EXPECT_EQ(table.levelSteps, 200.0f);
-    EXPECT_EQ(table.startLevel, 0);
-    EXPECT_NEAR(table.fullVolume, 18.8496, 1e-4);
+    EXPECT_NEAR(table.Volume(100), std::numbers::pi * 1e6 * 6000 * 1e-9 / 2, 1e-5);
+    EXPECT_EQ(table.Header().step, 10.0f);
+    EXPECT_EQ(table.StepMm(), 10);
+    EXPECT_EQ(table.Header().maxLevel, 2000.0f);
+    EXPECT_TRUE(table.IsPresent());
+    EXPECT_EQ(table.StartLevel(), 0);
+    EXPECT_NEAR(table.Header().fullVolume, 18.8496, 1e-4);
 }
 
 TEST(TableGeneration, LastRowIsTheLastWholeStepBelowTheTop) {
     const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "30"));
     ASSERT_EQ(table.RowCount(), 67);
-    EXPECT_EQ(table.Rows().back().level, "1980");
+    EXPECT_EQ(rowtext::Rows(table).back().level, "1980");
     const CalibrationTable tilted = Generate(Prepared(0, "2000", "6000", "", "10", "5"));
-    EXPECT_EQ(tilted.Rows().back().level, "2510");
+    EXPECT_EQ(rowtext::Rows(tilted).back().level, "2510");
 }
 
-TEST(TableGeneration, KIsTheVolumePerMillimetreOfTheShownTexts) {
+TEST(TableGeneration, KIsTheVolumePerMillimetreBetweenTheRows) {
     // Sphere of radius 1000 at a 1000 mm step: 0, 2/3·pi and 4/3·pi m³.
     const CalibrationTable table = Generate(Prepared(4, "2000", "", "", "1000"));
     ASSERT_EQ(table.RowCount(), 3);
-    const auto& rows = table.Rows();
+    const auto& rows = rowtext::Rows(table);
     EXPECT_EQ(rows[1].volume, "2,094395");
     EXPECT_EQ(rows[2].volume, "4,188790");
     EXPECT_EQ(rows[1].k, "0,002094");
@@ -69,26 +70,26 @@ TEST(TableGeneration, KIsTheVolumePerMillimetreOfTheShownTexts) {
     EXPECT_EQ(rows[1].percent, "50,0");
 }
 
-TEST(TableGeneration, KCarriesTheRoundingOfTheVolumeColumn) {
+TEST(TableGeneration, KComesFromTheVolumesNotFromTheirRoundedTexts) {
     // Around the middle the cylinder gains 2·L·R = 0,012 m³ per mm; with two decimals the
-    // volumes read 9,42 and 9,44, so K shows 0,02 rather than 0,01.
+    // volumes read 9,42 and 9,44, but K is 0,01, not the 0,02 of the texts.
     GenerationOptions coarse;
-    coarse.kPrecision = 2;
+    coarse.style.kPrecision = 2;
     const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "1"), coarse);
-    ASSERT_EQ(table.Rows()[1000].volume, "9,42");
-    ASSERT_EQ(table.Rows()[1001].volume, "9,44");
-    EXPECT_EQ(table.Rows()[1001].k, "0,02");
+    ASSERT_EQ(rowtext::Row(table, 1000).volume, "9,42");
+    ASSERT_EQ(rowtext::Row(table, 1001).volume, "9,44");
+    EXPECT_EQ(rowtext::Row(table, 1001).k, "0,01");
 }
 
 TEST(TableGeneration, VesselsMultiplyEveryVolumeButNotThePercentages) {
     const CalibrationTable one = Generate(Prepared(3, "2000", "5000", "500", "50"));
     const CalibrationTable three = Generate(Prepared(3, "2000", "5000", "500", "50", "", "3"));
     ASSERT_EQ(one.RowCount(), three.RowCount());
-    EXPECT_EQ(three.vesselCount, 3);
-    EXPECT_FLOAT_EQ(three.fullVolume, 3 * one.fullVolume);
+    EXPECT_EQ(three.Header().vesselCount, 3);
+    EXPECT_FLOAT_EQ(three.Header().fullVolume, 3 * one.Header().fullVolume);
     for (int i = 0; i < one.RowCount(); ++i) {
-        EXPECT_EQ(three.volumes[i], float(3.0 * one.volumes[i])) << i;
-        EXPECT_EQ(three.Rows()[i].percent, one.Rows()[i].percent) << i;
+        EXPECT_DOUBLE_EQ(three.Volume(i), 3.0 * one.Volume(i)) << i;
+        EXPECT_EQ(rowtext::Row(three, i).percent, rowtext::Row(one, i).percent) << i;
     }
 }
 
@@ -102,8 +103,8 @@ TEST(TableGeneration, ThreadsChangeNothing) {
     const CalibrationTable b = Generate(tank, several);
     ASSERT_EQ(a.RowCount(), b.RowCount());
     for (int i = 0; i < a.RowCount(); ++i) {
-        EXPECT_EQ(a.volumes[i], b.volumes[i]) << i;
-        EXPECT_EQ(a.Rows()[i].k, b.Rows()[i].k) << i;
+        EXPECT_EQ(a.Volume(i), b.Volume(i)) << i;
+        EXPECT_EQ(rowtext::Row(a, i).k, rowtext::Row(b, i).k) << i;
     }
 }
 
@@ -118,8 +119,8 @@ TEST(TableGeneration, HemispheresAndFullConesGiveFiniteTablesCloseToExact) {
         const CalibrationTable table = Generate(tank);
         for (int i = 0; i < table.RowCount(); ++i) {
             const float level = tank.step * float(i);
-            ASSERT_TRUE(std::isfinite(table.volumes[i])) << tank.code << " at " << level;
-            EXPECT_NEAR(table.volumes[i], ExactLevelVolume(tank, level), 1e-5 * tank.fullVolume)
+            ASSERT_TRUE(std::isfinite(table.Volume(i))) << tank.code << " at " << level;
+            EXPECT_NEAR(table.Volume(i), ExactLevelVolume(tank, level), 1e-5 * tank.fullVolume)
                 << tank.code << " at " << level;
         }
     }
@@ -133,20 +134,17 @@ TEST(TableGeneration, ExactMethodAgreesWithTheSimpsonRule) {
     const CalibrationTable b = Generate(tank, exact);
     ASSERT_EQ(a.RowCount(), b.RowCount());
     for (int i = 0; i < a.RowCount(); ++i)
-        EXPECT_NEAR(a.volumes[i], b.volumes[i], 1e-5 * tank.fullVolume) << i;
+        EXPECT_NEAR(a.Volume(i), b.Volume(i), 1e-5 * tank.fullVolume) << i;
 }
 
-TEST(TableGeneration, CancelledRunLeavesTheTableAsItWas) {
-    CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"));
+TEST(TableGeneration, CancelledRunGivesNoTable) {
     GenerationOptions options;
     int calls = 0;
     options.progress = [&](int) {
         return ++calls < 1;
     };
-    EXPECT_FALSE(GenerateTable(Prepared(3, "2000", "5000", "500", "1"), options, table));
+    EXPECT_FALSE(GenerateTable(Prepared(3, "2000", "5000", "500", "1"), options));
     EXPECT_GE(calls, 1);
-    EXPECT_EQ(table.RowCount(), 201);
-    EXPECT_EQ(table.maxLevel, 2000.0f);
 }
 
 TEST(TableGeneration, ProgressCountsUpToEveryRow) {
@@ -168,7 +166,7 @@ TEST(TableGeneration, NoPercentagesForATankOfNoVolume) {
     tank.fullVolume = 0;
     const CalibrationTable table = Generate(tank);
     ASSERT_EQ(table.RowCount(), 5);
-    for (const auto& row : table.Rows())
+    for (const auto& row : rowtext::Rows(table))
         EXPECT_EQ(row.percent, "");
 }
 
@@ -177,11 +175,11 @@ namespace {
 // Volumes and the volume texts of every row never fall.
 void ExpectRising(const CalibrationTable& table, const std::string& what) {
     for (int i = 1; i < table.RowCount(); ++i) {
-        ASSERT_GE(table.volumes[i], table.volumes[i - 1]) << what << " row " << i;
-        ASSERT_GE(numtext::ParseFloat(table.Rows()[i].volume, ','),
-                  numtext::ParseFloat(table.Rows()[i - 1].volume, ','))
+        ASSERT_GE(table.Volume(i), table.Volume(i - 1)) << what << " row " << i;
+        ASSERT_GE(numtext::ParseFloat(rowtext::Row(table, i).volume, ','),
+                  numtext::ParseFloat(rowtext::Row(table, i - 1).volume, ','))
             << what << " row " << i;
-        ASSERT_NE(table.Rows()[i].k.front(), '-') << what << " row " << i;
+        ASSERT_NE(rowtext::Row(table, i).k.front(), '-') << what << " row " << i;
     }
 }
 
@@ -209,7 +207,7 @@ TEST(TableGeneration, TiltedTablesNeverFall) {
         }
     }
     const CalibrationTable table = Generate(Prepared(3, "3200", "6000", "800", "1", "1"));
-    EXPECT_EQ(table.Rows()[3304].volume, table.Rows()[3303].volume);
+    EXPECT_EQ(rowtext::Row(table, 3304).volume, rowtext::Row(table, 3303).volume);
 }
 
 TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
@@ -223,7 +221,7 @@ TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
         rule(levels, volumes);
         ASSERT_EQ(table.RowCount(), int(levels.size())) << code;
         for (std::size_t i = 0; i < levels.size(); ++i)
-            ASSERT_EQ(table.volumes[i], volumes[i]) << code << " at " << levels[i];
+            ASSERT_EQ(table.Volume(int(i)), volumes[i]) << code << " at " << levels[i];
         ExpectRising(table, std::to_string(code));
     }
 }
@@ -232,14 +230,14 @@ TEST(TableGeneration, ExactMethodKeepsItsDigitsUpToTheTexts) {
     // Half of a 2000 × 6000 cylinder: pi · 3 m³ = 9,42477796077 m³; a float has 9,4247780.
     GenerationOptions options;
     options.method = VolumeMethod::Exact;
-    options.kPrecision = 9;
+    options.style.kPrecision = 9;
     const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"), options);
-    EXPECT_EQ(table.Rows()[100].volume, "9,424777961");
-    EXPECT_EQ(table.Rows()[200].volume, "18,849555922");
-    EXPECT_EQ(table.volumes[100], 9.42477796f); // the numeric column stays single precision
+    EXPECT_EQ(rowtext::Row(table, 100).volume, "9,424777961");
+    EXPECT_EQ(rowtext::Row(table, 200).volume, "18,849555922");
+    EXPECT_NEAR(table.Volume(100), 3 * std::numbers::pi, 1e-12);
     GenerationOptions specified;
-    specified.kPrecision = 9;
-    EXPECT_EQ(Generate(Prepared(0, "2000", "6000", "", "10"), specified).Rows()[100].volume,
+    specified.style.kPrecision = 9;
+    EXPECT_EQ(rowtext::Row(Generate(Prepared(0, "2000", "6000", "", "10"), specified), 100).volume,
               "9,424777985");
 }
 

@@ -10,78 +10,83 @@ static void PrintTo(const TableRow& row, std::ostream* out) {
 
 namespace {
 
-struct Point {
-    long double level;
-    long double volume;
-};
-
-struct NextRowCase {
+struct RowsCase {
     const char* what;
     TableTextStyle style;
-    long double fullVolume;
-    std::vector<Point> points;
+    std::optional<double> percentBase;
+    std::vector<TablePoint> points;
     std::vector<TableRow> rows;
 };
 
+CalibrationTable TableOf(const RowsCase& c) {
+    TableHeader header;
+    header.style = c.style;
+    header.percentBase = c.percentBase;
+    CalibrationTable table(header);
+    for (const TablePoint& p : c.points)
+        EXPECT_TRUE(table.Append(p.level, p.volume)) << c.what;
+    return table;
+}
+
 } // namespace
 
-// Volumes and full volumes below are binary fractions, so every percentage is exact.
-TEST(RowTexts, NextRowTakesKFromTheShownTextsAndZeroForTheFirstRow) {
-    const NextRowCase cases[] = {
+// Volumes and percent bases below are binary fractions, so every percentage is exact.
+TEST(RowTexts, EachColumnComesFromTheNumbersInItsForm) {
+    const RowsCase cases[] = {
         {"K per mm at the step",
          {'.', 6},
-         1.6L,
-         {{0, 0}, {10, 0.4L}, {20, 0.8L}},
+         1.6,
+         {{0, 0}, {10, 0.4}, {20, 0.8}},
          {{"0", "0.000000", "0.000000", "0.0"},
           {"10", "0.400000", "0.040000", "25.0"},
           {"20", "0.800000", "0.040000", "50.0"}}},
-        // 2^-8, 2^-7, 3·2^-8: K from the numbers would be 0,00 for the second row.
-        {"the rounding of the volume texts carries into K",
+        // 2^-8, 2^-7, 3·2^-8: K from the rounded volume texts would read 0,01 and then 0,00.
+        {"K comes from the numbers, not from the rounded texts",
          {',', 2},
-         0.25L,
-         {{0, 0.00390625L}, {1, 0.0078125L}, {2, 0.01171875L}},
-         {{"0", "0,00", "0,00", "1,6"},
-          {"1", "0,01", "0,01", "3,1"},
-          {"2", "0,01", "0,00", "4,7"}}},
+         0.25,
+         {{0, 0.00390625}, {1, 0.0078125}, {2, 0.01171875}},
+         {{"0", "0,00", "0,00", "1,6"}, {"1", "0,01", "0,00", "3,1"}, {"2", "0,01", "0,00", "4,7"}}},
         {"a tank of no volume has no percentages",
          {'.', 3},
          0,
-         {{0, 0}, {5, 0.5L}},
+         {{0, 0}, {5, 0.5}},
          {{"0", "0.000", "0.000", ""}, {"5", "0.500", "0.100", ""}}},
+        {"a table without a percent base has none either", {'.', 1}, {}, {{7, 2}}, {{"7", "2.0", "0.0", ""}}},
+        {"large levels and volumes keep their digits",
+         {',', 6},
+         2e20,
+         {{-5, 0}, {16777217, 0.5}, {2147483647, 1e20}},
+         {{"-5", "0,000000", "0,000000", "0,0"},
+          {"16777217", "0,500000", "0,000000", "0,0"},
+          {"2147483647", "1E+20", "46932791205,778600", "50,0"}}},
     };
-    for (const NextRowCase& c : cases) {
-        CalibrationTable table;
-        for (const Point& p : c.points)
-            table.AppendRow(rowtext::NextRow(table, p.level, p.volume, c.fullVolume, c.style));
-        EXPECT_EQ(table.Rows(), c.rows) << c.what;
-    }
+    for (const RowsCase& c : cases)
+        EXPECT_EQ(rowtext::Rows(TableOf(c)), c.rows) << c.what;
 }
 
-struct MakeRowCase {
-    long double level;
-    long double volume;
-    long double k;
-    long double fullVolume;
-    TableRow row;
-};
+TEST(CalibrationTable, TakesOnlyRisingLevelsUpToItsSize) {
+    CalibrationTable table(TableHeader{});
+    EXPECT_FALSE(table.IsPresent());
+    EXPECT_EQ(table.StartLevel(), 0);
+    ASSERT_TRUE(table.Append(120, 0.5));
+    EXPECT_TRUE(table.IsPresent());
+    EXPECT_EQ(table.StartLevel(), 120);
+    EXPECT_FALSE(table.Append(120, 0.6)) << "a level that does not rise";
+    EXPECT_FALSE(table.Append(110, 0.6));
+    EXPECT_EQ(table.RowCount(), 1);
 
-TEST(RowTexts, MakeRowWritesEachColumnInItsForm) {
-    const TableTextStyle style{',', 6};
-    const MakeRowCase cases[] = {
-        {40, 1.5L, 0.0375L, 1.5L, {"40", "1,500000", "0,037500", "100,0"}},
-        {-5, 0, 0, 2, {"-5", "0,000000", "0,000000", "0,0"}},
-        {16777217, 0.5L, -0.0L, 2, {"16777217", "0,500000", "0,000000", "25,0"}},
-        {2147483647, 0.5L, 1e-7L, 0, {"2147483647", "0,500000", "0,000000", ""}},
-        {10, 1e20L, 1e19L, 1e20L, {"10", "1E+20", "1E+19", "100,0"}},
-    };
-    for (const MakeRowCase& c : cases) {
-        EXPECT_EQ(rowtext::MakeRow(c.level, c.volume, c.k, c.fullVolume, style), c.row)
-            << static_cast<double>(c.level);
-    }
+    for (int level = 121; table.RowCount() < CalibrationTable::kMaxPoints; ++level)
+        ASSERT_TRUE(table.Append(level, 1.0));
+    EXPECT_FALSE(table.Append(1e9, 2.0)) << "a row beyond the table's size";
+    EXPECT_EQ(table.RowCount(), CalibrationTable::kMaxPoints);
 }
 
-TEST(RowTexts, KFromShownTextsReadsATextThatIsNoNumberAsZero) {
-    const TableRow previous{"x", "", "", ""};
-    EXPECT_EQ(rowtext::KFromShownTexts(previous, "1.5", 10, '.'), 0.15L);
-    EXPECT_EQ(rowtext::KFromShownTexts({"10", "0,5", "", ""}, "1,5", 20, ','), 0.1L);
+TEST(CalibrationTable, KeepsOneUncertaintyPerRowOrNone) {
+    CalibrationTable table(TableHeader{});
+    ASSERT_TRUE(table.Append(0, 0));
+    ASSERT_TRUE(table.Append(10, 1));
+    EXPECT_FALSE(table.SetUncertainties({0.1}));
+    EXPECT_TRUE(table.Uncertainties().empty());
+    EXPECT_TRUE(table.SetUncertainties({0.1, 0.2}));
+    EXPECT_EQ(table.Uncertainties(), (std::vector<double>{0.1, 0.2}));
 }

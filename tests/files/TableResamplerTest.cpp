@@ -1,5 +1,6 @@
 #include "files/TableResampler.h"
 
+#include "core/RowTexts.h"
 #include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +17,40 @@ struct Point {
 };
 
 struct Resampled {
-    CalibrationTable table;
+    CalibrationTable table;       // made of the rows of a completed run
     std::optional<Refusal> error; // the first refusal
+    int rowsBeforeError = 0;
 };
 
 // Feeds the points as a reader does and stops at the first refusal.
 Resampled Resample(const std::vector<Point>& points, std::int32_t step, ResampleProfile profile,
                    double percentBase, char separator = '.') {
     Resampled run;
-    TableResampler resampler(run.table, {separator, 6});
-    Result<> outcome =
-        resampler.Start(step, points[0].level, points[0].volume, profile, percentBase);
+    TableResampler resampler(separator);
+    Result<> outcome = resampler.Start(step, points[0].level, points[0].volume, profile);
     for (std::size_t i = 1; i < points.size() && outcome; ++i)
         outcome = resampler.AddPoint(points[i].level, points[i].volume);
     if (outcome)
         outcome = resampler.Finish();
-    if (!outcome)
+    if (!outcome) {
         run.error = outcome.error();
+        run.rowsBeforeError = static_cast<int>(resampler.Rows().size());
+        return run;
+    }
+    TableHeader header;
+    header.style = {separator, 6};
+    header.percentBase = percentBase;
+    run.table = TableOfRows(header, resampler.Rows());
     return run;
+}
+
+TableRow RowAt(const CalibrationTable& table, int i) {
+    return rowtext::Row(table, i);
 }
 
 std::vector<std::string> Levels(const CalibrationTable& table) {
     std::vector<std::string> levels;
-    for (const TableRow& row : table.Rows())
+    for (const TableRow& row : rowtext::Rows(table))
         levels.push_back(row.level);
     return levels;
 }
@@ -65,17 +77,16 @@ TEST(TableResampler, WorkedExampleGivesItsFiveRowsInBothLocales) {
         ASSERT_FALSE(run.error) << run.error->message;
         ASSERT_EQ(run.table.RowCount(), 5);
         for (int i = 0; i < 5; ++i) {
-            const TableRow& row = run.table.Rows()[static_cast<std::size_t>(i)];
+            const TableRow row = RowAt(run.table, i);
             EXPECT_EQ(row.level, expected[i].level);
             EXPECT_EQ(row.volume, WithSeparator(expected[i].volume, separator));
             EXPECT_EQ(row.k, WithSeparator(expected[i].k, separator));
             EXPECT_EQ(row.percent, WithSeparator(expected[i].percent, separator));
         }
-        EXPECT_EQ(run.table.tableRows, 5);
-        EXPECT_EQ(run.table.levelSteps, 5.0f);
-        EXPECT_EQ(run.table.startLevel, 0);
-        EXPECT_FLOAT_EQ(run.table.volumes[3], 1.2f);
-        EXPECT_EQ(run.table.volumes[4], 1.6f);
+        EXPECT_EQ(run.table.StartLevel(), 0);
+        // Interpolated on the points' single-precision values, kept in double.
+        EXPECT_NEAR(run.table.Volume(3), 1.2, 1e-7);
+        EXPECT_EQ(run.table.Volume(4), 1.6);
     }
 }
 
@@ -99,8 +110,8 @@ TEST(TableResampler, GridStartsAtTheFirstLevelAndFinalRowFollowsTheProfile) {
         const Resampled run = Resample({{5, 0.0}, {c.lastLevel, 10.0}}, 10, c.profile, 10.0);
         ASSERT_FALSE(run.error) << run.error->message;
         EXPECT_EQ(Levels(run.table), c.levels) << "last level " << c.lastLevel;
-        EXPECT_EQ(run.table.startLevel, 5);
-        EXPECT_EQ(run.table.tableRows, static_cast<int>(c.levels.size()));
+        EXPECT_EQ(run.table.StartLevel(), 5);
+        EXPECT_EQ(run.table.RowCount(), static_cast<int>(c.levels.size()));
     }
 }
 
@@ -109,28 +120,26 @@ TEST(TableResampler, PointOnTheGridKeepsItsOwnVolume) {
         Resample({{0, 0.0}, {10, 0.3}, {20, 0.9}, {35, 1.2}}, 10, ResampleProfile::Text, 1.2);
     ASSERT_FALSE(run.error);
     ASSERT_EQ(Levels(run.table), LevelsFrom(0, 10, 30));
-    EXPECT_EQ(run.table.Rows()[1].volume, "0.300000");
-    EXPECT_EQ(run.table.volumes[1], 0.3f);
-    EXPECT_EQ(run.table.Rows()[2].volume, "0.900000");
+    EXPECT_EQ(RowAt(run.table, 1).volume, "0.300000");
+    // The interpolation takes its points in single precision.
+    EXPECT_EQ(run.table.Volume(1), double(0.3f));
+    EXPECT_EQ(RowAt(run.table, 2).volume, "0.900000");
     // K of a row is the volume difference to the row before over the level difference.
-    EXPECT_EQ(run.table.Rows()[2].k, "0.060000");
-    EXPECT_EQ(run.table.Rows()[3].k, "0.020000");
+    EXPECT_EQ(RowAt(run.table, 2).k, "0.060000");
+    EXPECT_EQ(RowAt(run.table, 3).k, "0.020000");
 }
 
-TEST(TableResampler, FinalRowKReadsThePreviousRowBackAsItsProfileSays) {
+TEST(TableResampler, FinalRowKComesFromTheNumbersInBothProfiles) {
     // The last point holds the single-precision value 6000.00048828125. The row at 2 mm holds
-    // two thirds of it, shown as 4000.000326; in single precision that text is
-    // 4000.000244140625.
-    const std::pair<ResampleProfile, const char*> cases[] = {
-        {ResampleProfile::Text, "2000.000244"},     // previous volume narrowed
-        {ResampleProfile::Workbook, "2000.000162"}, // previous volume as a double
-    };
-    for (const auto& [profile, k] : cases) {
+    // two thirds of it, 4000.000325520833…, shown as 4000.000326: K of the last row is
+    // 2000.000162760417…, where the shown texts would give 2000.000162 (and narrowed to single
+    // precision 2000.000244).
+    for (const auto profile : {ResampleProfile::Text, ResampleProfile::Workbook}) {
         const Resampled run = Resample({{0, 0.0}, {3, 6000.00048828125}}, 1, profile, 6000.0);
         ASSERT_FALSE(run.error);
         ASSERT_EQ(run.table.RowCount(), 4);
-        EXPECT_EQ(run.table.Rows()[2].volume, "4000.000326");
-        EXPECT_EQ(run.table.Rows()[3].k, k);
+        EXPECT_EQ(RowAt(run.table, 2).volume, "4000.000326");
+        EXPECT_EQ(RowAt(run.table, 3).k, "2000.000163");
     }
 }
 
@@ -170,7 +179,7 @@ TEST(TableResampler, EveryPointThatFallsOrCannotBeHeldIsRefused) {
                 EXPECT_EQ(
                     run.error->message,
                     rs::Format(c.id, {c.shownLevel, WithSeparator(c.shownVolume, separator)}));
-                EXPECT_EQ(run.table.tableRows, 0) << "published only by a completed run";
+                EXPECT_FALSE(run.table.IsPresent()) << "a table only of a completed run";
             }
         }
     }
@@ -183,9 +192,8 @@ TEST(TableResampler, EqualVolumesPass) {
     EXPECT_EQ(Levels(run.table), LevelsFrom(0, 10, 20));
 }
 
-TEST(TableResampler, WorkbookRowsKeepTheCellsNumbersAndTheirShownK) {
-    // At the points' own levels the rows hold the numbers as given; K is the difference of
-    // the volumes as shown, as a computed table has it.
+TEST(TableResampler, WorkbookRowsKeepTheCellsNumbers) {
+    // At the points' own levels the rows hold the numbers as given, and K their differences.
     const Resampled run = Resample({{0, 0.0}, {1, 0.011311}, {2, 0.031917}, {3, 0.058523}}, 1,
                                    ResampleProfile::Workbook, 0.0);
     ASSERT_FALSE(run.error);
@@ -193,8 +201,8 @@ TEST(TableResampler, WorkbookRowsKeepTheCellsNumbersAndTheirShownK) {
     const char* volumes[] = {"0.000000", "0.011311", "0.031917", "0.058523"};
     const char* ks[] = {"0.000000", "0.011311", "0.020606", "0.026606"};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(run.table.Rows()[i].volume, volumes[i]);
-        EXPECT_EQ(run.table.Rows()[i].k, ks[i]);
+        EXPECT_EQ(RowAt(run.table, static_cast<int>(i)).volume, volumes[i]);
+        EXPECT_EQ(RowAt(run.table, static_cast<int>(i)).k, ks[i]);
     }
 }
 
@@ -218,8 +226,7 @@ TEST(TableResampler, TextProfileAcceptsRow25005AndRefusesRow25006) {
         if (c.accepted) {
             ASSERT_FALSE(run.error) << c.lastLevel;
             EXPECT_EQ(run.table.RowCount(), 25005);
-            EXPECT_EQ(run.table.Rows().back().level, std::to_string(c.lastLevel));
-            EXPECT_EQ(run.table.tableRows, 25005);
+            EXPECT_EQ(run.table.Level(25004), c.lastLevel);
         } else {
             ASSERT_TRUE(run.error) << c.lastLevel;
             EXPECT_EQ(run.error->id, rs::Id::FileTooManyPoints);
@@ -234,54 +241,32 @@ TEST(TableResampler, WorkbookProfileKeepsTheLastIndexForTheFinalRow) {
         Resample({{0, 0.0}, {25004, 25.0}}, 1, ResampleProfile::Workbook, 0.0);
     ASSERT_FALSE(accepted.error);
     EXPECT_EQ(accepted.table.RowCount(), 25005);
-    EXPECT_EQ(accepted.table.Rows()[25003].level, "25003");
-    EXPECT_EQ(accepted.table.Rows()[25004].level, "25004");
+    EXPECT_EQ(accepted.table.Level(25003), 25003);
+    EXPECT_EQ(accepted.table.Level(25004), 25004);
 
     const Resampled refused =
         Resample({{0, 0.0}, {25005, 25.0}}, 1, ResampleProfile::Workbook, 0.0);
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->id, rs::Id::FileTooManyPoints);
-    EXPECT_EQ(refused.table.RowCount(), 25004);
+    EXPECT_EQ(refused.rowsBeforeError, 25004);
 }
 
 TEST(TableResampler, ZeroFullVolumeLeavesThePercentagesEmpty) {
     const Resampled run = Resample(kWorkedExample, 10, ResampleProfile::Text, 0.0);
     ASSERT_FALSE(run.error);
     ASSERT_EQ(run.table.RowCount(), 5);
-    for (const TableRow& row : run.table.Rows())
+    for (const TableRow& row : rowtext::Rows(run.table))
         EXPECT_EQ(row.percent, "") << row.level;
 }
 
-TEST(TableResampler, WorkbookPercentagesComeFromTheFullVolumeText) {
-    for (const char separator : {'.', ','}) {
-        Resampled run = Resample(kWorkedExample, 10, ResampleProfile::Workbook, 0.0, separator);
-        ASSERT_FALSE(run.error);
-        ASSERT_EQ(Levels(run.table), LevelsFrom(0, 10, 40));
-        for (const TableRow& row : run.table.Rows())
-            EXPECT_EQ(row.percent, "") << "filled once the full volume is known";
-
-        FillWorkbookPercentages(run.table, run.table.Rows().back().volume, separator);
-        const char* expected[] = {"0.0", "25.0", "50.0", "75.0", "100.0"};
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(run.table.Rows()[static_cast<std::size_t>(i)].percent,
-                      WithSeparator(expected[i], separator));
-
-        FillWorkbookPercentages(run.table, WithSeparator("0.000", separator), separator);
-        for (const TableRow& row : run.table.Rows())
-            EXPECT_EQ(row.percent, "");
-    }
-}
-
 TEST(TableResampler, StartReplacesTheRowsOfAnEarlierRun) {
-    CalibrationTable table;
-    TableResampler resampler(table, {'.', 6});
+    TableResampler resampler('.');
     for (const std::int32_t last : {90, 40}) {
-        ASSERT_TRUE(resampler.Start(10, 0, 0.0, ResampleProfile::Text, 1.0));
+        ASSERT_TRUE(resampler.Start(10, 0, 0.0, ResampleProfile::Text));
         ASSERT_TRUE(resampler.AddPoint(last, 1.0));
         ASSERT_TRUE(resampler.Finish());
     }
-    EXPECT_EQ(Levels(table), LevelsFrom(0, 10, 40));
-    EXPECT_EQ(table.tableRows, 5);
+    EXPECT_EQ(Levels(TableOfRows({}, resampler.Rows())), LevelsFrom(0, 10, 40));
 }
 
 TEST(TableResampler, AHugeVolumeInTheMessageKeepsItsExponent) {

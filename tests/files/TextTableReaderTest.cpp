@@ -1,4 +1,6 @@
 #include "files/TextTableReader.h"
+#include "core/RowTexts.h"
+#include "tests/common/TestTables.h"
 
 #include "core/TextEncoding.h"
 #include "files/TextLines.h"
@@ -36,7 +38,7 @@ std::string Join(const std::vector<std::string>& lines, std::string_view lineEnd
 
 std::vector<std::string> RowTexts(const CalibrationTable& table) {
     std::vector<std::string> texts;
-    for (const TableRow& row : table.Rows())
+    for (const TableRow& row : rowtext::Rows(table))
         texts.push_back(row.level + "|" + row.volume + "|" + row.k + "|" + row.percent);
     return texts;
 }
@@ -63,13 +65,12 @@ TEST(TextTableReader, ExampleFileGivesItsRowsAndPublishesTheHeader) {
         ASSERT_TRUE(opened.load.header);
         EXPECT_EQ(opened.load.header->heightText, "40");
         EXPECT_EQ(opened.load.header->fullVolumeText, WithSeparator("1.6", separator));
-        EXPECT_EQ(opened.table.fullVolume, 1.6f);
-        EXPECT_EQ(opened.table.maxLevel, 40.0f);
-        EXPECT_EQ(opened.table.step, 10.0f);
-        EXPECT_EQ(opened.table.stepMm, 10);
-        EXPECT_EQ(opened.table.tableRows, 5);
-        EXPECT_EQ(opened.table.levelSteps, 5.0f);
-        EXPECT_EQ(opened.table.startLevel, 0);
+        EXPECT_EQ(opened.table.Header().fullVolume, 1.6f);
+        EXPECT_EQ(opened.table.Header().maxLevel, 40.0f);
+        EXPECT_EQ(opened.table.Header().step, 10.0f);
+        EXPECT_EQ(opened.table.StepMm(), 10);
+        EXPECT_EQ(opened.table.RowCount(), 5);
+        EXPECT_EQ(opened.table.StartLevel(), 0);
     }
 }
 
@@ -186,8 +187,7 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
         ASSERT_FALSE(opened.load.outcome) << c.name;
         EXPECT_EQ(opened.load.outcome.error().id, c.id) << c.name;
         EXPECT_EQ(opened.load.outcome.error().message, rs::Format(c.id, args)) << c.name;
-        EXPECT_EQ(opened.table.RowCount(), 0) << c.name;
-        EXPECT_EQ(opened.table.levelSteps, 0.0f) << c.name;
+        EXPECT_FALSE(opened.table.IsPresent()) << c.name;
         EXPECT_EQ(opened.load.header.has_value(), c.headerKept) << c.name;
     }
 }
@@ -195,8 +195,7 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
 TEST(TextTableReader, UnreadableFileNamesTheFullFileName) {
     ScratchDir dir;
     const auto missing = dir / "missing.txt";
-    CalibrationTable table;
-    table.AppendRow({"0", "0", "0", "0"});
+    CalibrationTable table = TableOfPoints({{0, 0}});
     FileProgress progress;
     const TextTableLoad load = ReadTextTable(missing, 10, {'.', 6}, table, progress);
     ASSERT_FALSE(load.outcome);
@@ -275,8 +274,7 @@ TEST(TextTableReader, SavedTableOpensAgainWithTheSameRowsAndBytes) {
         ASSERT_TRUE(second.load.outcome) << second.load.outcome.error().message;
         EXPECT_EQ(RowTexts(second.table), RowTexts(first.table));
         for (int i = 0; i < 201; ++i)
-            EXPECT_EQ(second.table.volumes[static_cast<std::size_t>(i)],
-                      first.table.volumes[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(second.table.Volume(i), first.table.Volume(i));
     }
 }
 
@@ -302,13 +300,13 @@ TEST(TextTableReader, TheTopIsTheHigherOfTheHeightAndTheLastRow) {
     // A tilted tank's rows run above its diameter, which the header holds.
     const Opened tilted = OpenBytes("40\t2\r\n0\t0\r\n25\t1\r\n50\t2\r\n-\r\n", 10, '.');
     ASSERT_TRUE(tilted.load.outcome) << tilted.load.outcome.error().message;
-    EXPECT_EQ(tilted.table.Rows().back().level, "50");
-    EXPECT_EQ(tilted.table.maxLevel, 50.0f);
+    EXPECT_EQ(rowtext::Rows(tilted.table).back().level, "50");
+    EXPECT_EQ(tilted.table.Header().maxLevel, 50.0f);
     EXPECT_EQ(tilted.load.header->heightText, "40"); // the file's header is kept as it is
     // Rows below the height leave the height as the top.
     const Opened level = OpenBytes("45\t2\r\n0\t0\r\n25\t1\r\n40\t2\r\n-\r\n", 10, '.');
     ASSERT_TRUE(level.load.outcome) << level.load.outcome.error().message;
-    EXPECT_EQ(level.table.maxLevel, 45.0f);
+    EXPECT_EQ(level.table.Header().maxLevel, 45.0f);
 }
 
 TEST(TextTableReader, AFileLargerThanAnyTableIsNotRead) {

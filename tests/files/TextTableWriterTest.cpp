@@ -1,33 +1,14 @@
 #include "files/TextTableWriter.h"
 
 #include "core/Rs.h"
+#include "tests/common/TestTables.h"
 #include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-CalibrationTable TableOf(const std::vector<TableRow>& rows) {
-    CalibrationTable table;
-    for (const TableRow& row : rows)
-        table.AppendRow(row);
-    return table;
-}
-
-} // namespace
-
 TEST(TextTableWriter, WritesHeaderRowsAndTerminatorWithThreeDecimalsInBothLocales) {
-    const CalibrationTable shown = TableOf({
-        {"0", "0.000000", "0.000000", "0.0"},
-        {"10", "0.123456", "0.012346", "1.0"},
-        {"20", "0.2", "0.007654", "1.6"},
-    });
+    const CalibrationTable table = TableOfPoints({{0, 0}, {10, 0.123456}, {20, 0.2}});
     for (const char separator : {'.', ','}) {
-        CalibrationTable table;
-        for (TableRow row : shown.Rows()) {
-            row.volume = WithSeparator(row.volume, separator);
-            table.AppendRow(row);
-        }
         ScratchDir dir;
         FileProgress progress;
         ASSERT_TRUE(WriteTextTable(dir / "t.txt", "2000", WithSeparator("12.5", separator), table,
@@ -38,17 +19,17 @@ TEST(TextTableWriter, WritesHeaderRowsAndTerminatorWithThreeDecimalsInBothLocale
     }
 }
 
-TEST(TextTableWriter, VolumesAreNarrowedToSinglePrecisionFirst) {
-    // 20000.0012 lies nearest to the single-precision value 20000.001953125.
-    const CalibrationTable table = TableOf({{"0", "20000.0012", "", ""}});
+TEST(TextTableWriter, VolumesKeepTheirThirdDecimalAboveTenThousandCubicMetres) {
+    // In single precision 20000.0012 would become 20000.001953125 and be written 20000.002.
+    const CalibrationTable table = TableOfPoints({{0, 20000.0012}});
     ScratchDir dir;
     FileProgress progress;
     ASSERT_TRUE(WriteTextTable(dir / "t.txt", "100", "20000.0012", table, '.', progress));
-    EXPECT_EQ(ReadBytes(dir / "t.txt"), "100\t20000.002\r\n0\t20000.002\r\n-\r\n");
+    EXPECT_EQ(ReadBytes(dir / "t.txt"), "100\t20000.001\r\n0\t20000.001\r\n-\r\n");
 }
 
 TEST(TextTableWriter, HeightTextIsWrittenUnchangedInTheAnsiCodePage) {
-    const CalibrationTable table = TableOf({{"0", "0,5", "", ""}});
+    const CalibrationTable table = TableOfPoints({{0, 0.5}});
     ScratchDir dir;
     FileProgress progress;
     ASSERT_TRUE(WriteTextTable(dir / "t.txt", "2000,5 мм", "1", table, ',', progress));
@@ -58,12 +39,11 @@ TEST(TextTableWriter, HeightTextIsWrittenUnchangedInTheAnsiCodePage) {
 TEST(TextTableWriter, TextThatIsNotANumberFailsBeforeAnythingIsWritten) {
     struct Case {
         const char* fullVolume;
-        const char* rowVolume;
         const char* rejected;
     };
-    const Case cases[] = {{"", "1,0", ""}, {"12.5", "1,0", "12.5"}, {"12,5", "x", "x"}};
+    const Case cases[] = {{"", ""}, {"12.5", "12.5"}, {"12,5 м3", "12,5 м3"}};
     for (const Case& c : cases) {
-        const CalibrationTable table = TableOf({{"0", c.rowVolume, "", ""}});
+        const CalibrationTable table = TableOfPoints({{0, 1.0}});
         ScratchDir dir;
         WriteBytes(dir / "t.txt", "old");
         RecordingProgress progress;
@@ -79,7 +59,7 @@ TEST(TextTableWriter, TextThatIsNotANumberFailsBeforeAnythingIsWritten) {
 }
 
 TEST(TextTableWriter, FailedSaveReturnsTheReasonAndKeepsTheOldFile) {
-    const CalibrationTable table = TableOf({{"0", "0.5", "", ""}});
+    const CalibrationTable table = TableOfPoints({{0, 0.5}});
     ScratchDir dir;
     WriteBytes(dir / "t.txt", "old");
     std::filesystem::permissions(dir / "t.txt", std::filesystem::perms::owner_write,
@@ -94,7 +74,7 @@ TEST(TextTableWriter, FailedSaveReturnsTheReasonAndKeepsTheOldFile) {
 }
 
 TEST(TextTableWriter, ProgressRunsOverTheRows) {
-    const CalibrationTable table = TableOf({{"0", "0", "", ""}, {"1", "1", "", ""}});
+    const CalibrationTable table = TableOfPoints({{0, 0}, {1, 1}});
     ScratchDir dir;
     RecordingProgress progress;
     ASSERT_TRUE(WriteTextTable(dir / "t.txt", "1", "1", table, '.', progress));

@@ -1,4 +1,6 @@
 #include "files/WorkbookReader.h"
+#include "core/RowTexts.h"
+#include "tests/common/TestTables.h"
 
 #include "tests/files/FakeOffice.h"
 #include "tests/files/TestFiles.h"
@@ -42,7 +44,7 @@ void Load(Loaded& loaded, const FakeSheet& sheet, char separator, bool showFault
 
 std::vector<std::string> RowTexts(const CalibrationTable& table) {
     std::vector<std::string> texts;
-    for (const TableRow& row : table.Rows())
+    for (const TableRow& row : rowtext::Rows(table))
         texts.push_back(row.level + "|" + row.volume + "|" + row.k + "|" + row.percent);
     return texts;
 }
@@ -68,10 +70,10 @@ TEST(WorkbookReader, PointsGiveTheWorkbookProfileRowsAndPublishTheLastRow) {
         ASSERT_TRUE(loaded.load.header);
         EXPECT_EQ(loaded.load.header->heightText, "40");
         EXPECT_EQ(loaded.load.header->fullVolumeText, WithSeparator("1.600000", separator));
-        EXPECT_FLOAT_EQ(loaded.table.fullVolume, 1.6f);
-        EXPECT_EQ(loaded.table.maxLevel, 40.0f);
-        EXPECT_EQ(loaded.table.stepMm, 10);
-        EXPECT_EQ(loaded.table.tableRows, 5);
+        EXPECT_FLOAT_EQ(loaded.table.Header().fullVolume, 1.6f);
+        EXPECT_EQ(loaded.table.Header().maxLevel, 40.0f);
+        EXPECT_EQ(loaded.table.StepMm(), 10);
+        EXPECT_EQ(loaded.table.RowCount(), 5);
         // Number cells are read through their text and never written back.
         EXPECT_TRUE(loaded.book().calls.empty());
         EXPECT_TRUE(loaded.book().closed);
@@ -88,7 +90,7 @@ TEST(WorkbookReader, VolumeTextsWithTheOtherSeparatorAreRepairedAndSaved) {
         Points({{0.0, std::string("0")}, {10.0, std::string("12.5")}, {20.0, std::string("25,5")}}),
         ',');
     ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
-    EXPECT_EQ(loaded.table.Rows()[1].volume, "12,500000");
+    EXPECT_EQ(rowtext::Row(loaded.table, 1).volume, "12,500000");
     const FakeSheet& saved = loaded.office.files[kFile];
     EXPECT_EQ(saved.Get("C10"), CellValue(12.5));
     EXPECT_EQ(saved.Get("C11"), CellValue(std::string("25,5"))); // the locale's separator
@@ -256,7 +258,7 @@ TEST(WorkbookReader, ALoadWithoutRepairLeavesTheFileAndListsTheCells) {
     reading.repair = false;
     loaded.load = ReadWorkbook(loaded.office, kFile, reading, loaded.table, loaded.progress);
     ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
-    EXPECT_EQ(loaded.table.Rows()[2].volume, "2.500000");
+    EXPECT_EQ(rowtext::Row(loaded.table, 2).volume, "2.500000");
     EXPECT_EQ(loaded.load.cellsNotRepaired, (std::vector<CellAddress>{{2, 10}, {2, 11}}));
     EXPECT_EQ(loaded.book().mode, office::OpenMode::ReadOnly);
     EXPECT_EQ(loaded.book().calls, std::vector<std::string>{});
@@ -265,8 +267,7 @@ TEST(WorkbookReader, ALoadWithoutRepairLeavesTheFileAndListsTheCells) {
 
 TEST(WorkbookReader, AWorkbookThatDoesNotOpenIsRefusedWithTheOfficesReason) {
     FakeOffice office;
-    CalibrationTable table;
-    table.AppendRow({"0", "0", "0", "0"});
+    CalibrationTable table = TableOfPoints({{0, 0}});
     FileProgress progress;
     const WorkbookLoad load =
         ReadWorkbook(office, "/nowhere.xls", {10, {'.', 6}, true}, table, progress);
@@ -314,7 +315,7 @@ TEST(WorkbookReader, OpensForWritingOnlyToWriteRepairsBack) {
         reading.repair = c.repair;
         loaded.load = ReadWorkbook(loaded.office, kFile, reading, loaded.table, loaded.progress);
         ASSERT_TRUE(loaded.load.outcome) << loaded.load.outcome.error().message;
-        EXPECT_EQ(loaded.table.Rows()[1].volume, "1.500000");
+        EXPECT_EQ(rowtext::Row(loaded.table, 1).volume, "1.500000");
         ASSERT_EQ(loaded.office.opened.size(), 1u);
         EXPECT_EQ(loaded.book().mode, c.mode);
         EXPECT_EQ(loaded.book().calls, c.calls);
@@ -343,10 +344,10 @@ TEST(WorkbookReader, LongWorkbooksReadAcrossBlocksUpToTheRowLimit) {
     Load(largest, Points(points(CalibrationTable::kMaxPoints)), '.', false, 1);
     ASSERT_TRUE(largest.load.outcome) << largest.load.outcome.error().message;
     ASSERT_EQ(largest.table.RowCount(), CalibrationTable::kMaxPoints);
-    EXPECT_EQ(largest.table.Rows().back().level, "25004");
-    EXPECT_EQ(largest.table.Rows().back().volume, "25.004000");
-    EXPECT_EQ(largest.table.Rows()[8191].level, "8191");
-    EXPECT_EQ(largest.table.Rows()[8192].volume, "8.192000");
+    EXPECT_EQ(rowtext::Rows(largest.table).back().level, "25004");
+    EXPECT_EQ(rowtext::Rows(largest.table).back().volume, "25.004000");
+    EXPECT_EQ(rowtext::Row(largest.table, 8191).level, "8191");
+    EXPECT_EQ(rowtext::Row(largest.table, 8192).volume, "8.192000");
 
     Loaded tooMany;
     Load(tooMany, Points(points(CalibrationTable::kMaxPoints + 1)), '.', false, 1);

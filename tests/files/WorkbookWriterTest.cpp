@@ -1,5 +1,6 @@
 #include "files/WorkbookWriter.h"
 
+#include "tests/common/TestTables.h"
 #include "tests/files/FakeOffice.h"
 #include "tests/files/TestFiles.h"
 
@@ -12,12 +13,11 @@ using office::SpreadsheetFormat;
 
 const std::string kTemplate = "/program/tables/RU_template.xlt";
 
+// The last volume has more digits than the rows show (KPrecision 6).
 CalibrationTable ThreeRows(char separator) {
-    CalibrationTable table;
-    table.AppendRow({"0", WithSeparator("0.000000", separator), "0", "0.0"});
-    table.AppendRow({"10", WithSeparator("0.100000", separator), "0", "50.0"});
-    table.AppendRow({"20", WithSeparator("12345.678901", separator), "0", "100.0"});
-    return table;
+    TableHeader header;
+    header.style = {separator, 6};
+    return TableOfPoints({{0, 0}, {10, 0.1}, {20, 12345.6789012345}}, header);
 }
 
 WorkbookTitle Title() {
@@ -48,7 +48,7 @@ TEST(WorkbookWriter, WritesLevelsAndVolumesAsShownFromB9) {
         RecordingProgress progress;
         const auto written =
             WriteWorkbook(office, kTemplate, "/out/t.xlsx", SpreadsheetFormat::Excel2007,
-                          ThreeRows(separator), separator, Title(), progress);
+                          ThreeRows(separator), Title(), progress);
         ASSERT_TRUE(written) << written.error().message;
         const FakeSheet& sheet = office.files.at("/out/t.xlsx");
         EXPECT_EQ(sheet.cells.size(), 10u);
@@ -73,13 +73,14 @@ TEST(WorkbookWriter, WritesLevelsAndVolumesAsShownFromB9) {
 }
 
 TEST(WorkbookWriter, LargeTablesGoOverInBlocksOfRows) {
-    CalibrationTable table;
+    std::vector<TablePoint> points;
     for (int i = 0; i < CalibrationTable::kMaxPoints; ++i)
-        table.AppendRow({std::to_string(i), "1.5", "0", "0"});
+        points.push_back({double(i), 1.5});
+    const CalibrationTable table = TableOfPoints(points);
     FakeOffice office = WithTemplate();
     FileProgress progress;
     ASSERT_TRUE(WriteWorkbook(office, kTemplate, "/out/t.xls", SpreadsheetFormat::Excel97, table,
-                              '.', {}, progress));
+                              {}, progress));
     const FakeSheet& sheet = office.files.at("/out/t.xls");
     EXPECT_EQ(sheet.cells.size(), 2u * CalibrationTable::kMaxPoints + 1);
     EXPECT_EQ(sheet.Get("B25013"), CellValue(25004.0));
@@ -109,7 +110,7 @@ TEST(WorkbookWriter, FailuresAreReportedWithTheOfficesReason) {
         RecordingProgress progress;
         const auto written =
             WriteWorkbook(office, c.templateFile, "/out/t.xls", SpreadsheetFormat::Excel97,
-                          ThreeRows('.'), '.', {}, progress);
+                          ThreeRows('.'), {}, progress);
         ASSERT_FALSE(written);
         EXPECT_EQ(written.error().message, c.message);
         EXPECT_FALSE(office.files.contains("/out/t.xls"));

@@ -2,6 +2,7 @@
 
 #include "fit/AcceptanceReport.h"
 #include "fit/GeometryFit.h"
+#include "tests/common/TestTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,7 @@ namespace {
 // Rows at 100, 110 and 120 mm holding 1, 2 and 3 m³: a straight wall, which linear
 // interpolation follows exactly.
 CalibrationTable SmallTable() {
-    CalibrationTable table;
-    const std::pair<const char*, float> rows[] = {{"100", 1.0f}, {"110", 2.0f}, {"120", 3.0f}};
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        table.AppendRow({rows[i].first, "", "", ""});
-        table.volumes[i] = rows[i].second;
-    }
-    table.tableRows = 3;
-    table.levelSteps = 1;
-    return table;
+    return TableOfPoints({{100, 1.0}, {110, 2.0}, {120, 3.0}});
 }
 
 // The true table of a level flat-ended cylinder H 2000, L 6000 at `step` mm, its volumes kept
@@ -28,15 +21,10 @@ CalibrationTable SmallTable() {
 CalibrationTable CylinderTable(int step, int decimals) {
     const auto shape = ShapeOf(0, 2000, 6000, 0, 0);
     const double unit = std::pow(10.0, -decimals);
-    CalibrationTable table;
-    for (int level = 0, i = 0; level <= 2000; level += step, ++i) {
-        table.AppendRow({std::to_string(level), "", "", ""});
-        table.volumes[std::size_t(i)] =
-            float(std::round(ExactLevelVolume(*shape, level) / unit) * unit);
-    }
-    table.tableRows = table.RowCount();
-    table.levelSteps = 1;
-    return table;
+    std::vector<TablePoint> points;
+    for (int level = 0; level <= 2000; level += step)
+        points.push_back({double(level), std::round(ExactLevelVolume(*shape, level) / unit) * unit});
+    return TableOfPoints(points);
 }
 
 } // namespace
@@ -155,8 +143,9 @@ TEST(AcceptanceCheck, TheAllowanceHoldsWhatTheTableItselfCannotDoBetter) {
         EXPECT_DOUBLE_EQ(c.allowedLitres, c.toleranceLitres + 0.5);
     }
     // A table a litre and a half off still fails.
-    CalibrationTable wrong = litres;
-    wrong.volumes[30] += 0.0015f;
+    std::vector<TablePoint> offRow = litres.Points();
+    offRow[30].volume += 0.0015;
+    const CalibrationTable wrong = TableOfPoints(offRow);
     EXPECT_EQ(CheckTableAgainstPoints(wrong, exact, {}).failed, 1u);
 
     // Between rows 50 mm apart a straight line misses the curved bottom by litres; the
@@ -178,15 +167,14 @@ TEST(AcceptanceCheck, TheAllowanceHoldsWhatTheTableItselfCannotDoBetter) {
     // The table of a file of rows 10 mm apart opened at a 1 mm step: the rows between lie on
     // straight lines and hold a decimal more. The file's rows are still what is judged.
     const CalibrationTable file = CylinderTable(10, 3);
-    CalibrationTable opened;
+    std::vector<TablePoint> between10;
     for (int level = 0; level <= 2000; ++level) {
-        const std::size_t row = std::size_t(level / 10);
+        const int row = level / 10;
         const double share = (level % 10) / 10.0;
-        const double next = level < 2000 ? file.volumes[row + 1] : file.volumes[row];
-        opened.AppendRow({std::to_string(level), "", "", ""});
-        opened.volumes[std::size_t(level)] =
-            float(file.volumes[row] + share * (next - file.volumes[row]));
+        const double next = level < 2000 ? file.Volume(row + 1) : file.Volume(row);
+        between10.push_back({double(level), file.Volume(row) + share * (next - file.Volume(row))});
     }
+    const CalibrationTable opened = TableOfPoints(between10);
     EXPECT_EQ(TableVolumeDecimals(opened), 3);
     const MeasuredPoint between{145, ExactLevelVolume(*shape, 145)};
     const Tolerance none{Tolerance::Kind::Litres, 0};

@@ -27,17 +27,15 @@ CalibrationTable TableOf(const GeometryFit& fit, std::function<double(double)> c
     const PreparedTank prepared = PrepareTank(fit.code, texts, '.');
     EXPECT_TRUE(prepared.tank) << prepared.tank.error().message;
     GenerationOptions options;
-    options.decimalSeparator = '.';
+    options.style.decimalSeparator = '.';
     options.volumeCorrection = std::move(correction);
-    CalibrationTable table;
-    GenerateTable(*prepared.tank, options, table);
-    return table;
+    return *GenerateTable(*prepared.tank, options);
 }
 
 bool Rises(const CalibrationTable& table) {
     for (int i = 1; i < table.RowCount(); ++i) {
-        if (table.volumes[std::size_t(i)] < table.volumes[std::size_t(i - 1)] ||
-            table.volumes[std::size_t(i)] < 0)
+        if (table.Volume(i) < table.Volume(i - 1) ||
+            table.Volume(i) < 0)
             return false;
     }
     return true;

@@ -14,19 +14,18 @@
 
 namespace gauge::test {
 
-// A table of `points` rows from `startLevel` by `step` mm with volume(i) m³, as the list
-// view holds it (comma as decimal separator).
+// A table of `points` rows from `startLevel` by `step` mm with volume(i) m³, shown with a
+// comma as decimal separator.
 inline CalibrationTable MakeTable(int points, int step, const std::function<double(int)>& volume,
                                   int startLevel = 0) {
-    CalibrationTable table;
-    table.startLevel = static_cast<std::uint16_t>(startLevel);
-    table.ReserveRows(points);
+    TableHeader header;
+    header.step = static_cast<float>(step);
+    header.style = {',', 6};
+    CalibrationTable table(header);
     for (int i = 0; i < points; ++i) {
-        table.AppendRow({std::to_string(startLevel + i * step),
-                         numtext::FormatFixed(volume(i), 6, ','), "0", "0"});
+        if (!table.Append(startLevel + i * step, volume(i)))
+            throw std::invalid_argument("a row the table cannot take");
     }
-    table.tableRows = points;
-    table.levelSteps = static_cast<float>(points);
     return table;
 }
 

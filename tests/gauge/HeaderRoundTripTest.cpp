@@ -36,8 +36,8 @@ TEST(HeaderRoundTrip, EveryHeightAndStepUpToTheHighestLevelComesBackWhole) {
             << mm;
         const std::string text = std::to_string(mm);
         if (tank.heightText == text && tank.radius * 2 == mm &&
-            table.maxLevel == static_cast<float>(mm) && tank.stepText == text &&
-            table.stepMm == mm) {
+            table.Header().maxLevel == static_cast<float>(mm) && tank.stepText == text &&
+            table.StepMm() == mm) {
             ++whole;
         } else if (lost.size() < 5) {
             lost.push_back(mm);

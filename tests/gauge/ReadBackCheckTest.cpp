@@ -1,6 +1,8 @@
 // Comparing a table read back from a gauge with the table on show.
 
 #include "gauge/ReadBackCheck.h"
+#include "core/RowTexts.h"
+#include "tests/common/TestTables.h"
 
 #include "core/Rs.h"
 #include "gauge/TableFromGauge.h"
@@ -32,10 +34,10 @@ CalibrationTable ReadBack(const std::vector<float>& volumes) {
     return table;
 }
 
-// The volumes a write of `shown` sends: each row's text as a single.
+// The volumes a write of `shown` sends: each row's volume as shown, as a single.
 std::vector<float> Sent(const CalibrationTable& shown) {
     std::vector<float> volumes;
-    for (const TableRow& row : shown.Rows()) {
+    for (const TableRow& row : rowtext::Rows(shown)) {
         volumes.push_back(static_cast<float>(*numtext::ParseFloat(row.volume, ',')));
     }
     return volumes;
@@ -43,14 +45,14 @@ std::vector<float> Sent(const CalibrationTable& shown) {
 
 TEST(ReadBackCheck, TheTableAsWrittenHasNoDifferences) {
     const CalibrationTable shown = Shown(40);
-    const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)), ',');
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)));
     EXPECT_TRUE(result.Same());
     EXPECT_EQ(ReadBackText(result), "Таблица в датчике совпадает с таблицей на экране.");
 }
 
 TEST(ReadBackCheck, ATableStartingAboveZeroComparesLevelsFromItsFirstPoint) {
     const CalibrationTable shown = Shown(12, 300);
-    EXPECT_TRUE(CompareReadBack(shown, ReadBack(Sent(shown)), ',').Same());
+    EXPECT_TRUE(CompareReadBack(shown, ReadBack(Sent(shown))).Same());
 }
 
 TEST(ReadBackCheck, VolumesBeyondTheGaugesPrecisionAreNotDifferences) {
@@ -58,17 +60,9 @@ TEST(ReadBackCheck, VolumesBeyondTheGaugesPrecisionAreNotDifferences) {
     std::vector<float> volumes = Sent(shown);
     // 1 + 2^-20 keeps the upper three bytes of 1.0: the gauge cannot tell them apart.
     volumes[4] = 1.0f;
-    CalibrationTable nearlyOne = shown;
-    CalibrationTable table;
-    table.ReserveRows(5);
-    for (int i = 0; i < 5; ++i) {
-        TableRow row = shown.Rows()[static_cast<std::size_t>(i)];
-        if (i == 4) {
-            row.volume = "1,000001";
-        }
-        table.AppendRow(row);
-    }
-    EXPECT_TRUE(CompareReadBack(table, ReadBack(volumes), ',').Same());
+    std::vector<TablePoint> points = shown.Points();
+    points[4].volume = 1.000001;
+    EXPECT_TRUE(CompareReadBack(TableOfPoints(points), ReadBack(volumes)).Same());
 }
 
 TEST(ReadBackCheck, ChangedPointsAreNamedInOrder) {
@@ -76,7 +70,7 @@ TEST(ReadBackCheck, ChangedPointsAreNamedInOrder) {
     std::vector<float> volumes = Sent(shown);
     volumes[3] += 0.5f;
     volumes[17] = 9999999.0f;
-    const ReadBackComparison result = CompareReadBack(shown, ReadBack(volumes), ',');
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(volumes));
     EXPECT_EQ(result.differingPoints, (std::vector<int>{3, 17}));
     EXPECT_EQ(ReadBackText(result),
               "Таблица в датчике отличается от таблицы на экране в 2 точках: 3, 17.");
@@ -88,7 +82,7 @@ TEST(ReadBackCheck, OnlyTheFirstFiveDifferencesAreListed) {
     for (const int i : {2, 4, 6, 8, 10, 12, 14}) {
         volumes[static_cast<std::size_t>(i)] += 1.0f;
     }
-    const ReadBackComparison result = CompareReadBack(shown, ReadBack(volumes), ',');
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(volumes));
     EXPECT_EQ(result.differingPoints.size(), 7u);
     EXPECT_EQ(ReadBackText(result),
               "Таблица в датчике отличается от таблицы на экране в 7 точках: 2, 4, 6, 8, 10, ….");
@@ -98,16 +92,16 @@ TEST(ReadBackCheck, PointsOnlyOneTableHasDiffer) {
     const CalibrationTable shown = Shown(10);
     std::vector<float> volumes = Sent(shown);
     volumes.resize(8);
-    EXPECT_EQ(CompareReadBack(shown, ReadBack(volumes), ',').differingPoints,
+    EXPECT_EQ(CompareReadBack(shown, ReadBack(volumes)).differingPoints,
               (std::vector<int>{8, 9}));
     const CalibrationTable shorter = Shown(7);
-    EXPECT_EQ(CompareReadBack(shorter, ReadBack(volumes), ',').differingPoints,
+    EXPECT_EQ(CompareReadBack(shorter, ReadBack(volumes)).differingPoints,
               (std::vector<int>{7}));
 }
 
 TEST(ReadBackCheck, ADifferentStepMakesEveryLaterLevelDiffer) {
     const CalibrationTable shown = test::MakeTable(4, 20, [](int i) { return 0.5 * i; });
-    const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)), ',');
+    const ReadBackComparison result = CompareReadBack(shown, ReadBack(Sent(shown)));
     EXPECT_EQ(result.differingPoints, (std::vector<int>{1, 2, 3}));
 }
 
@@ -136,7 +130,7 @@ TEST_P(ReadBackHeader, HeaderFieldsTheGaugeDoesNotHoldAsSentAreNamed) {
     const HeaderCase& c = GetParam();
     const CalibrationTable shown = Shown(10);
     const ReadBackComparison result =
-        CompareReadBack(shown, kSentHeader, ReadBack(Sent(shown)), c.read, ',');
+        CompareReadBack(shown, kSentHeader, ReadBack(Sent(shown)), c.read);
     EXPECT_EQ(result.differingHeaderFields, c.differing);
     EXPECT_TRUE(result.differingPoints.empty());
     EXPECT_EQ(ReadBackText(result), c.text);
@@ -176,7 +170,7 @@ TEST(ReadBackCheck, AHeaderAndPointsThatDifferAreBothNamed) {
     std::vector<float> volumes = Sent(shown);
     volumes[3] += 0.5f;
     const ReadBackComparison result = CompareReadBack(shown, kSentHeader, ReadBack(volumes),
-                                                      With(&TableAreaHeader::height, 8.0f), ',');
+                                                      With(&TableAreaHeader::height, 8.0f));
     EXPECT_EQ(result.differingHeaderFields, std::vector<HeaderField>{HeaderField::Height});
     EXPECT_EQ(result.differingPoints, std::vector<int>{3});
     EXPECT_EQ(ReadBackText(result),

@@ -2,6 +2,7 @@
 // pseudo-terminal) against gauge-sim, with line faults.
 
 #include "core/Rs.h"
+#include "core/RowTexts.h"
 #include "gauge/AccessCode.h"
 #include "gauge/AccessLevelExchange.h"
 #include "gauge/ReadBackCheck.h"
@@ -84,20 +85,18 @@ TEST_P(ReadEndToEnd, TheTableWrittenIsReadBackPointByPoint) {
     EXPECT_EQ(read.messages[0].first, MessageKind::Information);
     EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::GaugeTableRead));
     ASSERT_EQ(read.table.RowCount(), 40);
-    EXPECT_EQ(read.table.tableRows, 40);
+    EXPECT_EQ(read.table.RowCount(), 40);
     EXPECT_EQ(read.target.added, (std::vector<std::pair<int, int>>{{0, 14}, {14, 18}, {32, 8}}));
     ASSERT_TRUE(read.target.header.has_value());
     EXPECT_EQ(read.target.header->heightText, "2000");
     EXPECT_EQ(read.target.header->stepText, "10");
     EXPECT_EQ(read.target.header->fullVolumeText, "20,000");
     for (int i = 0; i < 40; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        EXPECT_EQ(read.table.Rows()[index].level, shown.Rows()[index].level) << i;
-        const float sent =
-            static_cast<float>(*numtext::ParseFloat(shown.Rows()[index].volume, ','));
-        EXPECT_EQ(read.table.volumes[index], DecodeFloat24(EncodeFloat24(sent))) << i;
+        EXPECT_EQ(read.table.Level(i), shown.Level(i)) << i;
+        const auto sent = static_cast<float>(rowtext::ShownVolume(shown, i));
+        EXPECT_EQ(read.table.Volume(i), DecodeFloat24(EncodeFloat24(sent))) << i;
     }
-    const ReadBackComparison check = CompareReadBack(shown, read.table, ',');
+    const ReadBackComparison check = CompareReadBack(shown, read.table);
     EXPECT_TRUE(check.Same()) << ReadBackText(check);
 }
 
@@ -119,7 +118,7 @@ TEST(ReadEndToEndCheck, AByteChangedInTheGaugeIsReportedAfterTheReadBack) {
     Read(simulator.PortPath(), read);
     ASSERT_EQ(read.messages.size(), 1u);
     EXPECT_EQ(read.messages[0].second, ResourceText(rs::Id::GaugeTableRead));
-    const ReadBackComparison check = CompareReadBack(shown, read.table, ',');
+    const ReadBackComparison check = CompareReadBack(shown, read.table);
     EXPECT_EQ(check.differingPoints, std::vector<int>{7});
     EXPECT_EQ(ReadBackText(check),
               rs::Format(rs::Id::GaugeTableDiffers, {std::int64_t{1}, std::string("7")}));

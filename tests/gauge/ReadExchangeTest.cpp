@@ -1,6 +1,8 @@
 // The table read as a state machine, against scripted gauge replies.
 
 #include "gauge/ReadExchange.h"
+#include "core/RowTexts.h"
+#include "tests/common/TestTables.h"
 
 #include "core/Rs.h"
 #include "tests/gauge/GaugeTestSupport.h"
@@ -114,8 +116,7 @@ TEST_P(ReadBlocks, TheTableAreaIsAskedForInBlocksOfUpTo54Bytes) {
         EXPECT_EQ(ReadLittleEndian16(r, 7), c.blocks[i].second) << i;
     }
     EXPECT_EQ(run.table.RowCount(), c.points);
-    EXPECT_EQ(run.table.tableRows, c.points);
-    EXPECT_FLOAT_EQ(run.table.levelSteps, static_cast<float>(c.points));
+    EXPECT_EQ(run.table.IsPresent(), c.points > 0);
     ASSERT_TRUE(run.target.header.has_value());
 
     const Actions finish = run.exchange.TimerTick();
@@ -148,11 +149,11 @@ TEST(Read, HeaderGivesTheTankFieldsAndTheStep) {
     EXPECT_EQ(run.target.header->stepText, "10");
     EXPECT_EQ(run.target.header->fullVolumeText, "12,500");
     EXPECT_FLOAT_EQ(run.target.header->tankVolume, 12.5f);
-    EXPECT_FLOAT_EQ(run.table.step, 10);
-    EXPECT_EQ(run.table.stepMm, 10);
-    EXPECT_FLOAT_EQ(run.table.fullVolume, 12.5f);
-    EXPECT_FLOAT_EQ(run.table.maxLevel, 2500);
-    EXPECT_EQ(run.table.startLevel, 0);
+    EXPECT_FLOAT_EQ(run.table.Header().step, 10);
+    EXPECT_EQ(run.table.StepMm(), 10);
+    EXPECT_FLOAT_EQ(run.table.Header().fullVolume, 12.5f);
+    EXPECT_FLOAT_EQ(run.table.Header().maxLevel, 2500);
+    EXPECT_EQ(run.table.StartLevel(), 0);
     EXPECT_EQ(run.table.RowCount(), 0);
     EXPECT_FALSE(run.table.IsPresent());
 }
@@ -168,7 +169,7 @@ TEST_P(ReadHeight, TheHeightIsTheNearestWholeMillimetre) {
     ASSERT_TRUE(run.target.header.has_value());
     EXPECT_EQ(run.target.header->heightText, std::to_string(mm));
     EXPECT_DOUBLE_EQ(run.target.header->radius, mm / 2.0);
-    EXPECT_EQ(run.table.maxLevel, static_cast<float>(mm));
+    EXPECT_EQ(run.table.Header().maxLevel, static_cast<float>(mm));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, ReadHeight, testing::Values(2395, 2397, 3333, 2500, 1, 25004));
@@ -186,17 +187,17 @@ TEST_P(ReadRows, RowsCarryLevelVolumeKAndPercentInTheLocale) {
     // The last point's bytes are FF FF FF: the gauge's "no value".
     std::fill(area.end() - 3, area.end(), 0xFF);
     run.ReadAll(4, area);
-    EXPECT_EQ(run.table.Rows().size(), GetParam().rows.size());
+    EXPECT_EQ(rowtext::Rows(run.table).size(), GetParam().rows.size());
     for (std::size_t i = 0; i < GetParam().rows.size(); ++i) {
-        const TableRow& got = run.table.Rows()[i];
+        const TableRow got = rowtext::Row(run.table, static_cast<int>(i));
         const TableRow& want = GetParam().rows[i];
         EXPECT_EQ(got.level, want.level) << i;
         EXPECT_EQ(got.volume, want.volume) << i;
         EXPECT_EQ(got.k, want.k) << i;
         EXPECT_EQ(got.percent, want.percent) << i;
     }
-    EXPECT_FLOAT_EQ(run.table.volumes[1], 0.25f);
-    EXPECT_FLOAT_EQ(run.table.volumes[3], 9999999.0f);
+    EXPECT_EQ(run.table.Volume(1), 0.25);
+    EXPECT_EQ(run.table.Volume(3), 9999999.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,7 +224,7 @@ TEST(Read, RowsAreAnnouncedBlockByBlockAfterTheTableIsBegun) {
 
 TEST(Read, StartEmptiesTheTableOnShow) {
     ReadRun run;
-    run.table.AppendRow({"0", "1", "0", "0"});
+    run.table = TableOfPoints({{0, 1}});
     run.exchange.Start();
     EXPECT_EQ(run.target.begun, 1);
     EXPECT_EQ(run.table.RowCount(), 0);
@@ -290,10 +291,8 @@ TEST(Read, ARequestIsResentThreeTimesThenTheGaugeDoesNotAnswer) {
 
 TEST(Read, ASilentGaugeFailsOnTheCountRequest) {
     ReadRun run;
-    // A table of 40 points was on show before the read.
-    run.table.levelSteps = 40;
-    run.table.tableRows = 41;
-    run.table.AppendRow(TableRow{"0", "0,000000", "0,000000", "0,0"});
+    // A table was on show before the read.
+    run.table = TableOfPoints({{0, 0}, {10, 1}});
     run.exchange.Start();
     run.WriteDue();
     for (int resend = 0; resend < 3; ++resend) {
@@ -304,7 +303,6 @@ TEST(Read, ASilentGaugeFailsOnTheCountRequest) {
     EXPECT_EQ(messages[0].text, rs::Text(rs::Id::GaugeNotAnswering));
     // Nothing is left of that table: no rows, and it is not present either.
     EXPECT_EQ(run.table.RowCount(), 0);
-    EXPECT_EQ(run.table.tableRows, 0);
     EXPECT_FALSE(run.table.IsPresent());
 }
 
@@ -317,14 +315,14 @@ class ReadRefusesCount : public testing::TestWithParam<CountRefusal> {};
 
 TEST_P(ReadRefusesCount, NothingIsReadAndNoTableIsLeft) {
     ReadRun run;
-    run.table.levelSteps = 40; // a table was on show before the read
+    run.table = TableOfPoints({{0, 0}, {10, 1}}); // a table was on show before the read
     run.exchange.Start();
     run.WriteDue();
     const Actions reply =
         run.exchange.BytesArrived(test::PointCountReply(kAddress, GetParam().count));
     EXPECT_TRUE(FramesOf(reply).empty());
     EXPECT_FALSE(run.table.IsPresent());
-    EXPECT_EQ(run.table.tableRows, 0);
+    EXPECT_EQ(run.table.RowCount(), 0);
     const Actions finish = run.exchange.TimerTick();
     EXPECT_TRUE(FramesOf(finish).empty());
     const auto messages = MessagesOf(finish);
@@ -350,10 +348,13 @@ TEST(Read, TheLargestAddressableCountIsRead) {
     ReadRun run;
     run.exchange.Start();
     run.WriteDue();
-    run.exchange.BytesArrived(PointCountReply(kAddress, 21841.0f));
+    const Actions accepted = run.exchange.BytesArrived(PointCountReply(kAddress, 21841.0f));
+    const int progress = test::IndexOf<ShowProgress>(accepted);
+    ASSERT_GE(progress, 0);
+    // Three bytes a point after the 12 header bytes, and the finish.
+    EXPECT_EQ(std::get<ShowProgress>(accepted[std::size_t(progress)]).maximum, 21841 * 3 + 12 + 1);
     const Bytes first = run.WriteDue();
     EXPECT_EQ(ReadLittleEndian16(first, 7), 54);
-    EXPECT_EQ(run.table.tableRows, 21841);
 }
 
 TEST(Read, AHeaderStepOfZeroIsRefusedBeforeAnyRow) {

@@ -6,6 +6,7 @@
 #include "gauge/Commands.h"
 #include "gauge/Float24.h"
 #include "gauge/WriteFrames.h"
+#include "tests/common/TestTables.h"
 #include "tests/gauge/GaugeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -482,12 +483,10 @@ class GaugeValueLimits : public testing::TestWithParam<ValueCase> {};
 TEST_P(GaugeValueLimits, ValuesTheGaugeCannotHoldAreRefusedNamingTheLimit) {
     const ValueCase& c = GetParam();
     // The rows as a file reader leaves them: each level its own, the start level cut to 16 bits.
-    CalibrationTable table;
-    table.startLevel = static_cast<std::uint16_t>(c.levels.front());
-    for (std::size_t i = 0; i < c.levels.size(); ++i) {
-        table.AppendRow(
-            {std::to_string(c.levels[i]), numtext::FormatFixed(c.volumes[i], 6, ','), "0", "0"});
-    }
+    std::vector<TablePoint> points;
+    for (std::size_t i = 0; i < c.levels.size(); ++i)
+        points.push_back({double(c.levels[i]), c.volumes[i]});
+    const CalibrationTable table = TableOfPoints(points);
     const PreparationResult prepared =
         PrepareWrite({table, c.height, c.fullVolume, c.tankVolume, ','});
     ASSERT_TRUE(prepared.data) << prepared.message;

@@ -2,6 +2,7 @@
 
 #include "core/Rs.h"
 #include "gauge/WriteLimits.h"
+#include "tests/common/TestTables.h"
 #include "tests/gauge/GaugeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -73,21 +74,20 @@ TEST(WritePreparation, NoRowsAsksForATable) {
 }
 
 TEST(WritePreparation, TextsThatAreNotNumbersStopIt) {
-    auto table = MakeTable(2, 10, [](int i) { return i; });
+    const auto table = MakeTable(2, 10, [](int i) { return i; });
     EXPECT_FALSE(PrepareWrite({table, "12a", "1", 1.0, ','}).data);
     EXPECT_FALSE(PrepareWrite({table, "1000", "x", 1.0, ','}).data);
-    table.AppendRow({"30", "1.5", "0", "0"}); // "." is not the separator here
-    const auto result = PrepareWrite({table, "1000", "1", 1.0, ','});
+    // A level the gauge's 32-bit level cannot hold.
+    const auto tooHigh = TableOfPoints({{0, 0}, {3e9, 1.5}});
+    const auto result = PrepareWrite({tooHigh, "1000", "1", 1.0, ','});
     EXPECT_FALSE(result.data);
     EXPECT_EQ(result.kind, MessageKind::Error);
-    EXPECT_NE(result.message.find("1.5"), std::string::npos);
+    EXPECT_NE(result.message.find("3000000000"), std::string::npos) << result.message;
 }
 
 TEST(WritePreparation, ValuesBeyondEveryFieldArePreparedAndRefusedByEveryType) {
     // Levels 2^32 − 1 mm apart, volumes beyond the singles, a height at the 32-bit limit.
-    CalibrationTable table;
-    table.AppendRow({"-2147483648", "1E39", "0", "0"});
-    table.AppendRow({"2147483647", "-3E38", "0", "0"});
+    const CalibrationTable table = TableOfPoints({{-2147483648.0, 1e39}, {2147483647, -3e38}});
     const auto result = PrepareWrite({table, "2147483647", "-1E39", 1e300, ','});
     ASSERT_TRUE(result.data) << result.message;
     EXPECT_EQ(result.data->stepMm, 4294967295);

@@ -6,6 +6,8 @@
 #include "reports/Certificate.h"
 #include "tests/common/OfficeFixture.h"
 
+#include "tests/common/TestTables.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -18,13 +20,13 @@ const std::filesystem::path kFixtures = std::filesystem::path(LIVEX_TEST_DATA_DI
 
 // Rows as generation writes them, one per millimetre.
 CalibrationTable TableOf(int rows) {
-    CalibrationTable table;
-    for (int level = 0; level < rows; ++level) {
-        const double volume = level * 0.00123456;
-        table.AppendRow({std::to_string(level), numtext::FormatFixed(volume, 6, '.'), "0.001235",
-                         numtext::FormatFixed(level * 100.0 / (rows - 1), 1, '.')});
-    }
-    return table;
+    TableHeader header;
+    header.style = {'.', 6};
+    header.percentBase = (rows - 1) * 0.00123456;
+    std::vector<TablePoint> points;
+    for (int level = 0; level < rows; ++level)
+        points.push_back({double(level), level * 0.00123456});
+    return TableOfPoints(points, header);
 }
 
 CertificateFields Cylinder() {

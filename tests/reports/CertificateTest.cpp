@@ -3,6 +3,8 @@
 
 #include "reports/Certificate.h"
 
+#include "tests/common/TestTables.h"
+
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -73,10 +75,9 @@ CertificateFields Cylinder() {
 }
 
 CalibrationTable TwoRows() {
-    CalibrationTable table;
-    table.AppendRow({"0", "0,000000", "0,000000", "0,0"});
-    table.AppendRow({"10", "0,011297", "0,001130", "0,1"});
-    return table;
+    TableHeader header;
+    header.percentBase = 18.85;
+    return TableOfPoints({{0, 0}, {10, 0.011297}}, header);
 }
 
 TEST(CertificateTest, FillsTheBookmarksInOrderThenTheTableThenSaves) {
@@ -144,7 +145,7 @@ TEST(CertificateTest, TheOtherInputsOfTheTableGoWhereTheTemplateHasTheirBookmark
         document.pages = 4;
         document.bookmarks.insert({"T_TILT", "T_VESSELS", "T_NOTES"});
         CalibrationTable table = TwoRows();
-        table.origin = c.origin;
+        table.SetOrigin(c.origin);
         CertificateFields fields = Cylinder();
         fields.decimalSeparator = ',';
         FileProgress quiet;

@@ -6,6 +6,8 @@
 #include "reports/Certificate.h"
 #include "reports/ReportLayout.h"
 
+#include "tests/common/TestTables.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -37,18 +39,7 @@ protected:
     ~EnglishDocuments() override { rs::ResetTexts(); }
 
     static CalibrationTable Table() {
-        CalibrationTable table;
-        for (int i = 0; i < 3; ++i) {
-            table.volumes[static_cast<std::size_t>(i)] = static_cast<float>(i);
-            table.AppendRow({std::to_string(i * 10), "", "", ""});
-        }
-        table.tableRows = 3;
-        table.levelSteps = 2;
-        table.stepMm = 10;
-        table.step = 10;
-        table.maxLevel = 20;
-        table.fullVolume = 2;
-        return table;
+        return TableOfSteps(3, 10, [](int i) { return i; });
     }
 
     static ReportInputs Inputs(const CalibrationTable& table) {

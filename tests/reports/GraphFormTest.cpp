@@ -3,6 +3,8 @@
 #include "reports/graph_form.h"
 #include "tests/reports/WidgetApp.h"
 
+#include "tests/common/TestTables.h"
+
 #include <QChartView>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -18,19 +20,18 @@ const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 
 // A table of `rows` points `step` mm apart; point i holds 25 × i² m³.
-CalibrationTable Table(int rows, float step) {
-    CalibrationTable table;
+CalibrationTable Table(int rows, float step, std::vector<double> levels = {}) {
+    std::vector<TablePoint> points;
     for (int i = 0; i < rows; ++i) {
-        table.volumes[static_cast<std::size_t>(i)] = 25.0f * static_cast<float>(i * i);
-        table.AppendRow({numtext::FormatGeneral(step * static_cast<float>(i), ','), "", "", ""});
+        const double level = levels.empty() ? double(step) * i : levels[std::size_t(i)];
+        points.push_back({level, 25.0 * i * i});
     }
-    table.tableRows = rows;
-    table.levelSteps = static_cast<float>(rows - 1);
-    table.step = step;
-    table.stepMm = static_cast<std::int32_t>(step);
-    table.maxLevel = step * static_cast<float>(rows - 1);
-    table.fullVolume = table.volumes[static_cast<std::size_t>(rows - 1)];
-    return table;
+    TableHeader header;
+    header.step = step;
+    header.maxLevel = static_cast<float>(points.back().level);
+    header.fullVolume = static_cast<float>(points.back().volume);
+    header.percentBase = points.back().volume;
+    return TableOfPoints(points, header);
 }
 
 class GraphFormTest : public ::testing::Test {
@@ -71,10 +72,7 @@ TEST_F(GraphFormTest, OnePointPerRowAtTheStepLevels) {
 
 TEST_F(GraphFormTest, EachPointAtItsRowsOwnLevel) {
     // Opened from a file whose points start at 5 mm, with its last row off the grid.
-    CalibrationTable table = Table(4, 10.0f);
-    table.ClearRows();
-    for (const char* level : {"5", "15", "25", "30"})
-        table.AppendRow({level, "", "", ""});
+    const CalibrationTable table = Table(4, 10.0f, {5, 15, 25, 30});
     TGraphForm form(kEnglish);
     form.FillSeries(table);
     ASSERT_EQ(form.Series()->count(), 4);

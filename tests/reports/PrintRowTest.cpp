@@ -1,19 +1,20 @@
 #include "reports/PrintRow.h"
 
+#include "tests/common/TestTables.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// A table of 10 mm steps up to 1000 mm whose full volume is 10 m³.
-CalibrationTable Table() {
-    CalibrationTable table;
-    table.stepMm = 10;
-    table.step = 10.0f;
-    table.maxLevel = 1000.0f;
-    table.fullVolume = 10.0f;
-    for (int level = 0; level <= 1000; level += 10)
-        table.AppendRow({std::to_string(level), "", "", ""});
-    return table;
+// A table of `points` at a step of 10 mm whose full volume is `fullVolume`.
+CalibrationTable Table(const std::vector<TablePoint>& points, float fullVolume = 10.0f,
+                       float maxLevel = 1000.0f) {
+    TableHeader header;
+    header.step = 10.0f;
+    header.maxLevel = maxLevel;
+    header.fullVolume = fullVolume;
+    header.percentBase = fullVolume;
+    return TableOfPoints(points, header);
 }
 
 std::string Swapped(std::string text) {
@@ -48,9 +49,7 @@ TEST(FormatPrintRow, LevelIsRightAlignedInEightThenFourSpaces) {
         {"600", "     600    "}, {"10500", "   10500    "}, {"123456", "  123456    "},
     };
     for (const auto& c : cases) {
-        CalibrationTable table = Table();
-        table.ClearRows();
-        table.AppendRow({c.level, "", "", ""});
+        const CalibrationTable table = Table({{std::stod(c.level), 0}});
         EXPECT_EQ(Split(FormatPrintRow(0, table, '.')).level, c.cell) << c.level;
     }
 }
@@ -75,9 +74,8 @@ TEST(FormatPrintRow, VolumeAndPercentTakeTheSpacesOfTheirRoundedTextInBothSepara
     };
     for (const char separator : {'.', ','}) {
         for (const auto& c : cases) {
-            CalibrationTable table = Table();
-            table.fullVolume = c.fullVolume;
-            table.volumes[3] = c.volume;
+            const CalibrationTable table =
+                Table({{0, 0}, {10, 0}, {20, 0}, {30, c.volume}}, c.fullVolume);
             const Cells cells = Split(FormatPrintRow(3, table, separator));
             const bool dot = separator == '.';
             EXPECT_EQ(cells.volume, dot ? c.volumeCell : Swapped(c.volumeCell)) << c.volume;
@@ -89,13 +87,10 @@ TEST(FormatPrintRow, VolumeAndPercentTakeTheSpacesOfTheirRoundedTextInBothSepara
 TEST(FormatPrintRow, RowBeyondTheLastIsAnEmptyHalf) {
     // The top of the tank (995 mm) lies between the last row (990 mm) and the next step:
     // the cells of 1000 mm are empty, not an old or a zero volume.
-    CalibrationTable table = Table();
-    table.maxLevel = 995.0f;
-    table.ClearRows();
+    std::vector<TablePoint> points;
     for (int level = 0; level <= 990; level += 10)
-        table.AppendRow({std::to_string(level), "", "", ""});
-    table.volumes[99] = 9.0f;
-    table.volumes[100] = 7.0f; // left over from an earlier table
+        points.push_back({double(level), level == 990 ? 9.0 : 0.0});
+    const CalibrationTable table = Table(points, 10.0f, 995.0f);
     EXPECT_EQ(FormatPrintRow(100, table, '.'), "|            |              |          |");
     EXPECT_EQ(FormatPrintRow(-1, table, '.'), "|            |              |          |");
     const Cells last = Split(FormatPrintRow(99, table, '.'));
@@ -106,12 +101,7 @@ TEST(FormatPrintRow, RowBeyondTheLastIsAnEmptyHalf) {
 TEST(FormatPrintRow, LevelIsTheRowsOwnInATableThatStartsAboveZero) {
     // Opened from a file whose points start at 5 mm, at a step of 10 mm, with a last row
     // at 100 mm off the grid.
-    CalibrationTable table = Table();
-    table.ClearRows();
-    for (const char* level : {"5", "15", "25", "35", "100"})
-        table.AppendRow({level, "", "", ""});
-    for (int i = 0; i < 5; ++i)
-        table.volumes[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+    const CalibrationTable table = Table({{5, 1}, {15, 2}, {25, 3}, {35, 4}, {100, 5}});
     const struct {
         int row;
         const char* level;

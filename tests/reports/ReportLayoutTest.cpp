@@ -2,6 +2,8 @@
 
 #include "reports/PrintRow.h"
 
+#include "tests/common/TestTables.h"
+
 #include <gtest/gtest.h>
 #include <string_view>
 
@@ -20,18 +22,7 @@ std::size_t Length(std::string_view text) {
 
 // A table of `rows` points, `stepMm` apart, whose volume grows by 1 m³ a point.
 CalibrationTable Table(int rows, std::int32_t stepMm = 10) {
-    CalibrationTable table;
-    for (int i = 0; i < rows; ++i) {
-        table.volumes[static_cast<std::size_t>(i)] = static_cast<float>(i);
-        table.AppendRow({std::to_string(i * stepMm), "", "", ""});
-    }
-    table.tableRows = rows;
-    table.levelSteps = static_cast<float>(rows - 1);
-    table.stepMm = stepMm;
-    table.step = static_cast<float>(stepMm);
-    table.maxLevel = static_cast<float>(stepMm * (rows - 1));
-    table.fullVolume = static_cast<float>(rows - 1);
-    return table;
+    return TableOfSteps(rows, static_cast<float>(stepMm), [](int i) { return i; });
 }
 
 ReportInputs Inputs(const CalibrationTable& table) {
@@ -229,9 +220,11 @@ TEST(ReportLayout, UnknownTankTypeReadsComplexShapeAndBareLabels) {
 // make the table again.
 TEST(ReportLayout, TheTitlePageNamesTheOtherInputsOfTheTable) {
     CalibrationTable table = Table(10);
-    table.origin.tiltDeg = 1.25;
-    table.origin.vesselCount = 2;
-    table.origin.correctedByMeasurements = true;
+    TableOrigin origin;
+    origin.tiltDeg = 1.25;
+    origin.vesselCount = 2;
+    origin.correctedByMeasurements = true;
+    table.SetOrigin(origin);
     ReportInputs inputs = Inputs(table);
     inputs.decimalSeparator = ',';
     ReportPage page = TitlePage(inputs, 66);
@@ -241,20 +234,22 @@ TEST(ReportLayout, TheTitlePageNamesTheOtherInputsOfTheTable) {
 
     // The uncertainty to two digits, rounded up (the report says "at most"), and what it was
     // worked out from.
-    table.origin.expandedUncertainty = {0.01234, 0.0241};
-    table.origin.tolerances = {2, 0.1};
+    origin.expandedUncertainty = {0.01234, 0.0241};
+    origin.tolerances = {2, 0.1};
+    table.SetOrigin(origin);
     page = TitlePage(inputs, 66);
     EXPECT_EQ(Text(page, 48), "Расширенная неопределенность объема (k = 2) не более 0,013 м³, "
                               "0,025 % полного объема");
     EXPECT_EQ(Text(page, 49), "Неопределенность по допускам размеров: длины ±2 мм, наклон ±0,1°");
-    table.origin.expandedUncertainty = {0.012, 1.5};
-    table.origin.tolerances = {};
+    origin.expandedUncertainty = {0.012, 1.5};
+    origin.tolerances = {};
+    table.SetOrigin(origin);
     page = TitlePage(inputs, 66);
     EXPECT_EQ(Text(page, 48), "Расширенная неопределенность объема (k = 2) не более 0,012 м³, "
                               "1,5 % полного объема");
     EXPECT_EQ(Text(page, 49), "");
 
-    table.origin = {TableOrigin::Source::Workbook, "tank.xls"};
+    table.SetOrigin({TableOrigin::Source::Workbook, "tank.xls"});
     page = TitlePage(inputs, 66);
     EXPECT_EQ(Text(page, 45), "Таблица загружена из файла tank.xls");
     EXPECT_EQ(Text(page, 46), "");

@@ -1,5 +1,7 @@
 #include "reports/ReportPdf.h"
 
+#include "tests/common/TestTables.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -24,18 +26,7 @@ QGuiApplication& App() {
 
 // A table of `rows` points 10 mm apart; point i holds i × 0.25 m³.
 CalibrationTable Table(int rows) {
-    CalibrationTable table;
-    for (int i = 0; i < rows; ++i) {
-        table.volumes[static_cast<std::size_t>(i)] = 0.25f * static_cast<float>(i);
-        table.AppendRow({std::to_string(10 * i), "", "", ""});
-    }
-    table.tableRows = rows;
-    table.levelSteps = static_cast<float>(rows - 1);
-    table.stepMm = 10;
-    table.step = 10.0f;
-    table.maxLevel = static_cast<float>(10 * (rows - 1));
-    table.fullVolume = table.volumes[static_cast<std::size_t>(rows - 1)];
-    return table;
+    return TableOfSteps(rows, 10.0f, [](int i) { return 0.25 * i; });
 }
 
 ReportInputs Inputs(const CalibrationTable& table, char separator) {

@@ -179,7 +179,7 @@ int main(int argc, char* argv[]) {
     gauge::WritePreparation prepared;
     prepared.heightText = "2000";
     prepared.fullVolumeText = Part<QLineEdit>(&form, "DimEdit5")->text().toStdString();
-    prepared.pointsText = std::to_string(table.tableRows);
+    prepared.pointsText = std::to_string(table.RowCount());
     prepared.stepText = "10";
     write->ShowInformation(prepared);
     saved &= Save(write, out, "write.png");
