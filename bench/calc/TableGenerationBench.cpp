@@ -33,10 +33,12 @@ Tank TiltedConeEnds() {
 void Generate(benchmark::State& state, const Tank& tank, int threads) {
     GenerationOptions options;
     options.threads = threads;
-    CalibrationTable table;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GenerateTable(tank, options, table));
-    state.counters["rows"] = table.RowCount();
+    std::optional<CalibrationTable> table;
+    for (auto _ : state) {
+        table = GenerateTable(tank, options);
+        benchmark::DoNotOptimize(table);
+    }
+    state.counters["rows"] = table ? table->RowCount() : 0;
 }
 
 void BM_SphericalEndsAllCores(benchmark::State& state) {

@@ -42,11 +42,9 @@ std::unique_ptr<office::uno::LibreOffice>& Office() {
 
 // One row per millimetre, volumes with six decimals, as generation makes them.
 CalibrationTable LargestTable() {
-    CalibrationTable table;
-    for (int level = 0; level < kRows; ++level) {
-        const double volume = level * 0.00123456;
-        table.AppendRow({std::to_string(level), numtext::FormatFixed(volume, 6, '.'), "0", "0"});
-    }
+    CalibrationTable table(TableHeader{});
+    for (int level = 0; level < kRows; ++level)
+        (void)table.Append(level, level * 0.00123456);
     return table;
 }
 
@@ -77,7 +75,7 @@ void BM_SaveWorkbook25005Rows(benchmark::State& state) {
         WorkDir() / (format == office::SpreadsheetFormat::Excel97 ? "t.xls" : "t.xlsx");
     FileProgress quiet;
     for (auto _ : state) {
-        const auto saved = WriteWorkbook(*Office(), kTemplate, file, format, table, '.', {}, quiet);
+        const auto saved = WriteWorkbook(*Office(), kTemplate, file, format, table, {}, quiet);
         if (!saved) {
             state.SkipWithError(saved.error().message.c_str());
             return;

@@ -48,10 +48,9 @@ private:
 };
 
 WritePreparation TwoThousandPoints() {
-    CalibrationTable table;
-    for (int i = 0; i < kPoints; ++i) {
-        table.AppendRow({std::to_string(i * 10), numtext::FormatFixed(0.05 * i, 6, ','), "0", "0"});
-    }
+    CalibrationTable table(TableHeader{});
+    for (int i = 0; i < kPoints; ++i)
+        (void)table.Append(i * 10, 0.05 * i);
     return *PrepareWrite({table, "20000", "100", 100.0, ','}).data;
 }
 

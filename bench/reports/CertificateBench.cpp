@@ -32,14 +32,12 @@ std::unique_ptr<office::uno::LibreOffice>& Office() {
 
 // One row per millimetre, as generation writes them.
 CalibrationTable TableOf(int rows) {
-    CalibrationTable table;
-    const double fullVolume = (rows - 1) * 0.00123456;
-    for (int level = 0; level < rows; ++level) {
-        const double volume = level * 0.00123456;
-        table.AppendRow({std::to_string(level), numtext::FormatFixed(volume, 6, '.'),
-                         numtext::FormatFixed(0.00123456, 6, '.'),
-                         numtext::FormatFixed(volume * 100 / fullVolume, 1, '.')});
-    }
+    TableHeader header;
+    header.style = {'.', 6};
+    header.percentBase = (rows - 1) * 0.00123456;
+    CalibrationTable table(header);
+    for (int level = 0; level < rows; ++level)
+        (void)table.Append(level, level * 0.00123456);
     return table;
 }
 

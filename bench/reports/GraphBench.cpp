@@ -16,18 +16,14 @@
 namespace {
 
 CalibrationTable LargestTable() {
-    CalibrationTable table;
     constexpr int kRows = CalibrationTable::kMaxPoints;
-    for (int i = 0; i < kRows; ++i) {
-        table.Volume(i) = 0.001f * static_cast<float>(i);
-        table.AppendRow({std::to_string(i), "", "", ""});
-    }
-    table.RowCount() = kRows;
-    table.levelSteps = kRows - 1;
-    table.Header().step = 1;
-    table.StepMm() = 1;
-    table.Header().maxLevel = kRows - 1;
-    table.Header().fullVolume = table.Volume(kRows - 1);
+    TableHeader header;
+    header.step = 1;
+    header.maxLevel = kRows - 1;
+    header.fullVolume = 0.001f * (kRows - 1);
+    CalibrationTable table(header);
+    for (int i = 0; i < kRows; ++i)
+        (void)table.Append(i, 0.001 * i);
     return table;
 }
 

@@ -7,25 +7,20 @@
 #include <QAction>
 #include <QLineSeries>
 #include <QTimer>
+#include "tests/common/TestTables.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // A table of three points at steps of 10 mm.
 void ThreePoints(CalibrationTable& table) {
-    table.ClearRows();
-    table.AppendRow({"0", "0,000000", "0,000000", "0,0"});
-    table.AppendRow({"10", "1,000000", "0,100000", "33,3"});
-    table.AppendRow({"20", "3,000000", "0,200000", "100,0"});
-    table.Volume(0) = 0.0f;
-    table.Volume(1) = 1.0f;
-    table.Volume(2) = 3.0f;
-    table.Header().step = 10;
-    table.StepMm() = 10;
-    table.RowCount() = 3;
-    table.levelSteps = 2;
-    table.Header().fullVolume = 3;
-    table.Header().maxLevel = 20;
+    TableHeader header;
+    header.step = 10;
+    header.fullVolume = 3;
+    header.maxLevel = 20;
+    header.percentBase = 3;
+    table = TableOfPoints({{0, 0}, {10, 1}, {20, 3}}, header);
 }
 
 struct EmptyCase {
@@ -85,23 +80,14 @@ TEST_P(GraphOfNoRows, IsRefusedAndTheGraphStaysClosed) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, GraphOfNoRows,
     testing::Values(
-        // A read from a gauge that got no answer: the rows went, the numbers stayed.
-        EmptyCase{"RowsGoneNumbersKept",
+        // A read that got the gauge's header but not one row.
+        EmptyCase{"HeaderWithoutRows",
                   [](CalibrationTable& table) {
-                      table.ClearRows();
-                  }},
-        // A read that got the point count but not one row.
-        EmptyCase{"CountWithoutRows",
-                  [](CalibrationTable& table) {
-                      table.ClearRows();
-                      table.levelSteps = 40;
-                      table.RowCount() = 40;
+                      TableHeader header;
+                      header.step = 10;
+                      header.fullVolume = 3;
+                      table = CalibrationTable(header);
                   }},
         // No table at all.
-        EmptyCase{"NoTable",
-                  [](CalibrationTable& table) {
-                      table.ClearRows();
-                      table.levelSteps = 0;
-                      table.RowCount() = 0;
-                  }}),
+        EmptyCase{"NoTable", [](CalibrationTable& table) { table = CalibrationTable(); }}),
     [](const auto& instance) { return std::string(instance.param.name); });

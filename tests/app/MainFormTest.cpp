@@ -15,6 +15,8 @@
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/app/TestProgramDir.h"
 
+#include "tests/common/TestTables.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -151,18 +153,17 @@ TEST_F(MainFormTest, TypeChangeSetsLabelsAndFieldsPerCode) {
 TEST_F(MainFormTest, ChoosingTheShownEntryAgainChangesNothing) {
     TMainForm& form = Form();
     W("DimEdit1")->setText("2000");
-    form.application().table().AppendRow({"0", "0", "0", "0"});
+    form.application().table() = TableOfPoints({{0, 0}});
     form.TableRowsChanged();
     Choose(1);
     EXPECT_EQ(W("DimEdit1")->text(), "2000");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 1);
 
-    // Another entry clears the inputs and the rows but not the numeric table members.
-    form.application().table().levelSteps = 20;
+    // Another entry clears the inputs and the table.
     Choose(0);
     EXPECT_EQ(W("DimEdit1")->text(), "");
     EXPECT_EQ(W<QTableView>("Table")->model()->rowCount(), 0);
-    EXPECT_EQ(form.application().table().levelSteps, 20.0f);
+    EXPECT_FALSE(form.application().table().IsPresent());
 }
 
 TEST_F(MainFormTest, FewerThanTwoEntriesLeaveTheInputsAsDesigned) {
@@ -557,7 +558,7 @@ TEST_F(MainFormTest, SavingNeedsATableAndReportsAFailedWrite) {
     EXPECT_EQ(messages_.boxes[0].caption, "Предупреждение");
     EXPECT_EQ(messages_.boxes[0].text, "Сформируйте таблицу.");
 
-    form.application().table().AppendRow({"0", "0.000000", "0.000000", "0.0"});
+    form.application().table() = TableOfPoints({{0, 0}});
     W("DimEdit1")->setText("10");
     W("DimEdit5")->setText("1.5");
     const auto file = dir_.path() / "missing-folder" / "t.txt";
@@ -574,20 +575,13 @@ namespace {
 
 // Levels 0, 10, 20 mm with volumes 0, 1, 3 m³ in a tank 20 mm high (or `top`).
 void SmallTable(TMainForm& form, float top = 20.0f) {
-    CalibrationTable& table = form.application().table();
-    table.ClearRows();
-    table.AppendRow({"0", "0.000000", "0.000000", "0.0"});
-    table.AppendRow({"10", "1.000000", "0.100000", "33.3"});
-    table.AppendRow({"20", "3.000000", "0.200000", "100.0"});
-    table.Volume(0) = 0.0f;
-    table.Volume(1) = 1.0f;
-    table.Volume(2) = 3.0f;
-    table.RowCount() = 3;
-    table.levelSteps = 3;
-    table.Header().step = 10.0f;
-    table.StepMm() = 10;
-    table.Header().fullVolume = 3.0f;
-    table.Header().maxLevel = top;
+    TableHeader header;
+    header.step = 10.0f;
+    header.fullVolume = 3.0f;
+    header.maxLevel = top;
+    header.percentBase = 3.0;
+    header.style = {'.', 6};
+    form.application().table() = TableOfPoints({{0, 0}, {10, 1}, {20, 3}}, header);
     form.TableRowsChanged();
 }
 
@@ -855,8 +849,8 @@ TEST_F(MainFormTest, AnErrorOnTheWorkerThreadIsReportedAndEndsTheRun) {
     tank.step = 10;
     tank.maxLevel = 100;
     GenerationOptions options;
-    options.kPrecision = -1;
-    job.Start(tank, options, CalibrationTable());
+    options.volumeCorrection = [](double) -> double { throw std::runtime_error("no correction"); };
+    job.Start(tank, options);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
     EXPECT_FALSE(outcome->first);
     EXPECT_FALSE(outcome->second.isEmpty());

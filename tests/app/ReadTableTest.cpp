@@ -104,7 +104,7 @@ TEST_F(ReadTableTest, TheTableWrittenFromTheWindowIsReadBackIntoIt) {
     ASSERT_EQ(read.size(), written.size());
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].level, written[i].level) << i;
-        EXPECT_EQ(form.application().table().Volume(i), AsKept(written[i].volume)) << i;
+        EXPECT_EQ(form.application().table().Volume(int(i)), AsKept(written[i].volume)) << i;
     }
     EXPECT_EQ(form.application().table().RowCount(), 21);
     EXPECT_EQ(W("DimEdit1")->text(), "2000");

@@ -5,6 +5,8 @@
 #include "app/RsQt.h"
 #include "tests/app/MainWindowHarness.h"
 
+#include "tests/common/TestTables.h"
+
 #include <QAction>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -161,11 +163,15 @@ TEST_F(WindowFit, TheFullVolumeOfASphereOfFifteenMetresShowsWhole) {
 
 TEST_F(WindowFit, TheWidestCellsAndTitlesOfTheListViewShowWhole) {
     TMainForm& form = OpenShipped("RU");
-    CalibrationTable& table = form.application().table();
-    table.ClearRows();
-    for (int i = 0; i < CalibrationTable::kMaxPoints - 1; ++i)
-        table.AppendRow({"0", "0,000000", "0,000000", "0,0"});
-    table.AppendRow({"25004", "99999,999999", "999,999999", "100,0"});
+    // The last row reads 25004 | 99999,999999 | 999,999999 | 100,0.
+    std::vector<TablePoint> points;
+    for (int i = 0; i < CalibrationTable::kMaxPoints - 2; ++i)
+        points.push_back({double(i), 0});
+    points.push_back({25003, 99000});
+    points.push_back({25004, 99999.999999});
+    TableHeader header;
+    header.percentBase = 99999.999999;
+    form.application().table() = TableOfPoints(points, header);
     form.TableRowsChanged();
     QApplication::processEvents();
 

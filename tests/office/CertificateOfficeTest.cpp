@@ -93,7 +93,10 @@ TEST(CertificateOfficeTest, A2001RowCertificateHoldsEveryTextEveryRowAndWholeShe
     for (std::string line; std::getline(lines, line);) {
         std::istringstream cells(line);
         std::string level, volume, k, percent, more;
-        if (!(cells >> level >> volume >> k >> percent) || (cells >> more) || k != "0.001235")
+        if (!(cells >> level >> volume >> k >> percent) || (cells >> more))
+            continue;
+        // The first row has no row below it: its K is 0.
+        if (k != (rows == 0 ? "0.000000" : "0.001235"))
             continue;
         EXPECT_EQ(level, std::to_string(rows));
         EXPECT_EQ(volume.size() - volume.find('.'), 7u) << line; // six decimals
