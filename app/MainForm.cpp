@@ -293,7 +293,7 @@ TankFields TMainForm::Fields() const {
     return fields;
 }
 
-void TMainForm::ShowTankRefusal(const Refusal& refusal, TankInputField faultyField) {
+void TMainForm::ShowTankRefusal(const Refusal& refusal, TankInputTextField faultyField) {
     const auto fields = TankTextFields();
     const auto faulty = std::ranges::find(fields, faultyField, &TankTextField::text);
     if (faulty == fields.end()) {

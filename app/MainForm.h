@@ -166,7 +166,7 @@ private:
         QLineEdit* edit;
         QWidget* caption;
         QLabel* unit;
-        TankInputField text;
+        TankInputTextField text;
     };
     std::array<TankTextField, 7> TankTextFields() const;
     // The measurements window, and a fit it hands back made the tank and table on show: the
@@ -175,7 +175,7 @@ private:
     void ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve> correction);
     QString TankDescription() const;
     // A refused calculation: the message, naming the field to correct, and the focus there.
-    void ShowTankRefusal(const Refusal& refusal, TankInputField faultyField);
+    void ShowTankRefusal(const Refusal& refusal, TankInputTextField faultyField);
     TankFields Fields() const;
     void ShowTankTexts(const TankInputTexts& texts);
     std::vector<QLineEdit*> DimensionFields() const;

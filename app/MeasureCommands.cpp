@@ -47,7 +47,7 @@ void TMainForm::ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve
     const std::string step = ui_->DimEdit4->text().toStdString();
     ui_->TypeCombo->setCurrentIndex(index);
     TypeComboChange();
-    TankInputTexts texts = FittedTankTexts(fit, app_->decimalSeparator());
+    TankInputTexts texts = TextsOf(FittedTankInputs(fit), app_->decimalSeparator());
     texts.step = step;
     if (texts.step.empty() || texts.step == "0")
         texts.step = "10";

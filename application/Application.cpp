@@ -69,7 +69,7 @@ Application::TankCheck Application::CheckTank(const TankFields& fields) const {
     if (fields.typeIndex < 0 || fields.typeIndex >= static_cast<int>(tankTypes_.size()))
         return {fields.texts, Refuse(rs::Id::NoTankType)};
     const int code = tankTypes_[static_cast<std::size_t>(fields.typeIndex)].code;
-    PreparedTank prepared = PrepareTank(code, fields.texts, decimalSeparator_);
+    PreparedTankFields prepared = PrepareTankFields(code, fields.texts, decimalSeparator_);
     return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
 }
 

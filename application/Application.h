@@ -10,7 +10,7 @@
 #include "application/InputSetup.h"
 #include "application/TankCatalogue.h"
 #include "calc/TableGeneration.h"
-#include "calc/TankInput.h"
+#include "application/TankFields.h"
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
 #include "files/FileProgress.h"
@@ -89,7 +89,7 @@ public:
     struct TankCheck {
         TankInputTexts shown;
         Result<Tank> tank;
-        TankInputField faultyField = nullptr; // where a refusal is corrected
+        TankInputTextField faultyField = nullptr; // where a refusal is corrected
     };
     TankCheck CheckTank(const TankFields& fields) const;
     // How the table of a checked tank is generated (separator, precision, and the correction

@@ -4,7 +4,6 @@
 #include "calc/TankDerivation.h"
 #include "calc/TankKind.h"
 #include "core/CalibrationTable.h"
-#include "core/NumberText.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,71 +16,49 @@ constexpr std::int32_t kMaxStepMm = 65535;
 
 class Preparation {
 public:
-    Preparation(int code, const TankInputTexts& texts, char separator)
-        : code_(code), kind_(tankkind::Find(code)), separator_(separator) {
-        out_.texts = texts;
-    }
+    Preparation(int code, const TankInputs& inputs)
+        : code_(code), kind_(tankkind::Find(code)), in_(inputs) {}
 
     PreparedTank Run() {
         if (!kind_)
             return Fail(rs::Id::ValuesInvalid);
-        TankInputTexts& t = out_.texts;
+        const double H = in_.height, L = in_.shellLength, V = in_.fullVolume;
+        const double L1 = kind_->third != ThirdDimension::None ? in_.headLength : 0;
         int unknowns = 0;
-        double H = 0, L = 0, L1 = 0, V = 0;
-        if (!Dimension(&TankInputTexts::height, H, unknowns) ||
-            !Dimension(&TankInputTexts::shellLength, L, unknowns))
-            return Stopped();
-        int l1Unknown = 0;
-        if (!Dimension(&TankInputTexts::headLength, L1, l1Unknown))
-            return Stopped();
+        for (const double value : {H, L, double(in_.step), V})
+            unknowns += value == 0;
         if (kind_->third != ThirdDimension::None)
-            unknowns += l1Unknown;
-        double stepValue = 0;
-        if (!Dimension(&TankInputTexts::step, stepValue, unknowns) ||
-            !Dimension(&TankInputTexts::fullVolume, V, unknowns))
-            return Stopped();
-        double tiltDeg = 0;
-        if (t.tilt.empty())
-            t.tilt = "0";
-        if (kind_->takesTilt && !Number(&TankInputTexts::tilt, tiltDeg))
-            return Stopped();
-        const auto step = ParseWhole(&TankInputTexts::step);
-        if (!step)
-            return Stopped();
-        const auto vessels = ParseWhole(&TankInputTexts::vesselCount);
-        if (!vessels)
-            return Stopped();
-        if (*vessels == 0)
-            t.vesselCount = "1";
+            unknowns += L1 == 0;
+        const std::int32_t vessels = in_.vesselCount == 0 ? 1 : in_.vesselCount;
 
         Tank& tank = tank_;
         tank.code = code_;
-        tank.step = float(*step);
-        tank.vesselCount = *vessels == 0 ? 1 : *vessels;
-        tank.tiltDeg = float(tiltDeg);
+        tank.step = float(in_.step);
+        tank.vesselCount = vessels;
+        tank.tiltDeg = kind_->takesTilt ? float(in_.tiltDeg) : 0.0f;
         tank.tilt = float(tank.tiltDeg * std::numbers::pi * (1.0 / 180));
         TankDimensions d;
         d.radius = float(float(H) * 0.5);
         d.shellLength = float(L);
-        d.headLength = float(L1);
+        d.headLength = float(in_.headLength);
         d.volume = float(V);
 
         if (tank.step <= 0)
-            return Fail(rs::Id::EnterStep, {}, &TankInputTexts::step);
-        if (*step > kMaxStepMm)
-            return Fail(rs::Id::StepTooLarge, {std::int64_t{kMaxStepMm}}, &TankInputTexts::step);
+            return Fail(rs::Id::EnterStep, {}, TankInputField::Step);
+        if (in_.step > kMaxStepMm)
+            return Fail(rs::Id::StepTooLarge, {std::int64_t{kMaxStepMm}}, TankInputField::Step);
         // A sphere's height and its volume each say all of it.
         if (unknowns > 1 && kind_->body != TankBody::Sphere)
             return Fail(rs::Id::TooManyUnknowns);
         if (tank.tiltDeg < 0)
-            return Fail(rs::Id::NegativeTilt, {}, &TankInputTexts::tilt);
+            return Fail(rs::Id::NegativeTilt, {}, TankInputField::Tilt);
         // A negative dimension is named as such, before the tilt check it would seem to fail.
         const std::pair<double, TankInputField> signedInputs[] = {
-            {H, &TankInputTexts::height},
-            {L, &TankInputTexts::shellLength},
-            {L1, &TankInputTexts::headLength},
-            {V, &TankInputTexts::fullVolume},
-            {double(*vessels), &TankInputTexts::vesselCount}};
+            {H, TankInputField::Height},
+            {L, TankInputField::ShellLength},
+            {in_.headLength, TankInputField::HeadLength},
+            {V, TankInputField::FullVolume},
+            {double(in_.vesselCount), TankInputField::VesselCount}};
         for (const auto& [value, field] : signedInputs) {
             if (value < 0)
                 return Fail(rs::Id::ValuesInvalid, {}, field);
@@ -89,17 +66,17 @@ public:
 
         const double tilt = tank.tilt;
         if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))
-            return Fail(rs::Id::TiltTooLarge, {}, &TankInputTexts::tilt);
+            return Fail(rs::Id::TiltTooLarge, {}, TankInputField::Tilt);
 
         const TankDimensions given = d;
         const DerivationResult derivation = DeriveDimensions(code_, d);
         if (derivation == DerivationResult::Done)
             KeepDerivedAsShown(given, d);
-        ShowDerived(given, d);
+        NoteDerived(given, d);
         if (derivation != DerivationResult::Done || !Usable(d))
             return Fail(rs::Id::ValuesInvalid, {}, DerivationFault(given));
         if (!TiltFits(tank.tiltDeg, d))
-            return Fail(rs::Id::TiltTooLarge, {}, &TankInputTexts::tilt);
+            return Fail(rs::Id::TiltTooLarge, {}, TankInputField::Tilt);
 
         tank.radius = float(d.radius);
         tank.shellLength = float(d.shellLength);
@@ -110,64 +87,23 @@ public:
         tank.coneHeight = float(d.coneHeight);
         tank.smallConeHeight = float(d.smallConeHeight);
         tank.fullVolume = float(tank.vesselCount * d.volume);
-        t.fullVolume = numtext::FormatFixed(tank.fullVolume, 3, separator_);
+        out_.fullVolume = tank.fullVolume;
         tank.maxLevel =
             float(2.0 * tank.radius * std::cos(tilt) + double(tank.shellLength) * std::sin(tilt));
         if (TableLevels(tank, CalibrationTable::kMaxPoints + 1).size() >
             std::size_t{CalibrationTable::kMaxPoints})
             return Fail(rs::Id::TooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}},
-                        &TankInputTexts::step);
-        return Done();
-    }
-
-private:
-    PreparedTank Done() {
+                        TankInputField::Step);
         out_.tank = tank_;
         return std::move(out_);
     }
 
-    // After a refusal: the fields' texts as they are now, and no tank.
-    PreparedTank Stopped() { return std::move(out_); }
-
+private:
     PreparedTank Fail(rs::Id id, const std::vector<rs::FormatArg>& args = {},
-                      TankInputField field = nullptr) {
+                      std::optional<TankInputField> field = std::nullopt) {
         out_.tank = Refuse(id, args);
         out_.faultyField = field;
-        return Stopped();
-    }
-
-    bool NotANumber(TankInputField field) {
-        out_.tank = Refuse(rs::Id::NotANumber, {out_.texts.*field});
-        out_.faultyField = field;
-        return false;
-    }
-
-    bool Number(TankInputField field, double& value) {
-        const auto parsed = numtext::ParseFloat(out_.texts.*field, separator_);
-        if (!parsed)
-            return NotANumber(field);
-        value = double(*parsed);
-        return true;
-    }
-
-    std::optional<std::int32_t> ParseWhole(TankInputField field) {
-        const auto parsed = numtext::ParseInt(out_.texts.*field);
-        if (!parsed)
-            NotANumber(field);
-        return parsed;
-    }
-
-    // An empty field or one holding zero is an unknown and shows "0".
-    bool Dimension(TankInputField field, double& value, int& unknowns) {
-        value = 0;
-        std::string& text = out_.texts.*field;
-        if (!text.empty() && !Number(field, value))
-            return false;
-        if (value == 0) {
-            text = "0";
-            ++unknowns;
-        }
-        return true;
+        return std::move(out_);
     }
 
     // Where a tank that cannot be built is corrected. A dimension derived from the volume that
@@ -179,10 +115,10 @@ private:
         const bool derived = given.radius == 0 || (usesShell && given.shellLength == 0) ||
                              (usesEnd && given.headLength == 0);
         if (derived && given.volume != 0)
-            return &TankInputTexts::fullVolume;
+            return TankInputField::FullVolume;
         if (usesEnd && given.radius != 0)
-            return &TankInputTexts::headLength;
-        return &TankInputTexts::height;
+            return TankInputField::HeadLength;
+        return TankInputField::Height;
     }
 
     static bool Derived(double given, double now) {
@@ -217,18 +153,14 @@ private:
             d = shown;
     }
 
-    void ShowDerived(const TankDimensions& given, const TankDimensions& d) {
-        TankInputTexts& t = out_.texts;
-        const auto text = [&](double value) {
-            return exactDerived_ ? numtext::FormatGeneral(value, separator_)
-                                 : numtext::FormatFixedTrimmed(value, 1, separator_);
-        };
+    void NoteDerived(const TankDimensions& given, const TankDimensions& d) {
+        out_.everyDigit = exactDerived_;
         if (Derived(given.radius, d.radius))
-            t.height = text(2 * d.radius);
+            out_.derivedHeight = 2 * d.radius;
         if (Derived(given.shellLength, d.shellLength))
-            t.shellLength = text(d.shellLength);
+            out_.derivedShellLength = d.shellLength;
         if (Derived(given.headLength, d.headLength))
-            t.headLength = text(d.headLength);
+            out_.derivedHeadLength = d.headLength;
     }
 
     // Every dimension the code uses is a positive number; a tank with no height is refused.
@@ -256,7 +188,7 @@ private:
 
     int code_;
     const TankKind* kind_; // nullptr for a code without a geometry
-    char separator_;
+    TankInputs in_;
     bool exactDerived_ = false; // the derived dimensions could not be kept as rounded
     Tank tank_;
     PreparedTank out_;
@@ -264,10 +196,6 @@ private:
 
 } // namespace
 
-bool TakesDecimals(TankInputField field) {
-    return field != &TankInputTexts::step && field != &TankInputTexts::vesselCount;
-}
-
-PreparedTank PrepareTank(int code, const TankInputTexts& texts, char decimalSeparator) {
-    return Preparation(code, texts, decimalSeparator).Run();
+PreparedTank PrepareTank(int code, const TankInputs& inputs) {
+    return Preparation(code, inputs).Run();
 }

@@ -137,15 +137,15 @@ void PrintFit(const GeometryFit& fit, const std::vector<MeasuredPoint>& points,
 // `generate` would.
 int WriteFittedTable(const GeometryFit& fit, const std::string& file, int step,
                      std::optional<PchipCurve> correction, const CliContext& context) {
-    TankInputTexts texts = FittedTankTexts(fit, context.decimalSeparator);
-    texts.step = std::to_string(step);
+    TankInputs inputs = FittedTankInputs(fit);
+    inputs.step = step;
     GenerationOptions generation;
     generation.style.decimalSeparator = context.decimalSeparator;
     if (correction)
         generation.volumeCorrection = [curve = std::move(*correction)](double level) {
             return curve.At(level);
         };
-    const auto generated = GenerateFromTexts(fit.code, texts, generation);
+    const auto generated = GenerateFromInputs(fit.code, inputs, generation);
     if (!generated)
         return generated.error();
     return WriteGeneratedTable(file, *generated, context);

@@ -66,12 +66,14 @@ int GaugeAccess(const std::vector<std::string>& args, const CliContext&) {
     std::string code = gauge::FormatAccessCode(defaultCode, defaultCode);
     const char* fromEnvironment = std::getenv(kCodeVariable);
     if (options->Has("--code") || fromEnvironment) {
-        code = OptionNumberText(options->Has("--code") ? options->Get("--code") : fromEnvironment,
-                                '.');
+        const auto given = gauge::AccessCodeOfText(options->Has("--code") ? options->Get("--code")
+                                                                          : fromEnvironment);
         // The text is a secret: the message names its source, never the text.
-        if (!gauge::ParseAccessCode(code, access.accessCode, defaultCode))
+        if (!given)
             return GaugeUsageError(std::string(options->Has("--code") ? "--code" : kCodeVariable) +
                                    " is not a number");
+        access.accessCode = *given;
+        code = gauge::FormatAccessCode(*given, defaultCode);
     }
     GivenCode prompt(code);
     gauge::LinkState link;

@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/ProgramFiles.h"
+#include "core/NumberText.h"
 #include "gauge/ExchangePeriod.h"
 #include "gauge/link/ExchangeDriver.h"
 #include "gauge/link/PortChoices.h"
@@ -94,7 +95,7 @@ Result<std::optional<int>> PeriodOption(const Options& options) {
     if (!options.Has(kPeriodOption))
         return std::nullopt;
     const gauge::PeriodEntry entry =
-        gauge::EnterPeriod(OptionNumberText(options.Get(kPeriodOption), '.'), 0, '.');
+        gauge::EnterPeriodSeconds(numtext::ParseAnySeparator(options.Get(kPeriodOption)), 0);
     if (entry.warning)
         return Refuse("--period is 0.5 to 60 seconds");
     return static_cast<int>(entry.timeIntervalMs);

@@ -51,24 +51,39 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
         *tolerance = double(*value);
     }
 
-    // The fields as the window would hold them: numbers with the separator it shows.
-    const auto field = [&](const char* name) {
-        return OptionNumberText(options.Get(name), sep);
-    };
-    const TankInputTexts texts = {field("--height"),
-                                  field("--length"),
-                                  field("--end"),
-                                  field("--step"),
-                                  field("--volume"),
-                                  field("--tilt"),
-                                  options.Get("--vessels", "1")};
+    // Either decimal separator; an option left out is an unknown.
+    TankInputs inputs;
+    for (const auto& [name, value] : {std::pair{"--height", &inputs.height},
+                                      std::pair{"--length", &inputs.shellLength},
+                                      std::pair{"--end", &inputs.headLength},
+                                      std::pair{"--volume", &inputs.fullVolume},
+                                      std::pair{"--tilt", &inputs.tiltDeg}}) {
+        if (!options.Has(name) || options.Get(name).empty())
+            continue;
+        const auto number = numtext::ParseAnySeparator(options.Get(name));
+        if (!number)
+            return std::unexpected(
+                ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get(name)})));
+        *value = double(*number);
+    }
+    for (const auto& [name, value] :
+         {std::pair{"--step", &inputs.step}, std::pair{"--vessels", &inputs.vesselCount}}) {
+        if (!options.Has(name) || options.Get(name).empty())
+            continue;
+        const auto number = numtext::ParseInt(options.Get(name));
+        if (!number)
+            return std::unexpected(
+                ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get(name)})));
+        *value = *number;
+    }
     generation.volumeCorrection = std::move(volumeCorrection);
-    return GenerateFromTexts(*code, texts, generation);
+    return GenerateFromInputs(*code, inputs, generation);
 }
 
-std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTexts& texts,
-                                                     const GenerationOptions& generation) {
-    const PreparedTank prepared = PrepareTank(code, texts, generation.style.decimalSeparator);
+std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs& inputs,
+                                                      const GenerationOptions& generation) {
+    const PreparedTankFields prepared =
+        PrepareTankFields(code, inputs, generation.style.decimalSeparator);
     if (!prepared.tank)
         return std::unexpected(ExitRefused(prepared.tank.error().message));
     GeneratedTable generated;

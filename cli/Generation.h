@@ -3,7 +3,7 @@
 // the table computed from them as the main window's "Рассчитать" computes it.
 
 #include "calc/TableGeneration.h"
-#include "calc/TankInput.h"
+#include "application/TankFields.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "core/CalibrationTable.h"
@@ -27,10 +27,10 @@ std::expected<GeneratedTable, int>
 GenerateFromOptions(const std::string& command, const Options& options, const CliContext& context,
                     std::function<double(double)> volumeCorrection = {});
 
-// The table of a tank of type `code` whose fields hold `texts`, as "Рассчитать" computes it;
-// else the exit status, the refusal printed already.
-std::expected<GeneratedTable, int> GenerateFromTexts(int code, const TankInputTexts& texts,
-                                                     const GenerationOptions& generation);
+// The table of a tank of type `code` with `inputs`, as "Рассчитать" computes it; else the
+// exit status, the refusal printed already.
+std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs& inputs,
+                                                      const GenerationOptions& generation);
 
 // Writes a generated table to FILE as `generate -o` does: a workbook when the name ends in
 // .xls, .xlsx or .ods, else a text table file. Returns the exit status (the reason printed).

@@ -3,7 +3,6 @@
 #include "core/NumberText.h"
 
 #include <QCommandLineParser>
-#include <algorithm>
 
 namespace {
 
@@ -91,12 +90,4 @@ std::string Options::Get(const std::string& name, const std::string& fallback) c
 std::vector<std::string> Options::All(const std::string& name) const {
     const auto it = values_.find(name);
     return it == values_.end() ? std::vector<std::string>{} : it->second;
-}
-
-std::string OptionNumberText(std::string value, char decimalSeparator) {
-    if (!numtext::ParseAnySeparator(value))
-        return value;
-    std::replace_if(
-        value.begin(), value.end(), [](char c) { return c == '.' || c == ','; }, decimalSeparator);
-    return value;
 }

@@ -38,9 +38,3 @@ public:
 private:
     std::map<std::string, std::vector<std::string>> values_; // a switch has no values
 };
-
-// The text of a number option with `decimalSeparator` in place of the point or comma it was
-// given with, for the readers that take one separator: an option takes either in every
-// locale, numtext::ParseAnySeparator deciding what is a number. A text that is no number stays
-// as given, so that the refusal quotes it.
-std::string OptionNumberText(std::string value, char decimalSeparator);

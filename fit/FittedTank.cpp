@@ -46,21 +46,15 @@ FittedDimensions RoundedDimensions(const GeometryFit& fit) {
             OfUnits(tilt, kTiltDecimals)};
 }
 
-TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator) {
+TankInputs FittedTankInputs(const GeometryFit& fit) {
     const FittedDimensions d = RoundedDimensions(fit);
-    TankInputTexts texts;
-    // Fixed decimals without the zeros at their end: 2400.0 shows as 2400.
-    const auto text = [&](FitParameter p, double value, int decimals) {
-        if (!fit.Find(p))
-            return std::string();
-        return numtext::FormatFixedTrimmed(value, decimals, decimalSeparator);
-    };
-    texts.height = text(FitParameter::Height, d.height, kLengthDecimals);
-    texts.shellLength = text(FitParameter::ShellLength, d.shellLength, kLengthDecimals);
-    texts.headLength = text(FitParameter::EndLength, d.endLength, kLengthDecimals);
-    texts.tilt = text(FitParameter::Tilt, d.tiltDeg, kTiltDecimals);
-    texts.vesselCount = std::to_string(fit.vesselCount);
-    return texts;
+    TankInputs inputs;
+    inputs.height = d.height;
+    inputs.shellLength = d.shellLength;
+    inputs.headLength = d.endLength;
+    inputs.tiltDeg = d.tiltDeg;
+    inputs.vesselCount = fit.vesselCount;
+    return inputs;
 }
 
 PchipCurve ResidualCorrection(const GeometryFit& fit, const std::vector<MeasuredPoint>& points) {

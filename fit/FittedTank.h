@@ -16,10 +16,9 @@ struct FittedDimensions {
 };
 FittedDimensions RoundedDimensions(const GeometryFit& fit);
 
-// H, L, L1 (or W), the tilt and the vessel count of the fitted tank as field texts: the
-// rounded dimensions, no zeros at the end. The step and the volume are left empty for the
-// caller.
-TankInputTexts FittedTankTexts(const GeometryFit& fit, char decimalSeparator);
+// H, L, L1 (or W), the tilt and the vessel count of the fitted tank: the rounded dimensions.
+// The step and the volume are left at 0 for the caller.
+TankInputs FittedTankInputs(const GeometryFit& fit);
 
 // The residuals (measured − fitted, m³) as a smooth curve over the tank's levels (a point's
 // level plus the gauge's offset): PCHIP through them, so it never overshoots between two

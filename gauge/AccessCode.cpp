@@ -22,13 +22,17 @@ std::optional<float> CodeFromText(std::string_view text) {
 
 } // namespace
 
+std::optional<float> AccessCodeOfText(std::string_view text) {
+    std::string code(text);
+    std::replace(code.begin(), code.end(), ',', kCodeSeparator);
+    return CodeFromText(code);
+}
+
 float DefaultAccessCode(const std::optional<std::string>& settingText) {
     if (!settingText) {
         return kShippedAccessCode;
     }
-    std::string text = *settingText;
-    std::replace(text.begin(), text.end(), ',', kCodeSeparator);
-    return CodeFromText(text).value_or(kShippedAccessCode);
+    return AccessCodeOfText(*settingText).value_or(kShippedAccessCode);
 }
 
 std::string FormatAccessCode(float accessCode, float defaultAccessCode) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gauge {
 
@@ -12,8 +13,12 @@ namespace gauge {
 // leaves the factory with this value, which applies when the key is absent.
 inline constexpr float kShippedAccessCode = 8051.0f;
 
-// The default access code from the setting's text ("." or ","); the shipped value when the
-// key is absent or its text is not a number.
+// An access code given outside the code fields (the setting, the command line), with "." or
+// "," as the decimal separator; none for a text that is not a number.
+std::optional<float> AccessCodeOfText(std::string_view text);
+
+// The default access code from the setting's text; the shipped value when the key is absent
+// or its text is not a number.
 float DefaultAccessCode(const std::optional<std::string>& settingText);
 
 // The default code with no decimals ("8051"), any other with up to four ("12.5").

@@ -27,7 +27,10 @@ std::string PeriodText(std::int64_t timeIntervalMs, char decimalSeparator) {
 }
 
 PeriodEntry EnterPeriod(std::string_view text, std::int64_t timeIntervalMs, char decimalSeparator) {
-    const auto parsed = numtext::ParseFloat(text, decimalSeparator);
+    return EnterPeriodSeconds(numtext::ParseFloat(text, decimalSeparator), timeIntervalMs);
+}
+
+PeriodEntry EnterPeriodSeconds(std::optional<long double> parsed, std::int64_t timeIntervalMs) {
     // The entry is held as a single, as the setting always was: 2.3 becomes 2.2999999523.
     const float seconds = parsed ? static_cast<float>(*parsed) : NAN;
     if (!(seconds >= kShortestPeriodSeconds && seconds <= kLongestPeriodSeconds)) {

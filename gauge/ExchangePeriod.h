@@ -21,5 +21,7 @@ struct PeriodEntry {
 
 // The text entered in seconds becomes whole tenths of a second, truncated (2.3 → 2200 ms).
 PeriodEntry EnterPeriod(std::string_view text, std::int64_t timeIntervalMs, char decimalSeparator);
+// The same for seconds given as a number; none is a text that was no number.
+PeriodEntry EnterPeriodSeconds(std::optional<long double> seconds, std::int64_t timeIntervalMs);
 
 } // namespace gauge

@@ -11,12 +11,11 @@ namespace {
 // volume lies below half its height.
 const CalibrationTable& Cylinder() {
     static const CalibrationTable table = [] {
-        TankInputTexts texts;
-        texts.height = "2000";
-        texts.shellLength = "6000";
-        texts.step = "10";
-        texts.vesselCount = "1";
-        const PreparedTank prepared = PrepareTank(0, texts, ',');
+        TankInputs inputs;
+        inputs.height = 2000;
+        inputs.shellLength = 6000;
+        inputs.step = 10;
+        const PreparedTank prepared = PrepareTank(0, inputs);
         EXPECT_TRUE(prepared.tank);
         GenerationOptions options;
         options.style.decimalSeparator = ',';

@@ -13,9 +13,9 @@
 
 namespace {
 
-Tank Prepared(int code, std::string H, std::string L, std::string L1, std::string step,
-              std::string tilt = "", std::string vessels = "1") {
-    const PreparedTank p = PrepareTank(code, {H, L, L1, step, "", tilt, vessels}, ',');
+Tank Prepared(int code, double H, double L, double L1, std::int32_t step, double tilt = 0,
+              std::int32_t vessels = 1) {
+    const PreparedTank p = PrepareTank(code, {H, L, L1, step, 0, tilt, vessels});
     EXPECT_TRUE(p.tank) << p.tank.error().message;
     return p.tank.value_or(Tank{});
 }
@@ -29,7 +29,7 @@ CalibrationTable Generate(const Tank& tank, GenerationOptions options = {}) {
 } // namespace
 
 TEST(TableGeneration, FlatCylinderAtTenMillimetres) {
-    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"));
+    const CalibrationTable table = Generate(Prepared(0, 2000, 6000, 0, 10));
     ASSERT_EQ(table.RowCount(), 201);
     EXPECT_EQ(table.RowCount(), 201);
     const auto& rows = rowtext::Rows(table);
@@ -51,16 +51,16 @@ TEST(TableGeneration, FlatCylinderAtTenMillimetres) {
 }
 
 TEST(TableGeneration, LastRowIsTheLastWholeStepBelowTheTop) {
-    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "30"));
+    const CalibrationTable table = Generate(Prepared(0, 2000, 6000, 0, 30));
     ASSERT_EQ(table.RowCount(), 67);
     EXPECT_EQ(rowtext::Rows(table).back().level, "1980");
-    const CalibrationTable tilted = Generate(Prepared(0, "2000", "6000", "", "10", "5"));
+    const CalibrationTable tilted = Generate(Prepared(0, 2000, 6000, 0, 10, 5));
     EXPECT_EQ(rowtext::Rows(tilted).back().level, "2510");
 }
 
 TEST(TableGeneration, KIsTheVolumePerMillimetreBetweenTheRows) {
     // Sphere of radius 1000 at a 1000 mm step: 0, 2/3·pi and 4/3·pi m³.
-    const CalibrationTable table = Generate(Prepared(4, "2000", "", "", "1000"));
+    const CalibrationTable table = Generate(Prepared(4, 2000, 0, 0, 1000));
     ASSERT_EQ(table.RowCount(), 3);
     const auto& rows = rowtext::Rows(table);
     EXPECT_EQ(rows[1].volume, "2,094395");
@@ -75,15 +75,15 @@ TEST(TableGeneration, KComesFromTheVolumesNotFromTheirRoundedTexts) {
     // volumes read 9,42 and 9,44, but K is 0,01, not the 0,02 of the texts.
     GenerationOptions coarse;
     coarse.style.kPrecision = 2;
-    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "1"), coarse);
+    const CalibrationTable table = Generate(Prepared(0, 2000, 6000, 0, 1), coarse);
     ASSERT_EQ(rowtext::Row(table, 1000).volume, "9,42");
     ASSERT_EQ(rowtext::Row(table, 1001).volume, "9,44");
     EXPECT_EQ(rowtext::Row(table, 1001).k, "0,01");
 }
 
 TEST(TableGeneration, VesselsMultiplyEveryVolumeButNotThePercentages) {
-    const CalibrationTable one = Generate(Prepared(3, "2000", "5000", "500", "50"));
-    const CalibrationTable three = Generate(Prepared(3, "2000", "5000", "500", "50", "", "3"));
+    const CalibrationTable one = Generate(Prepared(3, 2000, 5000, 500, 50));
+    const CalibrationTable three = Generate(Prepared(3, 2000, 5000, 500, 50, 0, 3));
     ASSERT_EQ(one.RowCount(), three.RowCount());
     EXPECT_EQ(three.Header().vesselCount, 3);
     EXPECT_FLOAT_EQ(three.Header().fullVolume, 3 * one.Header().fullVolume);
@@ -94,7 +94,7 @@ TEST(TableGeneration, VesselsMultiplyEveryVolumeButNotThePercentages) {
 }
 
 TEST(TableGeneration, ThreadsChangeNothing) {
-    const Tank tank = Prepared(13, "2000", "5000", "700", "25", "3");
+    const Tank tank = Prepared(13, 2000, 5000, 700, 25, 3);
     GenerationOptions single;
     single.threads = 1;
     GenerationOptions several;
@@ -110,10 +110,10 @@ TEST(TableGeneration, ThreadsChangeNothing) {
 
 TEST(TableGeneration, HemispheresAndFullConesGiveFiniteTablesCloseToExact) {
     const Tank tanks[] = {
-        Prepared(2, "2000", "5000", "1000", "20"),
-        Prepared(8, "3000", "5000", "1500", "20"),
-        Prepared(9, "2000", "5000", "1000", "20", "2"),
-        Prepared(10, "2000", "5000", "1000", "20"),
+        Prepared(2, 2000, 5000, 1000, 20),
+        Prepared(8, 3000, 5000, 1500, 20),
+        Prepared(9, 2000, 5000, 1000, 20, 2),
+        Prepared(10, 2000, 5000, 1000, 20),
     };
     for (const Tank& tank : tanks) {
         const CalibrationTable table = Generate(tank);
@@ -127,7 +127,7 @@ TEST(TableGeneration, HemispheresAndFullConesGiveFiniteTablesCloseToExact) {
 }
 
 TEST(TableGeneration, ExactMethodAgreesWithTheSimpsonRule) {
-    const Tank tank = Prepared(17, "2000", "5000", "300", "100", "2");
+    const Tank tank = Prepared(17, 2000, 5000, 300, 100, 2);
     GenerationOptions exact;
     exact.method = VolumeMethod::Exact;
     const CalibrationTable a = Generate(tank);
@@ -143,7 +143,7 @@ TEST(TableGeneration, CancelledRunGivesNoTable) {
     options.progress = [&](int) {
         return ++calls < 1;
     };
-    EXPECT_FALSE(GenerateTable(Prepared(3, "2000", "5000", "500", "1"), options));
+    EXPECT_FALSE(GenerateTable(Prepared(3, 2000, 5000, 500, 1), options));
     EXPECT_GE(calls, 1);
 }
 
@@ -156,13 +156,13 @@ TEST(TableGeneration, ProgressCountsUpToEveryRow) {
         last = done;
         return true;
     };
-    const CalibrationTable table = Generate(Prepared(2, "2000", "5000", "400", "10"), options);
+    const CalibrationTable table = Generate(Prepared(2, 2000, 5000, 400, 10), options);
     EXPECT_TRUE(rising);
     EXPECT_EQ(last, table.RowCount());
 }
 
 TEST(TableGeneration, NoPercentagesForATankOfNoVolume) {
-    Tank tank = Prepared(0, "2000", "6000", "", "500");
+    Tank tank = Prepared(0, 2000, 6000, 0, 500);
     tank.fullVolume = 0;
     const CalibrationTable table = Generate(tank);
     ASSERT_EQ(table.RowCount(), 5);
@@ -190,30 +190,30 @@ TEST(TableGeneration, TiltedTablesNeverFall) {
     // 56,833508 m³ at 3303 mm, 56,833496 m³ at 3304 mm.
     const struct {
         int code;
-        const char *H, *L, *L1, *tilt;
+        double H, L, L1, tilt;
     } tanks[] = {
-        {3, "3200", "6000", "800", "1"},
-        {0, "6000", "24000", "", "0,5"},
-        {0, "2000", "6000", "", "0,1"},
-        {17, "3000", "12000", "400", "0,3"},
+        {3, 3200, 6000, 800, 1},
+        {0, 6000, 24000, 0, 0.5},
+        {0, 2000, 6000, 0, 0.1},
+        {17, 3000, 12000, 400, 0.3},
     };
     for (const auto& t : tanks) {
         for (const VolumeMethod method : {VolumeMethod::Specified, VolumeMethod::Exact}) {
             GenerationOptions options;
             options.method = method;
             const CalibrationTable table =
-                Generate(Prepared(t.code, t.H, t.L, t.L1, "1", t.tilt), options);
-            ExpectRising(table, std::to_string(t.code) + " at " + t.tilt);
+                Generate(Prepared(t.code, t.H, t.L, t.L1, 1, t.tilt), options);
+            ExpectRising(table, std::to_string(t.code) + " at " + std::to_string(t.tilt));
         }
     }
-    const CalibrationTable table = Generate(Prepared(3, "3200", "6000", "800", "1", "1"));
+    const CalibrationTable table = Generate(Prepared(3, 3200, 6000, 800, 1, 1));
     EXPECT_EQ(rowtext::Row(table, 3304).volume, rowtext::Row(table, 3303).volume);
 }
 
 TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
     // Level tanks already rise: the guard against falling volumes leaves every bit.
     for (int code = tankkind::kFirst; code <= tankkind::kLast; ++code) {
-        const Tank tank = Prepared(code, "2000", "6000", "300", "5");
+        const Tank tank = Prepared(code, 2000, 6000, 300, 5);
         const CalibrationTable table = Generate(tank);
         const std::vector<float> levels = TableLevels(tank);
         std::vector<float> volumes(levels.size());
@@ -231,18 +231,18 @@ TEST(TableGeneration, ExactMethodKeepsItsDigitsUpToTheTexts) {
     GenerationOptions options;
     options.method = VolumeMethod::Exact;
     options.style.kPrecision = 9;
-    const CalibrationTable table = Generate(Prepared(0, "2000", "6000", "", "10"), options);
+    const CalibrationTable table = Generate(Prepared(0, 2000, 6000, 0, 10), options);
     EXPECT_EQ(rowtext::Row(table, 100).volume, "9,424777961");
     EXPECT_EQ(rowtext::Row(table, 200).volume, "18,849555922");
     EXPECT_NEAR(table.Volume(100), 3 * std::numbers::pi, 1e-12);
     GenerationOptions specified;
     specified.style.kPrecision = 9;
-    EXPECT_EQ(rowtext::Row(Generate(Prepared(0, "2000", "6000", "", "10"), specified), 100).volume,
+    EXPECT_EQ(rowtext::Row(Generate(Prepared(0, 2000, 6000, 0, 10), specified), 100).volume,
               "9,424777985");
 }
 
 TEST(TableGeneration, LevelsRunFromZeroByTheStepUpToTheTop) {
-    Tank tank = Prepared(0, "2000", "6000", "", "10");
+    Tank tank = Prepared(0, 2000, 6000, 0, 10);
     EXPECT_EQ(TableLevels(tank).size(), 201u);
     tank.maxLevel = 25004.002f; // a hair above the last whole step
     tank.step = 1;

@@ -95,20 +95,4 @@ TEST(OptionsParse, RequiredOptionsAreNamedWhenMissing) {
     EXPECT_EQ(error, "--port is required");
 }
 
-// A number takes the separator asked for, whichever it was given with; anything else stays as
-// it was typed, for the refusal to quote.
-TEST(OptionNumberText, EitherSeparatorBecomesTheOneAskedFor) {
-    const struct {
-        const char* given;
-        char separator;
-        const char* text;
-    } cases[] = {
-        {"2000,5", '.', "2000.5"}, {"2000.5", ',', "2000,5"},   {"2000,5", ',', "2000,5"},
-        {"-0.5", ',', "-0,5"},     {"1.5e3", ',', "1,5e3"},     {"2000", '.', "2000"},
-        {"1.2,3", '.', "1.2,3"},   {"2000 mm", ',', "2000 mm"}, {"", '.', ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(OptionNumberText(c.given, c.separator), c.text) << c.given << " " << c.separator;
-}
-
 } // namespace

@@ -22,9 +22,9 @@ std::vector<MeasuredPoint> DentedTank(const ExactShape& shape) {
 }
 
 CalibrationTable TableOf(const GeometryFit& fit, std::function<double(double)> correction) {
-    TankInputTexts texts = FittedTankTexts(fit, '.');
-    texts.step = "5";
-    const PreparedTank prepared = PrepareTank(fit.code, texts, '.');
+    TankInputs inputs = FittedTankInputs(fit);
+    inputs.step = 5;
+    const PreparedTank prepared = PrepareTank(fit.code, inputs);
     EXPECT_TRUE(prepared.tank) << prepared.tank.error().message;
     GenerationOptions options;
     options.style.decimalSeparator = '.';
@@ -43,7 +43,7 @@ bool Rises(const CalibrationTable& table) {
 
 } // namespace
 
-TEST(FittedTank, FieldTextsOfTheFit) {
+TEST(FittedTank, InputsOfTheFitAreItsRoundedDimensions) {
     GeometryFit fit;
     fit.code = 2;
     fit.values = {{FitParameter::Tilt, 1.25},
@@ -51,12 +51,12 @@ TEST(FittedTank, FieldTextsOfTheFit) {
                   {FitParameter::ShellLength, 5000.25},
                   {FitParameter::EndLength, 399.96},
                   {FitParameter::LevelOffset, 20}};
-    const TankInputTexts texts = FittedTankTexts(fit, ',');
-    EXPECT_EQ(texts.height, "2400");
-    EXPECT_EQ(texts.shellLength, "5000,3");
-    EXPECT_EQ(texts.headLength, "400");
-    EXPECT_EQ(texts.tilt, "1,25");
-    EXPECT_EQ(texts.step, "");
+    const TankInputs inputs = FittedTankInputs(fit);
+    EXPECT_EQ(inputs.height, 2400);
+    EXPECT_EQ(inputs.shellLength, 5000.3);
+    EXPECT_EQ(inputs.headLength, 400);
+    EXPECT_EQ(inputs.tiltDeg, 1.25);
+    EXPECT_EQ(inputs.step, 0);
 }
 
 TEST(FittedTank, AFitAtTheTypesLimitStillMakesATankOnceRounded) {
@@ -85,9 +85,9 @@ TEST(FittedTank, AFitAtTheTypesLimitStillMakesATankOnceRounded) {
         EXPECT_LE(d.endLength, c.L1) << c.what;
         EXPECT_NEAR(d.tiltDeg, c.tilt, 0.0025) << c.what;
         EXPECT_TRUE(ShapeOf(c.code, d.height, d.shellLength, d.endLength, d.tiltDeg)) << c.what;
-        TankInputTexts texts = FittedTankTexts(fit, '.');
-        texts.step = "10";
-        const PreparedTank prepared = PrepareTank(c.code, texts, '.');
+        TankInputs inputs = FittedTankInputs(fit);
+        inputs.step = 10;
+        const PreparedTank prepared = PrepareTank(c.code, inputs);
         EXPECT_TRUE(prepared.tank) << c.what << ": " << prepared.tank.error().message;
     }
 }
