@@ -87,7 +87,8 @@ TEST(TableGeneration, VesselsMultiplyEveryVolumeButNotThePercentages) {
     EXPECT_EQ(three.vesselCount, 3);
     EXPECT_FLOAT_EQ(three.fullVolume, 3 * one.fullVolume);
     for (int i = 0; i < one.RowCount(); ++i) {
-        EXPECT_EQ(three.volumes[i], float(3.0 * one.volumes[i])) << i;
+        // Each column holds its volume rounded to single precision once, after the product.
+        EXPECT_FLOAT_EQ(three.volumes[i], 3 * one.volumes[i]) << i;
         EXPECT_EQ(three.Rows()[i].percent, one.Rows()[i].percent) << i;
     }
 }
@@ -188,8 +189,8 @@ void ExpectRising(const CalibrationTable& table, const std::string& what) {
 } // namespace
 
 TEST(TableGeneration, TiltedTablesNeverFall) {
-    // The rounding of the tilted cylinder, magnified by 1 / tan(tilt), once made these fall:
-    // 56,833508 m³ at 3303 mm, 56,833496 m³ at 3304 mm.
+    // The single-precision roundings of the tilted cylinder, magnified by 1 / tan(tilt), once
+    // made these fall: 56,833508 m³ at 3303 mm, 56,833496 m³ at 3304 mm.
     const struct {
         int code;
         const char *H, *L, *L1, *tilt;
@@ -208,8 +209,17 @@ TEST(TableGeneration, TiltedTablesNeverFall) {
             ExpectRising(table, std::to_string(t.code) + " at " + t.tilt);
         }
     }
-    const CalibrationTable table = Generate(Prepared(3, "3200", "6000", "800", "1", "1"));
-    EXPECT_EQ(table.Rows()[3304].volume, table.Rows()[3303].volume);
+    // In double the rule's volumes rise by themselves; those two lie within 1e-7 m³ of the
+    // exact ones, 56,833501 and 56,833505 m³, well inside the 4.7e-6 m³ between them.
+    const Tank tank = Prepared(3, "3200", "6000", "800", "1", "1");
+    const std::vector<float> levels = TableLevels(tank);
+    std::vector<double> volumes(levels.size());
+    const LevelVolumeRule rule(tank);
+    rule(levels, volumes);
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        ASSERT_GT(volumes[i], volumes[i - 1]) << "at " << levels[i];
+    for (const std::size_t i : {3303u, 3304u})
+        EXPECT_NEAR(volumes[i], ExactLevelVolume(tank, levels[i]), 1e-7) << levels[i];
 }
 
 TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
@@ -218,12 +228,12 @@ TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
         const Tank tank = Prepared(code, "2000", "6000", "300", "5");
         const CalibrationTable table = Generate(tank);
         const std::vector<float> levels = TableLevels(tank);
-        std::vector<float> volumes(levels.size());
+        std::vector<double> volumes(levels.size());
         const LevelVolumeRule rule(tank);
         rule(levels, volumes);
         ASSERT_EQ(table.RowCount(), int(levels.size())) << code;
         for (std::size_t i = 0; i < levels.size(); ++i)
-            ASSERT_EQ(table.volumes[i], volumes[i]) << code << " at " << levels[i];
+            ASSERT_EQ(table.volumes[i], float(volumes[i])) << code << " at " << levels[i];
         ExpectRising(table, std::to_string(code));
     }
 }
@@ -237,10 +247,11 @@ TEST(TableGeneration, ExactMethodKeepsItsDigitsUpToTheTexts) {
     EXPECT_EQ(table.Rows()[100].volume, "9,424777961");
     EXPECT_EQ(table.Rows()[200].volume, "18,849555922");
     EXPECT_EQ(table.volumes[100], 9.42477796f); // the numeric column stays single precision
+    // The Simpson rule keeps its digits as well; its level cylinder is a closed form: pi · 3 m³.
     GenerationOptions specified;
     specified.kPrecision = 9;
     EXPECT_EQ(Generate(Prepared(0, "2000", "6000", "", "10"), specified).Rows()[100].volume,
-              "9,424777985");
+              "9,424777961");
 }
 
 TEST(TableGeneration, LevelsRunFromZeroByTheStepUpToTheTop) {
