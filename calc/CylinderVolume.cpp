@@ -12,19 +12,18 @@ double InsideSection(double y, double R) {
     return std::clamp(y, 0.0, 2 * R);
 }
 
-// Half the area of the circular segment of depth y, offset so that 2·(F(y) − F(0)) is it;
-// rounded to single precision and then used in double.
+// Half the area of the circular segment of depth y, offset so that 2·(F(y) − F(0)) is it.
 double F(double y, double R) {
     y = InsideSection(y, R);
-    return float(((y - R) * std::sqrt(2 * R * y - y * y) - R * R * std::asin((R - y) / R)) / 2);
+    return ((y - R) * std::sqrt(2 * R * y - y * y) - R * R * std::asin((R - y) / R)) / 2;
 }
 
 // Antiderivative that gives the liquid in the slanted part of a tilted cylinder.
 double G(double y, double R, double T) {
     y = InsideSection(y, R);
     const double chord = 2 * R * y - y * y;
-    return float(((R * R - R * y) / (2 * T) + (y - R) / 2 + chord / (3 * T)) * std::sqrt(chord) -
-                 (R * R / 2 - R * R * R / (2 * T)) * std::asin((R - y) / R));
+    return ((R * R - R * y) / (2 * T) + (y - R) / 2 + chord / (3 * T)) * std::sqrt(chord) -
+           (R * R / 2 - R * R * R / (2 * T)) * std::asin((R - y) / R);
 }
 
 double TiltedCircularVolume(double H, double L, double a, double t) {
@@ -53,7 +52,7 @@ double TiltedCircularVolume(double H, double L, double a, double t) {
 } // namespace
 
 CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
-                              CylinderSection section, float& volume) {
+                              CylinderSection section, double& volume) {
     if (H <= 0 || L <= 0)
         return CylinderStatus::DimensionOutOfRange;
     // The angle is rounded to single precision and then used in double.
@@ -61,19 +60,19 @@ CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
     if ((tiltDeg != 0 && std::tan(a) >= double(H) / L) || tiltDeg < 0)
         return CylinderStatus::TiltOutOfRange;
     if (t == 0) {
-        volume = 0.0f;
+        volume = 0.0;
         return CylinderStatus::Done;
     }
     const double R = H / 2.0;
     if (section == CylinderSection::Circular) {
         if (tiltDeg == 0)
-            volume = float(2 * double(L) * (F(t, R) - F(0, R)) * 1e-9);
+            volume = 2 * double(L) * (F(t, R) - F(0, R)) * 1e-9;
         else
-            volume = float(TiltedCircularVolume(H, L, a, t));
+            volume = TiltedCircularVolume(H, L, a, t);
     } else {
         if (W <= 0)
             return CylinderStatus::DimensionOutOfRange;
-        volume = tiltDeg != 0 ? 0.0f : float((W / 2.0) / R * 2 * L * (F(t, R) - F(0, R)) * 1e-9);
+        volume = tiltDeg != 0 ? 0.0 : (W / 2.0) / R * 2 * L * (F(t, R) - F(0, R)) * 1e-9;
     }
     return CylinderStatus::Done;
 }

@@ -8,6 +8,7 @@ enum class CylinderStatus { Done = 0, TiltOutOfRange = 1, DimensionOutOfRange = 
 enum class CylinderSection { Circular = 1, Elliptic = 5 };
 
 // At the vertical level t above the lowest point, writes the volume in m³ to `volume` when
-// the status is Done and leaves it untouched otherwise.
+// the status is Done and leaves it untouched otherwise. The tilt angle and the depth t / cos a
+// at the lower end are taken in single precision, the rest in double.
 CylinderStatus CylinderVolume(float H, float L, float W, float tiltDeg, float t,
-                              CylinderSection section, float& volume);
+                              CylinderSection section, double& volume);

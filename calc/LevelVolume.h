@@ -8,39 +8,37 @@
 
 #include <span>
 
-using SectionIntegral = float (*)(float a, float b, float c, float d, SectionKind kind);
+using SectionIntegral = double (*)(float a, float b, float c, float d, SectionKind kind);
 
 // The volume rule of one tank. Integrals that do not depend on the level (a whole end, the
 // tip cut off a cone) are worked out once, so one rule serves every row of a table; it is
-// read-only afterwards and may be shared between threads.
+// read-only afterwards and may be shared between threads. Volumes are kept in double; the
+// arguments of the integrals and of the cylinder (levels, depths, lengths) are the
+// single-precision values the tank holds.
 class LevelVolumeRule {
 public:
-    // Simpson integrals by SimpsonIntegrals, those of a batch of levels all together.
+    // Simpson integrals by SimpsonIntegral.
     explicit LevelVolumeRule(const Tank& tank);
-    // Simpson integrals by `integral`, one at a time.
+    // Simpson integrals by `integral`.
     LevelVolumeRule(const Tank& tank, SectionIntegral integral);
 
     // Volume in m³ of one vessel at the level t (mm) above the lowest point.
-    float operator()(float t) const;
+    double operator()(float t) const;
 
-    // volumes[i] = (*this)(levels[i]) for every i, with the same bits.
-    void operator()(std::span<const float> levels, std::span<float> volumes) const;
+    // volumes[i] = (*this)(levels[i]) for every i.
+    void operator()(std::span<const float> levels, std::span<double> volumes) const;
 
 private:
-    template <class Integrals>
-    float Volume(float t, const Integrals& integrals) const;
-    template <class Integrals>
-    double TwoEnds(float t, const Integrals& integrals) const;
-    template <class Integrals>
-    double End(double y, const Integrals& integrals) const;
-    template <class Integrals>
-    double Cone(float u, const Integrals& integrals) const;
+    double Int(float a, float b, float c, float d, SectionKind kind) const;
+    double TwoEnds(float t) const;
+    double End(double y) const;
+    double Cone(float u) const;
     double Cyl(float t) const;
     double Flat(float length, float y) const;
 
     Tank tank_;
     const TankKind* kind_;      // nullptr: a code without a geometry, no volume
-    SectionIntegral integral_;  // nullptr: SimpsonIntegrals
+    SectionIntegral integral_;  // never nullptr
     float sphereOffset_ = 0.0f; // m: sphere centre to the rim plane of a spherical end
     bool tipCut_ = false;       // a truncated cone with a flat face wide enough to integrate
     double tip_ = 0.0;          // the tip beyond that face, mm³
@@ -48,4 +46,4 @@ private:
 };
 
 // Volume in m³ of one vessel of `tank` at level t. For many levels keep a LevelVolumeRule.
-float LevelVolume(const Tank& tank, float t);
+double LevelVolume(const Tank& tank, float t);

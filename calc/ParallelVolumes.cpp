@@ -9,8 +9,7 @@
 
 namespace {
 
-// Rows differ in cost (one to four integrals), so threads take small chunks in turn; the
-// integrals of a chunk's rows are evaluated together.
+// Rows differ in cost (one to four integrals), so threads take small chunks in turn.
 constexpr int kChunk = 16;
 constexpr auto kProgressPeriod = std::chrono::milliseconds(50);
 
@@ -20,12 +19,12 @@ int ThreadCount(int requested, std::size_t work) {
     return int(std::min<std::size_t>(std::size_t(count), std::max<std::size_t>(work, 1)));
 }
 
-template <class Volume, class Batch>
-std::optional<std::vector<Volume>> ComputeInChunks(const std::vector<float>& levels,
+template <class Batch>
+std::optional<std::vector<double>> ComputeInChunks(const std::vector<float>& levels,
                                                    const Batch& volumesAt, int threads,
                                                    const ProgressCallback& progress) {
     const int total = int(levels.size());
-    std::vector<Volume> volumes(levels.size());
+    std::vector<double> volumes(levels.size());
     std::atomic<int> next{0};
     std::atomic<bool> cancelled{false};
     std::mutex mutex;
@@ -75,11 +74,11 @@ std::optional<std::vector<double>> ComputeVolumes(const std::vector<float>& leve
         for (std::size_t i = 0; i < chunk.size(); ++i)
             volumes[i] = volumeAt(chunk[i]);
     };
-    return ComputeInChunks<double>(levels, each, threads, progress);
+    return ComputeInChunks(levels, each, threads, progress);
 }
 
-std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
-                                                 const BatchVolumes& volumesAt, int threads,
-                                                 const ProgressCallback& progress) {
-    return ComputeInChunks<float>(levels, volumesAt, threads, progress);
+std::optional<std::vector<double>> ComputeVolumes(const std::vector<float>& levels,
+                                                  const BatchVolumes& volumesAt, int threads,
+                                                  const ProgressCallback& progress) {
+    return ComputeInChunks(levels, volumesAt, threads, progress);
 }

@@ -11,14 +11,13 @@ using ProgressCallback = std::function<bool(int done)>;
 
 // volumeAt(levels[i]) for every i, computed on `threads` threads (0: one per core).
 // `volumeAt` must be safe to call from several threads at once. Nothing when cancelled.
-// The volumes stay in double: methods that have more digits than a float keep them.
 std::optional<std::vector<double>> ComputeVolumes(const std::vector<float>& levels,
                                                   const std::function<double(float)>& volumeAt,
                                                   int threads, const ProgressCallback& progress);
 
 // The same with the volumes of a few neighbouring levels computed in one call:
 // volumesAt(levels, volumes) fills volumes[i] for levels[i].
-using BatchVolumes = std::function<void(std::span<const float> levels, std::span<float> volumes)>;
-std::optional<std::vector<float>> ComputeVolumes(const std::vector<float>& levels,
-                                                 const BatchVolumes& volumesAt, int threads,
-                                                 const ProgressCallback& progress);
+using BatchVolumes = std::function<void(std::span<const float> levels, std::span<double> volumes)>;
+std::optional<std::vector<double>> ComputeVolumes(const std::vector<float>& levels,
+                                                  const BatchVolumes& volumesAt, int threads,
+                                                  const ProgressCallback& progress);

@@ -17,15 +17,15 @@ double SectionArea(float z, float b, float c, SectionKind kind) {
     }
 }
 
-float SimpsonIntegralPointwise(float a, float b, float c, float d, SectionKind kind) {
+double SimpsonIntegralPointwise(float a, float b, float c, float d, SectionKind kind) {
     if (a == b)
-        return 0.0f;
+        return 0.0;
     const float h = float((double(b) - a) / 20000);
     const auto area = [&](int j) {
         return SectionArea(float(a + double(h) * j), c, d, kind);
     };
-    float s = float(SectionArea(a, c, d, kind) + SectionArea(b, c, d, kind));
+    double s = SectionArea(a, c, d, kind) + SectionArea(b, c, d, kind);
     for (int k = 0; k <= 9998; ++k)
-        s = float(s + 2 * area(2 * k + 2) + 4 * area(2 * k + 1));
-    return float(h * (s + 4 * area(19999)) / 3);
+        s = s + 2 * area(2 * k + 2) + 4 * area(2 * k + 1);
+    return h * (s + 4 * area(19999)) / 3;
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-// The specified method keeps its single-precision volumes; the exact method keeps every
-// digit it has until the volumes are written as texts.
+// Both methods keep every digit they have until the volumes are written as texts.
 std::optional<std::vector<double>> Volumes(const Tank& tank, const std::vector<float>& levels,
                                            const GenerationOptions& options) {
     const double vessels = tank.vesselCount;
@@ -17,22 +16,18 @@ std::optional<std::vector<double>> Volumes(const Tank& tank, const std::vector<f
             levels, [&](float t) { return vessels * ExactLevelVolume(tank, t); }, options.threads,
             options.progress);
     const LevelVolumeRule rule(tank);
-    const auto volumesAt = [&](std::span<const float> chunk, std::span<float> volumes) {
+    const auto volumesAt = [&](std::span<const float> chunk, std::span<double> volumes) {
         rule(chunk, volumes);
-        for (float& v : volumes)
-            v = float(vessels * v);
+        for (double& v : volumes)
+            v *= vessels;
     };
-    const auto single =
-        ComputeVolumes(levels, BatchVolumes(volumesAt), options.threads, options.progress);
-    if (!single)
-        return std::nullopt;
-    return std::vector<double>(single->begin(), single->end());
+    return ComputeVolumes(levels, BatchVolumes(volumesAt), options.threads, options.progress);
 }
 
-// A tank holds more the higher it is filled. The single-precision roundings of a tilted
-// cylinder, magnified by 1 / tan(tilt), can make a volume come out a little below the one
-// a step lower; such a volume takes the one below it, so every table rises (a file written
-// from it opens again). A table that already rises is left exactly as it was.
+// A tank holds more the higher it is filled. A correction by measurements, or a rounding
+// where a table barely rises, can make a volume come out a little below the one a step
+// lower; such a volume takes the one below it, so every table rises (a file written from it
+// opens again). A table that already rises is left exactly as it was.
 void MakeNonDecreasing(std::vector<double>& volumes) {
     for (std::size_t i = 1; i < volumes.size(); ++i)
         volumes[i] = std::max(volumes[i], volumes[i - 1]);

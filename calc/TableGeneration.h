@@ -12,7 +12,7 @@
 #include <vector>
 
 enum class VolumeMethod {
-    Specified, // Simpson integrals with single-precision roundings, as the tables always were
+    Specified, // Simpson integrals on single-precision abscissas, summed in double
     Exact,     // closed forms and Gauss–Legendre quadrature
 };
 

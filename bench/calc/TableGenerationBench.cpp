@@ -1,8 +1,10 @@
-// Generation of the largest tables (25005 points at a 1 mm step) on all cores, against the
-// straightforward evaluation: one thread, every Simpson integral point by point with the
-// library's logarithm and arcsine, nothing kept between rows. Both give the same bits.
-// Run (the machine otherwise idle; the CPU column of a straightforward run times the
-// stride is its single-core time undisturbed by other load):
+// Generation of the largest tables (25005 points at a 1 mm step) on all cores and on one,
+// against evaluations with the section areas taken point by point with the library's
+// logarithm and arcsine: once with the rule kept for every row (what the vectorised areas
+// gain) and once straightforwardly, nothing kept between rows. The point-by-point integrals
+// agree with the vectorised ones to about 1e-14 of the size of the areas' terms.
+// Run (the machine otherwise idle; the CPU column of a sampled run times the stride is its
+// single-core time undisturbed by other load):
 //   build/bin/calc_bench
 #include "calc/LevelVolume.h"
 #include "calc/TableGeneration.h"
@@ -13,8 +15,8 @@
 
 namespace {
 
-Tank Prepared(int code, const char* H, const char* L, const char* L1, const char* tilt) {
-    const PreparedTank p = PrepareTank(code, {H, L, L1, "1", "", tilt, "1"}, '.');
+Tank Prepared(int code, double H, double L, double L1, double tilt) {
+    const PreparedTank p = PrepareTank(code, {H, L, L1, 1, 0, tilt, 1});
     if (!p.tank)
         throw std::runtime_error(p.tank.error().message);
     return *p.tank;
@@ -22,12 +24,12 @@ Tank Prepared(int code, const char* H, const char* L, const char* L1, const char
 
 // 25001 rows.
 Tank SphericalEnds() {
-    return Prepared(2, "25000", "20000", "5000", "0");
+    return Prepared(2, 25000, 20000, 5000, 0);
 }
 
 // 60° truncated cones, tilted by 5.25°: 24998 rows.
 Tank TiltedConeEnds() {
-    return Prepared(13, "24000", "12000", "3000", "5.25");
+    return Prepared(13, 24000, 12000, 3000, 5.25);
 }
 
 void Generate(benchmark::State& state, const Tank& tank, int threads) {
@@ -50,6 +52,9 @@ void BM_TiltedConeEndsAllCores(benchmark::State& state) {
 void BM_TiltedConeEndsOneCore(benchmark::State& state) {
     Generate(state, TiltedConeEnds(), 1);
 }
+void BM_SphericalEndsOneCore(benchmark::State& state) {
+    Generate(state, SphericalEnds(), 1);
+}
 
 // Every state.range(0)-th row of a table, the straightforward way; the counter
 // "fullTableSeconds" scales the time up to the whole table.
@@ -67,6 +72,29 @@ void Straightforward(benchmark::State& state, const Tank& tank) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Every state.range(0)-th row with one rule whose integrals take their areas point by point;
+// "fullTableSeconds" as above.
+void PointwiseAreas(benchmark::State& state, const Tank& tank) {
+    const int stride = int(state.range(0));
+    const LevelVolumeRule rule(tank, SimpsonIntegralPointwise);
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (float level = 0; level <= tank.maxLevel; level += tank.step * float(stride), ++rows)
+            benchmark::DoNotOptimize(rule(level));
+    }
+    state.counters["sampledRows"] = rows;
+    state.counters["fullTableSeconds"] =
+        benchmark::Counter(double(state.iterations()) / stride,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TiltedConeEndsPointwiseAreas(benchmark::State& state) {
+    PointwiseAreas(state, TiltedConeEnds());
+}
+void BM_SphericalEndsPointwiseAreas(benchmark::State& state) {
+    PointwiseAreas(state, SphericalEnds());
+}
 void BM_TiltedConeEndsStraightforward(benchmark::State& state) {
     Straightforward(state, TiltedConeEnds());
 }
@@ -79,6 +107,17 @@ void BM_SphericalEndsStraightforward(benchmark::State& state) {
 BENCHMARK(BM_SphericalEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsOneCore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SphericalEndsOneCore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_TiltedConeEndsPointwiseAreas)
+    ->Arg(25)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_SphericalEndsPointwiseAreas)
+    ->Arg(25)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsStraightforward)
     ->Arg(25)
     ->Iterations(1)

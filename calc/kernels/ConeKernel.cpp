@@ -1,9 +1,7 @@
 #include "calc/kernels/ConeKernel.h"
 
 #include <atomic>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #define LIVEX_CONE_KERNEL 1
@@ -95,7 +93,7 @@ LIVEX_AVX512 inline __m512d LogRatio(__m512d n, __m512d d) {
     return _mm512_add_pd(high, low);
 }
 
-LIVEX_AVX512 double Fill(const Cone& cone, float a, float h, int last, double* weighted) {
+LIVEX_AVX512 double Sum(const Cone& cone, float a, float h, int last) {
     const __m512d zero = _mm512_setzero_pd();
     const __m512d b = _mm512_set1_pd(cone.b);
     const __m512d bb = _mm512_set1_pd(cone.bb);
@@ -110,11 +108,11 @@ LIVEX_AVX512 double Fill(const Cone& cone, float a, float h, int last, double* w
     const __m512d step = _mm512_set1_pd(double(h));
     const __m512d eight = _mm512_set1_pd(8);
     __m512d points = _mm512_setr_pd(1, 2, 3, 4, 5, 6, 7, 8);
-    const __m512i magnitude = _mm512_set1_epi64(0x7fffffffffffffffLL);
-    __m512i peak = _mm512_setzero_si512();
+    // Eight partial sums, one per lane, each over every eighth point.
+    __m512d sum = zero;
     for (int j = 1; j <= last; j += 8) {
         const int count = last + 1 - j < 8 ? last + 1 - j : 8;
-        const __mmask8 store = __mmask8((1u << count) - 1);
+        const __mmask8 wanted = __mmask8((1u << count) - 1);
         const __m512d z =
             _mm512_cvtps_pd(_mm512_cvtpd_ps(_mm512_add_pd(start, _mm512_mul_pd(step, points))));
         const __m512d zz = _mm512_mul_pd(z, z);
@@ -126,13 +124,11 @@ LIVEX_AVX512 double Fill(const Cone& cone, float a, float h, int last, double* w
         l = _mm512_mask_blend_pd(onAxis, l, inner);
         const __m512d logRatio = LogRatio(_mm512_sub_pd(b, l), _mm512_add_pd(b, l));
         const __m512d term = _mm512_mul_pd(_mm512_mul_pd(zz, weightedSlope), logRatio);
-        const __m512d w = _mm512_maskz_fmadd_pd(inside, weightedC, l, term);
-        _mm512_mask_storeu_pd(weighted + j, store, w);
-        peak = _mm512_mask_max_epi64(peak, store, peak,
-                                     _mm512_and_si512(_mm512_castpd_si512(w), magnitude));
+        const __m512d w = _mm512_maskz_fmadd_pd(__mmask8(inside & wanted), weightedC, l, term);
+        sum = _mm512_add_pd(sum, w);
         points = _mm512_add_pd(points, eight);
     }
-    return std::bit_cast<double>(_mm512_reduce_max_epi64(peak));
+    return _mm512_reduce_add_pd(sum);
 }
 
 LIVEX_AVX512 void Logs(const double* n, const double* d, int count, double* out) {
@@ -159,8 +155,8 @@ bool Covers(const Cone& cone, float a, float h) {
            std::isfinite(a) && std::isfinite(h);
 }
 
-double FillWeighted(const Cone& cone, float a, float h, int last, double* weighted) {
-    return Fill(cone, a, h, last, weighted);
+double WeightedSum(const Cone& cone, float a, float h, int last) {
+    return Sum(cone, a, h, last);
 }
 
 void LogRatios(const double* n, const double* d, int count, double* out) {
@@ -177,7 +173,7 @@ bool Covers(const Cone&, float, float) {
     return false;
 }
 
-double FillWeighted(const Cone&, float, float, int, double*) {
+double WeightedSum(const Cone&, float, float, int) {
     return 0.0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The cone's weighted section areas with AVX-512 instructions written out, for processors
 // that have them: one pass per eight points, the ratio (b − l)/(b + l) taken without a
-// division and its logarithm by a sixteen-entry table and a short polynomial. The areas
-// differ from SectionArea's only through that logarithm (see the bound in SectionFill.cpp).
+// division and its logarithm by a sixteen-entry table and a short polynomial, the areas
+// summed in the registers. The areas differ from SectionArea's only through that logarithm,
+// by a few units in the last place of the logarithm's term.
 
 #include "calc/kernels/SectionKernels.h"
 
@@ -12,10 +13,10 @@ namespace section::cone {
 // abscissas; elsewhere the caller takes the portable loops.
 bool Covers(const Cone& cone, float a, float h);
 
-// weighted[j] = w·area(float(a + h·j)) for j from 1 to `last` with the Simpson weight w
-// (4 for odd j, 2 for even), the area that of Cone::operator() with the logarithm below.
-// Returns the largest magnitude of the weighted areas. Only where Covers() holds.
-double FillWeighted(const Cone& cone, float a, float h, int last, double* weighted);
+// The sum of w·area(float(a + h·j)) for j from 1 to `last` with the Simpson weight w (4 for
+// odd j, 2 for even), the area that of Cone::operator() with the logarithm below. Only where
+// Covers() holds.
+double WeightedSum(const Cone& cone, float a, float h, int last);
 
 // ln(n/d) for n and d > 0 as the kernel takes it, for count pairs; for the tests. Within
 // 2^-49 + 2^-51·|ln(n/d)| of the exact value for quotients from 2^-60 to 2^60. Only where

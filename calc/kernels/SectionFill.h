@@ -1,16 +1,15 @@
 #pragma once
 // The section areas at the inner abscissas of one Simpson integral, evaluated in loops that
-// vectorise and multiplied by their Simpson weights. Shell and ellipsoid areas are the very
-// operations of SectionArea and have its bits; cone and sphere areas take their logarithm
-// or arcsine from vecmath and come with a bound on their distance from SectionArea's.
+// vectorise, multiplied by their Simpson weights and summed. Shell and ellipsoid areas are the
+// very operations of SectionArea; cone and sphere areas take their logarithm or arcsine from
+// vecmath (or the AVX-512 cone kernel), within a few units in the last place of the library's.
 
 #include "calc/SectionArea.h"
 
 namespace section {
 
-// weighted[j] = w·SectionArea(float(a + h·j), c, d, kind), or close to it, for j from 1 to
-// `last`, with the weight w = 2 for even j and 4 for odd j. A kind with no area gives
-// zeros. Returns a bound on |area − SectionArea| of the unweighted areas at every abscissa.
-double FillWeightedAreas(const IntegralArgs& integral, float h, int last, double* weighted);
+// The sum of w·SectionArea(float(a + h·j), c, d, kind) for j from 1 to `last`, with the
+// weight w = 4 for odd j and 2 for even j, in double. A kind with no area gives 0.
+double WeightedInnerSum(const IntegralArgs& integral, float h, int last);
 
 } // namespace section

@@ -1,32 +1,18 @@
-// The AVX-512 cone kernel: its logarithm of the ratio against a long-double reference, and
-// Simpson integrals of cones of every size with the kernel and with the portable loops
-// against the point-by-point rule.
+// The AVX-512 cone kernel's logarithm of the ratio against a long-double reference. (Its
+// integrals, with and without the kernel, are checked against the point-by-point rule in
+// PointwiseAgreementTest.)
 
 #include "calc/kernels/ConeKernel.h"
 
-#include "calc/SectionArea.h"
-
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
 namespace {
 
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Switches the kernel on or off for one scope.
-class KernelSetting {
-public:
-    explicit KernelSetting(bool on) { section::cone::Enable(on); }
-    ~KernelSetting() { section::cone::Enable(true); }
-};
-
-// Worst error of the kernel's ln(n/d) in units of 2^-49 + 2^-51·|ln(n/d)|, the bound the
-// section areas' error bound relies on (see SectionFill.cpp).
+// Worst error of the kernel's ln(n/d) in units of 2^-49 + 2^-51·|ln(n/d)|: a few units in
+// the last place, which keeps the cone's areas within about 1e-15 of their terms.
 double WorstError(const std::vector<double>& n, const std::vector<double>& d) {
     std::vector<double> logs(n.size());
     section::cone::LogRatios(n.data(), d.data(), int(n.size()), logs.data());
@@ -77,32 +63,4 @@ TEST(ConeKernel, LogIsWithinItsBoundOverWideQuotients) {
         d.push_back(k + 100.0);
     }
     EXPECT_LE(WorstError(n, d), 1.0);
-}
-
-// Cone integrals over the edges of the kernel's range (radius 1 mm; below it the portable
-// loops take over), through the axis where the half-width is kept off the radius, and over
-// short and long ranges, with the kernel and without.
-TEST(ConeKernel, IntegralsHaveThePointwiseBitsWithAndWithoutTheKernel) {
-    std::vector<IntegralArgs> integrals;
-    for (const float b : {0.6f, 1.0f, 1.5f, 7.0f, 300.0f, 12000.0f, 25000.0f, 1e6f}) {
-        for (const float fraction : {0.0001f, 0.1f, 0.5f, 0.77f, 1.0f}) {
-            const float upper = -b + 2 * b * fraction;
-            integrals.push_back({-b, upper, b, 1.7320508f * b, SectionKind::Cone});
-            integrals.push_back({-b, upper, b, 0.05f * b, SectionKind::Cone});
-        }
-        integrals.push_back({-0.3f * b, 0.9f * b, b, 2 * b, SectionKind::Cone});
-        integrals.push_back({-2 * b, 2 * b, b, b, SectionKind::Cone}); // beyond the circle
-    }
-    for (const bool kernel : {true, false}) {
-        const KernelSetting setting(kernel);
-        std::vector<float> fast(integrals.size());
-        SimpsonIntegrals(integrals, fast);
-        for (std::size_t i = 0; i < integrals.size(); ++i) {
-            const IntegralArgs& g = integrals[i];
-            const float pointwise = SimpsonIntegralPointwise(g.a, g.b, g.c, g.d, g.kind);
-            EXPECT_TRUE(SameBits(fast[i], pointwise))
-                << (kernel ? "kernel" : "portable") << ": from " << g.a << " to " << g.b
-                << " radius " << g.c << " length " << g.d << ": " << fast[i] << " vs " << pointwise;
-        }
-    }
 }

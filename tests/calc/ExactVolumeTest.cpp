@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <string>
+#include <vector>
 
 using testtanks::Capacity;
 using testtanks::Make;
@@ -45,6 +46,16 @@ std::vector<Shape> Shapes() {
     return shapes;
 }
 
+// How far the volumes of the Simpson rule may lie from the exact ones, relative to the full
+// volume. Simpson's rule converges only as h^1.5 over a section with a square-root edge: the
+// shell integrated whole by codes 6 and 8 comes out 1.5e-7 of the full volume short, the
+// ends of other codes less. A tilted tank takes its depth t / cos(tilt) in single precision,
+// within 2^-24 of itself: up to 1e-7 of the full volume. The largest difference seen over
+// the cases below is 1.5e-7. (With the sums rounded to single precision it was 6e-6.)
+constexpr double kSimpsonTolerance = 2.5e-7;
+// Level tanks without shaped ends are closed forms in double on both sides.
+constexpr double kClosedFormTolerance = 1e-14;
+
 std::string Describe(const Shape& s) {
     return std::string(s.name) + " (code " + std::to_string(s.tank.code) + ")";
 }
@@ -56,8 +67,9 @@ TEST(ExactVolume, FullTanksHoldTheirClosedFormCapacity) {
         const double capacity = Capacity(shape.tank);
         EXPECT_NEAR(ExactLevelVolume(shape.tank, shape.tank.maxLevel), capacity, 1e-9 * capacity)
             << Describe(shape);
-        // The Simpson rule in single precision carries its own error.
-        EXPECT_NEAR(LevelVolume(shape.tank, shape.tank.maxLevel), capacity, 1e-5 * capacity)
+        // The Simpson rule carries its own error (see the next tests).
+        EXPECT_NEAR(LevelVolume(shape.tank, shape.tank.maxLevel), capacity,
+                    kSimpsonTolerance * capacity)
             << Describe(shape);
     }
 }
@@ -85,6 +97,51 @@ TEST(ExactVolume, TiltedCylinderAgreesWithTheLevelOneAtItsCentre) {
     EXPECT_NEAR(ExactCylinderVolume(1000, 6000, 0, y), segment * 6000 * 1e-9, 1e-12);
 }
 
+struct SizeCase {
+    float R;
+    float tiltDeg; // used only by the codes that take a tilt
+};
+
+// Every code, small and large, level and tilted, at 200 levels and on both sides of the
+// levels where the tilted tank's zones meet (the upper end's lowest point, the lower end's
+// highest point).
+TEST(ExactVolume, SimpsonRuleAgreesAtEveryLevelOfEveryCode) {
+    const SizeCase sizes[] = {{300, 0}, {1000, 0}, {6000, 0}, {300, 4}, {1000, 0.5f}, {6000, 2}};
+    for (const TankKind& kind : tankkind::All()) {
+        for (const SizeCase& size : sizes) {
+            if (size.tiltDeg != 0 && !kind.takesTilt)
+                continue;
+            const float R = size.R;
+            // Cone ends of 0.3·R fit every apex angle, the widest (140°) up to 0.36·R.
+            const float third = kind.third == ThirdDimension::Width       ? 3 * R
+                                : kind.third == ThirdDimension::EndLength ? 0.3f * R
+                                                                          : 0.0f;
+            const Tank tank = Make(kind.code, R, 5 * R, third, size.tiltDeg);
+            const double capacity = Capacity(tank);
+            const bool closedForm = kind.ends == EndShape::Flat && size.tiltDeg == 0;
+            const double tolerance =
+                (closedForm ? kClosedFormTolerance : kSimpsonTolerance) * capacity;
+            std::vector<float> levels;
+            for (int i = 0; i <= 200; ++i)
+                levels.push_back(tank.maxLevel * float(i) / 200);
+            const double tilt = tank.tilt;
+            for (const double edge : {tank.shellLength * std::sin(tilt), 2 * R * std::cos(tilt)}) {
+                for (const double offset : {-1.0, 0.0, 1.0})
+                    levels.push_back(float(std::clamp(edge + offset, 0.0, double(tank.maxLevel))));
+            }
+            const LevelVolumeRule rule(tank);
+            for (const float t : levels) {
+                const double simpson = rule(t);
+                ASSERT_TRUE(std::isfinite(simpson)) << "code " << kind.code << " at " << t;
+                EXPECT_NEAR(simpson, ExactLevelVolume(tank, t), tolerance)
+                    << "code " << kind.code << " R " << R << " tilt " << size.tiltDeg << " at "
+                    << t;
+            }
+        }
+    }
+}
+
+// The special shapes of the list above: hemispheres, full cones, one end, tilted cones.
 TEST(ExactVolume, SimpsonRuleStaysCloseToTheExactVolumeAtEveryLevel) {
     for (const auto& shape : Shapes()) {
         const Tank& tank = shape.tank;
@@ -93,10 +150,10 @@ TEST(ExactVolume, SimpsonRuleStaysCloseToTheExactVolumeAtEveryLevel) {
         double worst = 0;
         for (int i = 1; i <= 40; ++i) {
             const float t = tank.maxLevel * float(i) / 40;
-            const float simpson = rule(t);
+            const double simpson = rule(t);
             ASSERT_TRUE(std::isfinite(simpson)) << Describe(shape) << " at " << t;
             worst = std::max(worst, std::fabs(simpson - ExactLevelVolume(tank, t)) / capacity);
         }
-        EXPECT_LT(worst, 1e-5) << Describe(shape);
+        EXPECT_LT(worst, kSimpsonTolerance) << Describe(shape);
     }
 }

@@ -1,7 +1,6 @@
 #include "calc/SectionArea.h"
 
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -39,41 +38,27 @@ TEST(SectionArea, HemisphericalEndIsFiniteUpToTheRimForAnyRadius) {
 TEST(SimpsonIntegral, ZeroWidthIsZero) {
     for (const auto kind :
          {SectionKind::Shell, SectionKind::Cone, SectionKind::Sphere, SectionKind::Ellipsoid})
-        EXPECT_EQ(SimpsonIntegral(-1000.0f, -1000.0f, 1000.0f, 500.0f, kind), 0.0f) << int(kind);
+        EXPECT_EQ(SimpsonIntegral(-1000.0f, -1000.0f, 1000.0f, 500.0f, kind), 0.0) << int(kind);
 }
 
-struct IntegralCase {
-    float a, b, c, d;
-    int kind;
-    SectionKind Kind() const { return SectionKind{kind}; }
-};
-
-TEST(SimpsonIntegral, BatchedEvaluationGivesTheBitsOfThePointwiseRule) {
-    const IntegralCase cases[] = {
-        {-1000, 1000, 1000, 6000, 1},    {-1000, -400.5f, 1000, 6000, 1},
-        {-1000, 1000, 1000, 1154.7f, 2}, {-1000, 137.25f, 1000, 1154.7f, 2},
-        {-300, 299.9f, 300, 200, 2},     {-300, -299.99f, 300, 200, 2},
-        {-1000, 1000, 1000, 1000, 6},    {-1000, 12.5f, 1000, 300, 6},
-        {-300, 250, 300, 300, 6},        {-1000, 1000, 1000, 400, 7},
-        {-1000, -999.5f, 1000, 400, 7},  {-12500, 12499, 12500, 4000, 2},
-        {-1000, 500, 1000, 500, 3},
-    };
-    for (const auto& c : cases) {
-        const float batched = SimpsonIntegral(c.a, c.b, c.c, c.d, c.Kind());
-        const float pointwise = SimpsonIntegralPointwise(c.a, c.b, c.c, c.d, c.Kind());
-        // Same bits, NaN included.
-        EXPECT_EQ(std::memcmp(&batched, &pointwise, sizeof(float)), 0)
-            << c.a << " " << c.b << " kind " << c.kind << ": " << batched << " vs " << pointwise;
-    }
+TEST(SimpsonIntegral, KindWithoutAreaIsZero) {
+    EXPECT_EQ(SimpsonIntegral(-1000, 500, 1000, 500, SectionKind{3}), 0.0);
+    EXPECT_EQ(SimpsonIntegralPointwise(-1000, 500, 1000, 500, SectionKind{3}), 0.0);
 }
+
+// The vectorised evaluation against the point-by-point rule: PointwiseAgreementTest.
 
 TEST(SimpsonIntegral, WholeSectionsGiveTheKnownSolids) {
     const double R = 1000, L = 6000, Hc = 1500, L1 = 600;
-    EXPECT_NEAR(SimpsonIntegral(-R, R, R, L, SectionKind::Shell), std::numbers::pi * R * R * L,
-                1e-6 * std::numbers::pi * R * R * L);
-    EXPECT_NEAR(SimpsonIntegral(-R, R, R, Hc, SectionKind::Cone), std::numbers::pi * R * R * Hc / 3,
-                1e-5 * std::numbers::pi * R * R * Hc);
+    // The shell's section 2·L·√(R² − z²) has square-root edges, over which Simpson's rule
+    // converges only as h^1.5: the cylinder comes out 1.5e-7 short.
+    const double cylinder = std::numbers::pi * R * R * L;
+    EXPECT_NEAR(SimpsonIntegral(-R, R, R, L, SectionKind::Shell), cylinder, 2e-7 * cylinder);
+    // The cone's section vanishes more smoothly at the edges (6e-10 off); the ellipsoid's is
+    // a parabola, on which the rule is exact but for the roundings of its abscissas (2e-10).
+    const double cone = std::numbers::pi * R * R * Hc / 3;
+    EXPECT_NEAR(SimpsonIntegral(-R, R, R, Hc, SectionKind::Cone), cone, 1e-8 * cone);
     // Half the ellipsoid of semi-axes R, R, L1 is one half-ellipsoid end.
-    EXPECT_NEAR(0.5 * SimpsonIntegral(-R, R, R, L1, SectionKind::Ellipsoid),
-                2.0 / 3 * std::numbers::pi * R * R * L1, 1e-6 * std::numbers::pi * R * R * L1);
+    const double end = 2.0 / 3 * std::numbers::pi * R * R * L1;
+    EXPECT_NEAR(0.5 * SimpsonIntegral(-R, R, R, L1, SectionKind::Ellipsoid), end, 1e-8 * end);
 }

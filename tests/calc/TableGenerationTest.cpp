@@ -88,6 +88,7 @@ TEST(TableGeneration, VesselsMultiplyEveryVolumeButNotThePercentages) {
     EXPECT_EQ(three.Header().vesselCount, 3);
     EXPECT_FLOAT_EQ(three.Header().fullVolume, 3 * one.Header().fullVolume);
     for (int i = 0; i < one.RowCount(); ++i) {
+        // Each volume is the product, in double.
         EXPECT_DOUBLE_EQ(three.Volume(i), 3.0 * one.Volume(i)) << i;
         EXPECT_EQ(rowtext::Row(three, i).percent, rowtext::Row(one, i).percent) << i;
     }
@@ -186,8 +187,8 @@ void ExpectRising(const CalibrationTable& table, const std::string& what) {
 } // namespace
 
 TEST(TableGeneration, TiltedTablesNeverFall) {
-    // The rounding of the tilted cylinder, magnified by 1 / tan(tilt), once made these fall:
-    // 56,833508 m³ at 3303 mm, 56,833496 m³ at 3304 mm.
+    // The single-precision roundings of the tilted cylinder, magnified by 1 / tan(tilt), once
+    // made these fall: 56,833508 m³ at 3303 mm, 56,833496 m³ at 3304 mm.
     const struct {
         int code;
         double H, L, L1, tilt;
@@ -206,8 +207,17 @@ TEST(TableGeneration, TiltedTablesNeverFall) {
             ExpectRising(table, std::to_string(t.code) + " at " + std::to_string(t.tilt));
         }
     }
-    const CalibrationTable table = Generate(Prepared(3, 3200, 6000, 800, 1, 1));
-    EXPECT_EQ(rowtext::Row(table, 3304).volume, rowtext::Row(table, 3303).volume);
+    // In double the rule's volumes rise by themselves; those two lie within 1e-7 m³ of the
+    // exact ones, 56,833501 and 56,833505 m³, well inside the 4.7e-6 m³ between them.
+    const Tank tank = Prepared(3, 3200, 6000, 800, 1, 1);
+    const std::vector<float> levels = TableLevels(tank);
+    std::vector<double> volumes(levels.size());
+    const LevelVolumeRule rule(tank);
+    rule(levels, volumes);
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        ASSERT_GT(volumes[i], volumes[i - 1]) << "at " << levels[i];
+    for (const std::size_t i : {3303u, 3304u})
+        EXPECT_NEAR(volumes[i], ExactLevelVolume(tank, levels[i]), 1e-7) << levels[i];
 }
 
 TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
@@ -216,7 +226,7 @@ TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
         const Tank tank = Prepared(code, 2000, 6000, 300, 5);
         const CalibrationTable table = Generate(tank);
         const std::vector<float> levels = TableLevels(tank);
-        std::vector<float> volumes(levels.size());
+        std::vector<double> volumes(levels.size());
         const LevelVolumeRule rule(tank);
         rule(levels, volumes);
         ASSERT_EQ(table.RowCount(), int(levels.size())) << code;
@@ -227,7 +237,7 @@ TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
 }
 
 TEST(TableGeneration, ExactMethodKeepsItsDigitsUpToTheTexts) {
-    // Half of a 2000 × 6000 cylinder: pi · 3 m³ = 9,42477796077 m³; a float has 9,4247780.
+    // Half of a 2000 × 6000 cylinder: pi · 3 m³ = 9,42477796077 m³.
     GenerationOptions options;
     options.method = VolumeMethod::Exact;
     options.style.kPrecision = 9;
@@ -235,10 +245,11 @@ TEST(TableGeneration, ExactMethodKeepsItsDigitsUpToTheTexts) {
     EXPECT_EQ(rowtext::Row(table, 100).volume, "9,424777961");
     EXPECT_EQ(rowtext::Row(table, 200).volume, "18,849555922");
     EXPECT_NEAR(table.Volume(100), 3 * std::numbers::pi, 1e-12);
+    // The Simpson rule keeps its digits as well; its level cylinder is a closed form: pi · 3 m³.
     GenerationOptions specified;
     specified.style.kPrecision = 9;
     EXPECT_EQ(rowtext::Row(Generate(Prepared(0, 2000, 6000, 0, 10), specified), 100).volume,
-              "9,424777985");
+              "9,424777961");
 }
 
 TEST(TableGeneration, LevelsRunFromZeroByTheStepUpToTheTop) {

@@ -35,7 +35,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 } // namespace
 
 // The section areas rely on both functions staying within 2 units in the last place of the
-// library (see the bound in SectionFill.cpp).
+// library, which keeps the integrals within 1e-12 of the point-by-point rule's
+// (PointwiseAgreementTest).
 TEST(VectorMath, LogIsWithinOneUlpOfTheLibraryOverTheWholeRange) {
     const Range ranges[] = {
         {std::numeric_limits<double>::min(), 1e-300, true},
