@@ -1,7 +1,5 @@
 #include "app/MainForm.h"
 
-#include "core/RowTexts.h"
-
 #include "ancillary/AboutBox.h"
 #include "ancillary/VersionInfo.h"
 #include "app/CalibrationTableModel.h"
@@ -15,6 +13,7 @@
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "application/GenerationJob.h"
+#include "core/RowTexts.h"
 #include "gauge/ui/PeriodForm.h"
 #include "gauge/ui/PwdForm.h"
 #include "gauge/ui/ReadForm.h"
@@ -437,10 +436,9 @@ void TMainForm::TableRowsChanged() {
     const CalibrationTable& table = app_->table();
     tableSummary_->setText(
         table.IsPresent()
-            ? QString::fromStdString(
-                  rs::Format(rs::Id::StatusTableSummary,
-                             {std::int64_t{table.RowCount()},
-                              rowtext::Row(table, table.RowCount() - 1).volume}))
+            ? QString::fromStdString(rs::Format(rs::Id::StatusTableSummary,
+                                                {std::int64_t{table.RowCount()},
+                                                 rowtext::Row(table, table.RowCount() - 1).volume}))
             : QString());
 }
 

@@ -131,9 +131,12 @@ TankInputTexts TextsOf(const TankInputs& inputs, char decimalSeparator) {
     const auto text = [&](double value) {
         return value == 0 ? std::string() : numtext::FormatGeneral(value, decimalSeparator);
     };
-    return {text(inputs.height),       text(inputs.shellLength),
-            text(inputs.headLength),   text(inputs.step),
-            text(inputs.fullVolume),   text(inputs.tiltDeg),
+    return {text(inputs.height),
+            text(inputs.shellLength),
+            text(inputs.headLength),
+            text(inputs.step),
+            text(inputs.fullVolume),
+            text(inputs.tiltDeg),
             std::to_string(inputs.vesselCount)};
 }
 

@@ -97,6 +97,6 @@ std::optional<std::string> ClampControlledText(const CalibrationTable& table, Co
 }
 
 double FlangeHeight(const CalibrationTable& table, double bottomToFlange) {
-        const double top = table.Header().maxLevel;
+    const double top = table.Header().maxLevel;
     return bottomToFlange < top ? top : bottomToFlange;
 }

@@ -42,8 +42,7 @@ std::vector<float> TableLevels(const Tank& tank, int limit) {
     return levels;
 }
 
-std::optional<CalibrationTable> GenerateTable(const Tank& tank,
-                                              const GenerationOptions& options) {
+std::optional<CalibrationTable> GenerateTable(const Tank& tank, const GenerationOptions& options) {
     const std::vector<float> levels = TableLevels(tank);
     auto volumes = Volumes(tank, levels, options);
     if (!volumes)

@@ -15,12 +15,12 @@ enum class TankInputField { Height, ShellLength, HeadLength, Step, FullVolume, T
 
 // A dimension or the volume left at 0 is an unknown, derived from the others.
 struct TankInputs {
-    double height = 0;           // H, mm
-    double shellLength = 0;      // L, mm
-    double headLength = 0;       // L1, or the width W of an elliptic cylinder, mm
-    std::int32_t step = 0;       // calibration step, whole mm
-    double fullVolume = 0;       // V of one vessel, m³
-    double tiltDeg = 0;          // degrees; types without a tilt take none
+    double height = 0;            // H, mm
+    double shellLength = 0;       // L, mm
+    double headLength = 0;        // L1, or the width W of an elliptic cylinder, mm
+    std::int32_t step = 0;        // calibration step, whole mm
+    double fullVolume = 0;        // V of one vessel, m³
+    double tiltDeg = 0;           // degrees; types without a tilt take none
     std::int32_t vesselCount = 1; // communicating vessels; 0 is taken as 1
 };
 

@@ -21,7 +21,8 @@ void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSep
         out << i << '\t' << rows[i].level << '\t' << rows[i].volume << '\t' << rows[i].k << '\t'
             << rows[i].percent;
         if (uncertain)
-            out << '\t' << numtext::FormatFixed(2.0 * table.Uncertainties()[i], 6, decimalSeparator);
+            out << '\t'
+                << numtext::FormatFixed(2.0 * table.Uncertainties()[i], 6, decimalSeparator);
         out << '\n';
     }
 }

@@ -180,8 +180,9 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     if (!load.outcome)
         return ExitRefused(load.outcome.error().message);
 
-    gauge::PreparationResult prepared = gauge::PrepareWrite(
-        {table, load.header->heightText, load.header->fullVolumeText, table.Header().fullVolume, sep});
+    gauge::PreparationResult prepared =
+        gauge::PrepareWrite({table, load.header->heightText, load.header->fullVolumeText,
+                             table.Header().fullVolume, sep});
     if (!prepared.data)
         return ExitRefused(prepared.message);
 

@@ -53,11 +53,10 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
 
     // Either decimal separator; an option left out is an unknown.
     TankInputs inputs;
-    for (const auto& [name, value] : {std::pair{"--height", &inputs.height},
-                                      std::pair{"--length", &inputs.shellLength},
-                                      std::pair{"--end", &inputs.headLength},
-                                      std::pair{"--volume", &inputs.fullVolume},
-                                      std::pair{"--tilt", &inputs.tiltDeg}}) {
+    for (const auto& [name, value] :
+         {std::pair{"--height", &inputs.height}, std::pair{"--length", &inputs.shellLength},
+          std::pair{"--end", &inputs.headLength}, std::pair{"--volume", &inputs.fullVolume},
+          std::pair{"--tilt", &inputs.tiltDeg}}) {
         if (!options.Has(name) || options.Get(name).empty())
             continue;
         const auto number = numtext::ParseAnySeparator(options.Get(name));

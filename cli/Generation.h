@@ -2,8 +2,8 @@
 // The options of livex-cli that describe a tank and its table (generate, certificate), and
 // the table computed from them as the main window's "Рассчитать" computes it.
 
-#include "calc/TableGeneration.h"
 #include "application/TankFields.h"
+#include "calc/TableGeneration.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "core/CalibrationTable.h"

@@ -1,10 +1,9 @@
 #include "cli/JsonOutput.h"
 
-#include "core/RowTexts.h"
-
 #include "calc/TankKind.h"
 #include "core/CalibrationTable.h"
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -23,8 +23,7 @@ Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings
 } // namespace
 
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table,
-                          const WorkbookTitle& title) {
+                          const CalibrationTable& table, const WorkbookTitle& title) {
     auto office = Reach(CliSettings());
     if (!office)
         return std::unexpected(office.error());

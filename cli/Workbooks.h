@@ -18,8 +18,7 @@
 
 // From the template of the language in table.ini beside the program.
 Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table,
-                          const WorkbookTitle& title);
+                          const CalibrationTable& table, const WorkbookTitle& title);
 
 // A faulty workbook is closed again and the message names the cell.
 WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,

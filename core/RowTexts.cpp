@@ -22,7 +22,8 @@ std::vector<TableRow> Rows(const CalibrationTable& table) {
 }
 
 long double ShownVolume(const CalibrationTable& table, int i) {
-    const std::string text = numtext::FormatFixed(table.Volume(i), table.Header().style.kPrecision, '.');
+    const std::string text =
+        numtext::FormatFixed(table.Volume(i), table.Header().style.kPrecision, '.');
     return numtext::ParseFloat(text, '.').value_or(table.Volume(i));
 }
 

@@ -72,8 +72,8 @@ std::string WorkbookTankText(const WorkbookTitle& title) {
 
 Result<> WriteWorkbook(office::Office& office, const std::filesystem::path& templateFile,
                        const std::filesystem::path& file, office::SpreadsheetFormat format,
-                       const CalibrationTable& table,
-                       const WorkbookTitle& title, FileProgress& progress) {
+                       const CalibrationTable& table, const WorkbookTitle& title,
+                       FileProgress& progress) {
     auto workbook = office.NewWorkbookFromTemplate(templateFile);
     if (!workbook)
         return Refuse(rs::Id::WorkbookNotOpened, {}, workbook.error().message);

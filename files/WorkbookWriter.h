@@ -35,5 +35,5 @@ std::string WorkbookTankText(const WorkbookTitle& title);
 // leaving any file of that name as it was. The progress window is hidden again in every case.
 Result<> WriteWorkbook(office::Office& office, const std::filesystem::path& templateFile,
                        const std::filesystem::path& file, office::SpreadsheetFormat format,
-                       const CalibrationTable& table,
-                       const WorkbookTitle& title, FileProgress& progress);
+                       const CalibrationTable& table, const WorkbookTitle& title,
+                       FileProgress& progress);

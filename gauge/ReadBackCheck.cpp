@@ -57,7 +57,8 @@ std::string PointsText(const std::vector<int>& points) {
 
 } // namespace
 
-ReadBackComparison CompareReadBack(const CalibrationTable& shown, const CalibrationTable& readBack) {
+ReadBackComparison CompareReadBack(const CalibrationTable& shown,
+                                   const CalibrationTable& readBack) {
     ReadBackComparison comparison;
     const int common = std::min(shown.RowCount(), readBack.RowCount());
     const int all = std::max(shown.RowCount(), readBack.RowCount());

@@ -74,7 +74,8 @@ int TableFromGauge::AddPoints(ByteView points) {
         // The count was checked against the table's size and the step keeps the levels
         // rising, so every point is taken.
         [[maybe_unused]] const bool taken = table_.Append(readLevel_, DecodeFloat24(points, at));
-        readLevel_ = static_cast<std::int32_t>(static_cast<float>(readLevel_) + table_.Header().step);
+        readLevel_ =
+            static_cast<std::int32_t>(static_cast<float>(readLevel_) + table_.Header().step);
         ++added;
     }
     return added;

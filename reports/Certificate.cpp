@@ -1,8 +1,7 @@
 #include "reports/Certificate.h"
 
-#include "core/RowTexts.h"
-
 #include "core/OriginTexts.h"
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 
 namespace {

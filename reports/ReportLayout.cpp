@@ -64,7 +64,8 @@ ReportPage TitlePage(const ReportInputs& inputs, int linesPerPage) {
     // What else made the table, so that the report alone lets anyone make it again.
     if (inputs.table) {
         int line = kFirstOriginLine;
-        for (std::string& text : TableOriginLines(inputs.table->Header().origin, inputs.decimalSeparator))
+        for (std::string& text :
+             TableOriginLines(inputs.table->Header().origin, inputs.decimalSeparator))
             Add(page, line++, std::move(text));
     }
     Add(page, linesPerPage - 1, rs::Text(Id::ReportSignatureLine));

@@ -1,7 +1,7 @@
 // Opening a text table file of the largest size a table can have: 25005 points.
 
-#include "files/TextTableReader.h"
 #include "core/RowTexts.h"
+#include "files/TextTableReader.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

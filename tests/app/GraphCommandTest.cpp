@@ -3,12 +3,11 @@
 
 #include "reports/graph_form.h"
 #include "tests/app/MainWindowHarness.h"
+#include "tests/common/TestTables.h"
 
 #include <QAction>
 #include <QLineSeries>
 #include <QTimer>
-#include "tests/common/TestTables.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,17 +76,19 @@ TEST_P(GraphOfNoRows, IsRefusedAndTheGraphStaysClosed) {
     EXPECT_EQ(window.messages.boxes[0].text, "Сформируйте таблицу.");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, GraphOfNoRows,
-    testing::Values(
-        // A read that got the gauge's header but not one row.
-        EmptyCase{"HeaderWithoutRows",
-                  [](CalibrationTable& table) {
-                      TableHeader header;
-                      header.step = 10;
-                      header.fullVolume = 3;
-                      table = CalibrationTable(header);
-                  }},
-        // No table at all.
-        EmptyCase{"NoTable", [](CalibrationTable& table) { table = CalibrationTable(); }}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, GraphOfNoRows,
+                         testing::Values(
+                             // A read that got the gauge's header but not one row.
+                             EmptyCase{"HeaderWithoutRows",
+                                       [](CalibrationTable& table) {
+                                           TableHeader header;
+                                           header.step = 10;
+                                           header.fullVolume = 3;
+                                           table = CalibrationTable(header);
+                                       }},
+                             // No table at all.
+                             EmptyCase{"NoTable",
+                                       [](CalibrationTable& table) {
+                                           table = CalibrationTable();
+                                       }}),
+                         [](const auto& instance) { return std::string(instance.param.name); });

@@ -1,11 +1,11 @@
 #include "app/MainForm.h"
-#include "core/RowTexts.h"
 
 #include "app/DivForm.h"
 #include "app/FieldLook.h"
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "application/GenerationJob.h"
+#include "core/RowTexts.h"
 #include "gauge/ui/ReadForm.h"
 #include "gauge/ui/SensorForm.h"
 #include "platform/IniFile.h"
@@ -14,7 +14,6 @@
 #include "tests/app/RecordingMessageService.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/app/TestProgramDir.h"
-
 #include "tests/common/TestTables.h"
 
 #include <QAction>
@@ -849,7 +848,9 @@ TEST_F(MainFormTest, AnErrorOnTheWorkerThreadIsReportedAndEndsTheRun) {
     tank.step = 10;
     tank.maxLevel = 100;
     GenerationOptions options;
-    options.volumeCorrection = [](double) -> double { throw std::runtime_error("no correction"); };
+    options.volumeCorrection = [](double) -> double {
+        throw std::runtime_error("no correction");
+    };
     job.Start(tank, options);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
     EXPECT_FALSE(outcome->first);

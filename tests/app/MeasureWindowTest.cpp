@@ -1,6 +1,6 @@
 #include "app/MeasureForm.h"
-#include "core/RowTexts.h"
 #include "calc/ExactVolume.h"
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 #include "fit/AcceptanceReport.h"
 #include "gauge/WritePreparation.h"

@@ -3,8 +3,8 @@
 // the check after a write reports agreement, or the point a poked byte changed.
 
 #include "app/ProgressForm.h"
-#include "core/RowTexts.h"
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 #include "gauge/Float24.h"
 #include "gauge/ui/ReadForm.h"

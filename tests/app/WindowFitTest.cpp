@@ -4,7 +4,6 @@
 
 #include "app/RsQt.h"
 #include "tests/app/MainWindowHarness.h"
-
 #include "tests/common/TestTables.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // office: the transfers run on a worker while the window stays alive.
 
 #include "app/MainForm.h"
-#include "core/RowTexts.h"
 #include "app/MeasureForm.h"
 #include "app/ProgressForm.h"
+#include "core/RowTexts.h"
 #include "tests/app/RecordingMessageService.h"
 #include "tests/app/ScriptedDialogs.h"
 #include "tests/app/TestProgramDir.h"

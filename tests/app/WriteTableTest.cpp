@@ -2,8 +2,8 @@
 // refusals, and a table computed in the window written into gauge-sim on a pseudo-terminal.
 
 #include "app/ProgressForm.h"
-#include "core/RowTexts.h"
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "gauge/Float24.h"
 #include "gauge/ui/SensorForm.h"
 #include "tests/app/GaugeWindowTest.h"

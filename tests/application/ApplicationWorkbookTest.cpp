@@ -1,6 +1,6 @@
 #include "application/Application.h"
-#include "core/RowTexts.h"
 #include "calc/TableGeneration.h"
+#include "core/RowTexts.h"
 #include "tests/app/TestProgramDir.h"
 #include "tests/common/OfficeFixture.h"
 

@@ -47,7 +47,8 @@ TEST(TankFields, TypedVolumeIsReplacedByTheCapacity) {
 }
 
 TEST(TankFields, TiltRaisesTheTopLevel) {
-    const PreparedTankFields p = PrepareTankFields(0, Texts("2000", "6000", "", "10", "", "5"), ',');
+    const PreparedTankFields p =
+        PrepareTankFields(0, Texts("2000", "6000", "", "10", "", "5"), ',');
     ASSERT_TRUE(p.tank);
     EXPECT_NEAR(p.tank->maxLevel,
                 2000 * std::cos(5 * std::numbers::pi / 180) +
@@ -58,7 +59,8 @@ TEST(TankFields, TiltRaisesTheTopLevel) {
 }
 
 TEST(TankFields, TiltIsIgnoredWhereTheFieldIsDisabled) {
-    const PreparedTankFields p = PrepareTankFields(6, Texts("2000", "6000", "500", "10", "", "5"), ',');
+    const PreparedTankFields p =
+        PrepareTankFields(6, Texts("2000", "6000", "500", "10", "", "5"), ',');
     ASSERT_TRUE(p.tank);
     EXPECT_EQ(p.tank->tiltDeg, 0.0f);
     EXPECT_EQ(p.tank->tilt, 0.0f);
@@ -66,11 +68,13 @@ TEST(TankFields, TiltIsIgnoredWhereTheFieldIsDisabled) {
 }
 
 TEST(TankFields, VesselsMultiplyTheFullVolumeAndZeroVesselsMeansOne) {
-    const PreparedTankFields three = PrepareTankFields(0, Texts("2000", "6000", "", "10", "", "", "3"), ',');
+    const PreparedTankFields three =
+        PrepareTankFields(0, Texts("2000", "6000", "", "10", "", "", "3"), ',');
     ASSERT_TRUE(three.tank);
     EXPECT_EQ(three.texts.fullVolume, "56,549");
     EXPECT_EQ(three.tank->vesselCount, 3);
-    const PreparedTankFields none = PrepareTankFields(0, Texts("2000", "6000", "", "10", "", "", "0"), ',');
+    const PreparedTankFields none =
+        PrepareTankFields(0, Texts("2000", "6000", "", "10", "", "", "0"), ',');
     ASSERT_TRUE(none.tank);
     EXPECT_EQ(none.texts.vesselCount, "1");
     EXPECT_EQ(none.tank->vesselCount, 1);

@@ -113,12 +113,12 @@ TEST_P(WithAndWithoutConeKernel, IntegralsAgreeWithThePointwiseRule) {
 TEST_P(WithAndWithoutConeKernel, TableVolumesAgreeWithThePointwiseRule) {
     const TableCase cases[] = {
         {13, 24000, 12000, 3000, 50, 5.25}, // 60° cones, tilted
-        {9, 2000, 5000, 500, 4, 0},          // 90° cones, level
+        {9, 2000, 5000, 500, 4, 0},         // 90° cones, level
         {1, 3000, 6000, 400, 10, 3},        // 140° cones, tilted
-        {10, 2000, 5000, 1000, 10, 0},       // one full 90° cone end
-        {2, 25000, 20000, 5000, 100, 0},     // spherical ends, level
+        {10, 2000, 5000, 1000, 10, 0},      // one full 90° cone end
+        {2, 25000, 20000, 5000, 100, 0},    // spherical ends, level
         {2, 2000, 5000, 1000, 10, 2},       // hemispheres, tilted
-        {8, 3000, 5000, 900, 10, 0},         // one spherical end
+        {8, 3000, 5000, 900, 10, 0},        // one spherical end
         {3, 2000, 6000, 500, 10, 4},        // half-ellipsoids, tilted
     };
     int rows = 0;

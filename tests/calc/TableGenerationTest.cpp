@@ -1,10 +1,10 @@
 #include "calc/TableGeneration.h"
-#include "core/RowTexts.h"
 
 #include "calc/ExactVolume.h"
 #include "calc/LevelVolume.h"
 #include "calc/TankInput.h"
 #include "core/NumberText.h"
+#include "core/RowTexts.h"
 #include "tests/calc/TestTanks.h"
 
 #include <cmath>

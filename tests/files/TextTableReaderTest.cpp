@@ -1,10 +1,10 @@
 #include "files/TextTableReader.h"
-#include "core/RowTexts.h"
-#include "tests/common/TestTables.h"
 
+#include "core/RowTexts.h"
 #include "core/TextEncoding.h"
 #include "files/TextLines.h"
 #include "files/TextTableWriter.h"
+#include "tests/common/TestTables.h"
 #include "tests/files/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "files/WorkbookReader.h"
+
 #include "core/RowTexts.h"
 #include "tests/common/TestTables.h"
-
 #include "tests/files/FakeOffice.h"
 #include "tests/files/TestFiles.h"
 

@@ -23,7 +23,8 @@ CalibrationTable CylinderTable(int step, int decimals) {
     const double unit = std::pow(10.0, -decimals);
     std::vector<TablePoint> points;
     for (int level = 0; level <= 2000; level += step)
-        points.push_back({double(level), std::round(ExactLevelVolume(*shape, level) / unit) * unit});
+        points.push_back(
+            {double(level), std::round(ExactLevelVolume(*shape, level) / unit) * unit});
     return TableOfPoints(points);
 }
 

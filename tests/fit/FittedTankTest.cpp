@@ -34,8 +34,7 @@ CalibrationTable TableOf(const GeometryFit& fit, std::function<double(double)> c
 
 bool Rises(const CalibrationTable& table) {
     for (int i = 1; i < table.RowCount(); ++i) {
-        if (table.Volume(i) < table.Volume(i - 1) ||
-            table.Volume(i) < 0)
+        if (table.Volume(i) < table.Volume(i - 1) || table.Volume(i) < 0)
             return false;
     }
     return true;

@@ -1,11 +1,11 @@
 // Comparing a table read back from a gauge with the table on show.
 
 #include "gauge/ReadBackCheck.h"
-#include "core/RowTexts.h"
-#include "tests/common/TestTables.h"
 
+#include "core/RowTexts.h"
 #include "core/Rs.h"
 #include "gauge/TableFromGauge.h"
+#include "tests/common/TestTables.h"
 #include "tests/gauge/GaugeTestSupport.h"
 #include "tests/gauge/ReadTestSupport.h"
 
@@ -92,11 +92,9 @@ TEST(ReadBackCheck, PointsOnlyOneTableHasDiffer) {
     const CalibrationTable shown = Shown(10);
     std::vector<float> volumes = Sent(shown);
     volumes.resize(8);
-    EXPECT_EQ(CompareReadBack(shown, ReadBack(volumes)).differingPoints,
-              (std::vector<int>{8, 9}));
+    EXPECT_EQ(CompareReadBack(shown, ReadBack(volumes)).differingPoints, (std::vector<int>{8, 9}));
     const CalibrationTable shorter = Shown(7);
-    EXPECT_EQ(CompareReadBack(shorter, ReadBack(volumes)).differingPoints,
-              (std::vector<int>{7}));
+    EXPECT_EQ(CompareReadBack(shorter, ReadBack(volumes)).differingPoints, (std::vector<int>{7}));
 }
 
 TEST(ReadBackCheck, ADifferentStepMakesEveryLaterLevelDiffer) {

@@ -1,8 +1,8 @@
 // Reading a table back and setting access levels over a real serial port (the simulator's
 // pseudo-terminal) against gauge-sim, with line faults.
 
-#include "core/Rs.h"
 #include "core/RowTexts.h"
+#include "core/Rs.h"
 #include "gauge/AccessCode.h"
 #include "gauge/AccessLevelExchange.h"
 #include "gauge/ReadBackCheck.h"

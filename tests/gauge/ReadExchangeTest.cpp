@@ -1,10 +1,10 @@
 // The table read as a state machine, against scripted gauge replies.
 
 #include "gauge/ReadExchange.h"
-#include "core/RowTexts.h"
-#include "tests/common/TestTables.h"
 
+#include "core/RowTexts.h"
 #include "core/Rs.h"
+#include "tests/common/TestTables.h"
 #include "tests/gauge/GaugeTestSupport.h"
 #include "tests/gauge/ReadTestSupport.h"
 

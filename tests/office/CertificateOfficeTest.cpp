@@ -5,7 +5,6 @@
 #include "core/NumberText.h"
 #include "reports/Certificate.h"
 #include "tests/common/OfficeFixture.h"
-
 #include "tests/common/TestTables.h"
 
 #include <cstdlib>

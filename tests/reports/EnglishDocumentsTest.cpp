@@ -5,7 +5,6 @@
 #include "core/Rs.h"
 #include "reports/Certificate.h"
 #include "reports/ReportLayout.h"
-
 #include "tests/common/TestTables.h"
 
 #include <filesystem>

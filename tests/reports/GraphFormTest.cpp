@@ -1,9 +1,8 @@
 #include "core/NumberText.h"
 #include "reports/GraphReadout.h"
 #include "reports/graph_form.h"
-#include "tests/reports/WidgetApp.h"
-
 #include "tests/common/TestTables.h"
+#include "tests/reports/WidgetApp.h"
 
 #include <QChartView>
 #include <QLineSeries>

@@ -1,7 +1,6 @@
 #include "reports/ReportLayout.h"
 
 #include "reports/PrintRow.h"
-
 #include "tests/common/TestTables.h"
 
 #include <gtest/gtest.h>
