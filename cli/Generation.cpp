@@ -11,6 +11,8 @@
 #include "platform/Settings.h"
 
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 std::vector<CommandOption> GenerateOptionNames(std::vector<CommandOption> others) {
     others.insert(others.end(),
@@ -53,28 +55,30 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
 
     // Either decimal separator; an option left out is an unknown.
     TankInputs inputs;
-    for (const auto& [name, value] :
-         {std::pair{"--height", &inputs.height}, std::pair{"--length", &inputs.shellLength},
-          std::pair{"--end", &inputs.headLength}, std::pair{"--volume", &inputs.fullVolume},
-          std::pair{"--tilt", &inputs.tiltDeg}}) {
-        if (!options.Has(name) || options.Get(name).empty())
-            continue;
-        const auto number = numtext::ParseAnySeparator(options.Get(name));
+    std::optional<std::string> notANumber;
+    const auto read = [&](const char* name, auto& value, auto parse) {
+        const std::string text = options.Get(name);
+        if (text.empty())
+            return true;
+        const auto number = parse(text);
         if (!number)
-            return std::unexpected(
-                ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get(name)})));
-        *value = double(*number);
-    }
-    for (const auto& [name, value] :
-         {std::pair{"--step", &inputs.step}, std::pair{"--vessels", &inputs.vesselCount}}) {
-        if (!options.Has(name) || options.Get(name).empty())
-            continue;
-        const auto number = numtext::ParseInt(options.Get(name));
-        if (!number)
-            return std::unexpected(
-                ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get(name)})));
-        *value = *number;
-    }
+            notANumber = text;
+        else
+            value = static_cast<std::remove_reference_t<decltype(value)>>(*number);
+        return bool(number);
+    };
+    const auto decimal = [](const std::string& text) {
+        return numtext::ParseAnySeparator(text);
+    };
+    const auto whole = [](const std::string& text) {
+        return numtext::ParseInt(text);
+    };
+    if (!read("--height", inputs.height, decimal) ||
+        !read("--length", inputs.shellLength, decimal) ||
+        !read("--end", inputs.headLength, decimal) ||
+        !read("--volume", inputs.fullVolume, decimal) || !read("--tilt", inputs.tiltDeg, decimal) ||
+        !read("--step", inputs.step, whole) || !read("--vessels", inputs.vesselCount, whole))
+        return std::unexpected(ExitRefused(rs::Format(rs::Id::NotANumber, {*notANumber})));
     generation.volumeCorrection = std::move(volumeCorrection);
     return GenerateFromInputs(*code, inputs, generation);
 }
