@@ -1,6 +1,5 @@
 // Opening a text table file of the largest size a table can have: 25005 points.
 
-#include "core/RowTexts.h"
 #include "files/TextTableReader.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +36,7 @@ void BM_OpenTextTable25005Points(benchmark::State& state) {
             state.SkipWithError("the file did not open as a full table");
             break;
         }
-        benchmark::DoNotOptimize(rowtext::Rows(table).data());
+        benchmark::DoNotOptimize(table.Points().data());
     }
     std::filesystem::remove(file);
 }
