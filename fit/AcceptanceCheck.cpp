@@ -17,7 +17,7 @@ std::optional<double> Figure(std::string_view text) {
     return double(*value);
 }
 
-constexpr int kMostVolumeDecimals = 7; // a single-precision volume holds no more
+constexpr int kMostVolumeDecimals = 7; // a file's points pass through single precision: no more
 
 struct TableReading {
     double volume = 0;        // m³, linear between the rows around the level

@@ -25,7 +25,15 @@ struct Cone {
     float inner; // the half-width used where it would reach b
     Cone(float radius, float length)
         : b(radius), bb(double(radius) * radius), c(length), twoB(2.0 * radius),
-          inner(float(b - 0.001)) {}
+          inner(Inside(radius)) {}
+
+    // 0.001 mm inside b. From b = 32768 mm up single precision cannot hold that margin, the
+    // half-width would reach b and the logarithm of 0 would follow, so there the single just
+    // below b.
+    static float Inside(float radius) {
+        const float inside = float(double(radius) - 0.001);
+        return inside < radius ? inside : std::nextafter(radius, 0.0f);
+    }
 
     // Half-width rounded to single precision, kept off b itself on the axis, where the
     // logarithm would be taken of zero.

@@ -93,13 +93,7 @@ TEST_P(WithAndWithoutConeKernel, IntegralsAgreeWithThePointwiseRule) {
     for (const IntegralArgs& g : Integrals()) {
         const double fast = SimpsonIntegral(g.a, g.b, g.c, g.d, g.kind);
         const double pointwise = SimpsonIntegralPointwise(g.a, g.b, g.c, g.d, g.kind);
-        if (!std::isfinite(pointwise)) {
-            // Above a radius of 32768 mm b − 0.001 rounds to b in single precision, and the
-            // cone's section near its axis takes the logarithm of 0: both ways alike.
-            EXPECT_TRUE(g.kind == SectionKind::Cone && g.c > 32768) << g.c << " " << g.b;
-            EXPECT_FALSE(std::isfinite(fast)) << g.c << " " << g.b;
-            continue;
-        }
+        ASSERT_TRUE(std::isfinite(pointwise)) << int(g.kind) << " radius " << g.c;
         ASSERT_GT(pointwise, 0.0) << int(g.kind) << " " << g.a << " " << g.b;
         EXPECT_NEAR(fast, pointwise, kAgreement * TermSize(g, pointwise))
             << "kind " << int(g.kind) << " from " << g.a << " to " << g.b << " radius " << g.c

@@ -13,6 +13,13 @@ TEST(SectionArea, ConeOnItsAxisStaysFiniteAndOutsideTheCircleIsZero) {
     EXPECT_NEAR(onAxis, 1000.0 * 1000.0, 1.0);
     EXPECT_EQ(SectionArea(1000.5f, 1000.0f, 1000.0f, SectionKind::Cone), 0.0);
     EXPECT_EQ(SectionArea(-1001.0f, 1000.0f, 1000.0f, SectionKind::Cone), 0.0);
+    // Where single precision cannot hold b − 0.001 (b from 32768 mm up) the guard still keeps
+    // the half-width inside b: the triangle c·b, not the logarithm of 0.
+    for (const float b : {32767.0f, 32768.0f, 40000.0f, 1e6f}) {
+        const double area = SectionArea(0.0f, b, 1000.0f, SectionKind::Cone);
+        ASSERT_TRUE(std::isfinite(area)) << b;
+        EXPECT_NEAR(area, 1000.0 * b, 1e-5 * 1000.0 * b) << b;
+    }
 }
 
 TEST(SectionArea, ShellAndEllipsoidMatchTheirClosedForms) {

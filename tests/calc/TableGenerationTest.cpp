@@ -115,6 +115,8 @@ TEST(TableGeneration, HemispheresAndFullConesGiveFiniteTablesCloseToExact) {
         Prepared(8, 3000, 5000, 1500, 20),
         Prepared(9, 2000, 5000, 1000, 20, 2),
         Prepared(10, 2000, 5000, 1000, 20),
+        // Cone ends wider than 32768 mm in radius once gave NAN from mid-height up.
+        Prepared(9, 70000, 20000, 1500, 100),
     };
     for (const Tank& tank : tanks) {
         const CalibrationTable table = Generate(tank);
