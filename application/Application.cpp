@@ -40,8 +40,11 @@ Result<std::unique_ptr<office::Office>> ReachForWorkbooks(const office::uno::Off
 
 Application::Application(const ApplicationSetup& setup)
     : programDir_(setup.programDir), decimalSeparator_(setup.decimalSeparator),
-      settings_(SettingsFile(setup.programDir)),
-      languageCode_(settings_.ChooseLanguage(DefaultLanguageCode(setup.userLanguageIsRussian))),
+      settings_(setup.readOnlySettings ? ExistingSettingsFile(setup.programDir)
+                                       : SettingsFile(setup.programDir)),
+      languageCode_(setup.languageCode ? *setup.languageCode
+                                       : settings_.ChooseLanguage(
+                                             DefaultLanguageCode(setup.userLanguageIsRussian))),
       // The catalogue is the program's own, as shipped, wherever the settings are kept.
       tankTypes_(ReadTankTypes(IniFile(ShippedSettingsFile(setup.programDir)), languageCode_,
                                programDir_)),
@@ -216,14 +219,21 @@ Application::WorkbookOpening Application::OpenWorkbook(const std::filesystem::pa
                                                        std::int32_t step, bool showFaultyCell,
                                                        FileProgress& progress,
                                                        bool numbersAboveAccepted) {
+    WorkbookReading reading{step, {}, showFaultyCell};
+    reading.numbersAboveAccepted = numbersAboveAccepted;
+    return OpenWorkbook(file, reading, progress);
+}
+
+Application::WorkbookOpening Application::OpenWorkbook(const std::filesystem::path& file,
+                                                       WorkbookReading reading,
+                                                       FileProgress& progress) {
     WorkbookOpening opening;
     auto office = ReachForWorkbooks(officeSetup_);
     if (!office) {
         opening.load.outcome = std::unexpected(office.error());
         return opening;
     }
-    WorkbookReading reading{step, {decimalSeparator_, settings_.kPrecision()}, showFaultyCell};
-    reading.numbersAboveAccepted = numbersAboveAccepted;
+    reading.style = {decimalSeparator_, settings_.kPrecision()};
     opening.load = ReadWorkbook(**office, file, reading, opening.table, progress);
     if (!opening.load.outcome)
         LogOfficeReason(opening.load.outcome.error());

@@ -42,6 +42,10 @@ struct ApplicationSetup {
     // Where an installed program (settings in the user's folder) saves tables until the user
     // has chosen a folder; the system's documents folder when empty.
     std::filesystem::path documentsDir;
+    // The command line: the language it was given (else the settings'), and settings that are
+    // only read, so that a run never makes the user's copy of table.ini or writes to it.
+    std::optional<std::string> languageCode;
+    bool readOnlySettings = false;
 };
 
 // The tank fields of the main window as typed, with the type list's entry.
@@ -170,6 +174,10 @@ public:
     WorkbookOpening OpenWorkbook(const std::filesystem::path& file, std::int32_t step,
                                  bool showFaultyCell, FileProgress& progress,
                                  bool numbersAboveAccepted = false);
+    // The same with every choice of the reading given (the row the table starts on, whether
+    // repaired cells are written back); the separator and the precision are the program's.
+    WorkbookOpening OpenWorkbook(const std::filesystem::path& file, WorkbookReading reading,
+                                 FileProgress& progress);
 
     // --- The certificate (through the office suite, as the workbooks).
     // The template: "tables/<language>_template.dot".

@@ -2,14 +2,12 @@
 // made from the certificate template through LibreOffice, as "Передать в Word" makes it.
 
 #include "ancillary/VersionInfo.h"
-#include "application/CertificateExport.h"
-#include "application/TankCatalogue.h"
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/ProgramFiles.h"
 #include "cli/Workbooks.h"
 #include "core/Rs.h"
-#include "platform/SettingsLocation.h"
 
 #include <algorithm>
 #include <iostream>
@@ -30,10 +28,11 @@ void Help(std::ostream& out) {
 }
 
 // The words of the first catalogue entry with the geometry code; none when no entry has it.
-void TakeTypeWords(int code, CertificateFields& fields) {
-    if (const auto type = CatalogueTypeOfCode(code)) {
-        fields.shapeText = type->shapeText;
-        fields.bottomText = type->bottomText;
+void TakeTypeWords(const Application& app, int code, CertificateFields& fields) {
+    if (const int index = app.TypeIndexOfCode(code); index >= 0) {
+        const TankType& type = app.tankTypes()[std::size_t(index)];
+        fields.shapeText = type.shapeText;
+        fields.bottomText = type.bottomText;
     }
 }
 
@@ -86,7 +85,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         if (!generated)
             return generated.error();
         table = std::move(generated->table);
-        TakeTypeWords(generated->typeCode, fields);
+        TakeTypeWords(*context.app, generated->typeCode, fields);
         fields.height = generated->texts.height;
         fields.shellLength = generated->texts.shellLength;
         fields.headLength = generated->texts.headLength;
@@ -94,9 +93,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         fields.fullVolume = generated->texts.fullVolume;
         out = options->Get("-o");
     }
-    auto certificate = CertificateExport::Begin(
-        office::uno::DefaultOfficeSetup(CliSettings().officeProgram()),
-        CliProgramDir() / "tables" / (CliLanguageCode() + "_template.dot"));
+    auto certificate = context.app->BeginCertificate();
     if (!certificate)
         return ExitOfficeRefused(certificate.error());
     FileProgress quiet;

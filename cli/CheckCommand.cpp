@@ -1,6 +1,7 @@
 // livex-cli check: a table file against measured points, each deviation passed or failed
 // against a tolerance; the exit status says whether every point passed.
 
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/JsonOutput.h"
 #include "cli/Workbooks.h"
@@ -84,7 +85,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     CalibrationTable table;
     if (!LoadTableFile(tableArgs, context, Settings::kDefaultKPrecision, table))
         return kExitFailure;
-    const auto read = LoadPointsFile(args[1], *choice);
+    const auto read = context.app->LoadMeasuredPoints(args[1], *choice);
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+class Application;
+
 struct CliContext {
     char decimalSeparator = '.'; // of the numbers printed: the locale's, or --decimal's
+    // The program's state and commands, as the window has them: settings, catalogue, the
+    // office, the files. Its settings are only read.
+    Application* app = nullptr;
 };
 
 struct Command {

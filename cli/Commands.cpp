@@ -1,3 +1,4 @@
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
@@ -82,12 +83,16 @@ std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
 std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const CliContext& context,
                                              int precision, CalibrationTable& table) {
     const TableTextStyle style{context.decimalSeparator, precision};
+    FileProgress quiet;
     if (office::SpreadsheetFormatOfName(args.file)) {
         WorkbookReading reading{args.step, style};
         reading.repair = args.repair;
         reading.firstRow = args.fromRow.value_or(reading.firstRow);
         reading.numbersAboveAccepted = args.fromRow.has_value();
-        WorkbookLoad load = OpenWorkbookFile(args.file, reading, table);
+        auto opening = context.app->OpenWorkbook(args.file, reading, quiet);
+        WorkbookLoad& load = opening.load;
+        table = std::move(opening.table);
+        table.SetStyle(style);
         if (load.repairNotSaved)
             std::cerr << load.repairNotSaved->message << "\n";
         if (!load.cellsNotRepaired.empty()) {
@@ -108,8 +113,10 @@ std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const Cl
         }
         return load.header;
     }
-    FileProgress quiet;
-    const TextTableLoad load = ReadTextTable(args.file, args.step, style, table, quiet);
+    auto opening = context.app->OpenTextTable(args.file, args.step, quiet);
+    const TextTableLoad& load = opening.load;
+    table = std::move(opening.table);
+    table.SetStyle(style);
     if (!load.outcome) {
         std::cerr << load.outcome.error().message << "\n";
         return std::nullopt;

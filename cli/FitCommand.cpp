@@ -2,6 +2,7 @@
 // ranked), with uncertainties and residuals; optionally the table of the fitted tank.
 
 #include "calc/TankKind.h"
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/JsonOutput.h"
@@ -231,7 +232,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         }
     }
 
-    const auto read = LoadPointsFile(given.front(), *choice);
+    const auto read = context.app->LoadMeasuredPoints(given.front(), *choice);
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;

@@ -1,5 +1,6 @@
 #include "cli/Generation.h"
 
+#include "application/Application.h"
 #include "calc/TableGeneration.h"
 #include "calc/TankKind.h"
 #include "cli/ProgramFiles.h"
@@ -103,22 +104,19 @@ std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs
 
 int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated,
                         const CliContext& context) {
-    const char sep = context.decimalSeparator;
+    // Saved as the window saves it: the table on show, with the fields and the type's entry.
+    Application& app = *context.app;
+    app.AcceptGeneratedTable(CalibrationTable(generated.table));
+    TankFields fields;
+    fields.typeIndex = app.TypeIndexOfCode(generated.typeCode);
+    if (fields.typeIndex >= 0)
+        fields.typeName = app.tankTypes()[std::size_t(fields.typeIndex)].name;
+    fields.texts = generated.texts;
+    FileProgress quiet;
     if (const auto format = office::SpreadsheetFormatOfName(file)) {
-        WorkbookTitle title;
-        title.height = generated.texts.height;
-        title.shellLength = generated.texts.shellLength;
-        title.endLength = generated.texts.headLength;
-        title.endIsWidth = tankkind::ThirdIsWidth(generated.typeCode);
-        title.fullVolume = generated.texts.fullVolume;
-        title.date = TodayText();
-        if (const auto type = CatalogueTypeOfCode(generated.typeCode))
-            title.typeName = type->name;
-        const auto saved = SaveWorkbookFile(file, *format, generated.table, title);
+        const auto saved = app.SaveWorkbook(file, *format, fields, quiet);
         return saved ? kExitOk : ExitOfficeRefused(saved.error());
     }
-    FileProgress quiet;
-    const auto written = WriteTextTable(file, generated.texts.height, generated.texts.fullVolume,
-                                        generated.table, sep, quiet);
+    const auto written = app.SaveTextTable(file, fields, quiet);
     return written ? kExitOk : ExitRefused(written.error().message);
 }

@@ -3,10 +3,8 @@
 #include "application/TankCatalogue.h"
 #include "platform/SettingsLocation.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 
 std::filesystem::path CliProgramDir() {
@@ -45,23 +43,4 @@ std::string CliLanguageCode() {
         return *stored;
     const char* language = std::getenv("LANG");
     return DefaultLanguageCode(language && std::string_view(language).starts_with("ru"));
-}
-
-std::optional<TankType> CatalogueTypeOfCode(int code) {
-    const auto types = ReadTankTypes(IniFile(ShippedSettingsFile(CliProgramDir())),
-                                     CliLanguageCode(), CliProgramDir());
-    const auto type =
-        std::find_if(types.begin(), types.end(), [&](const TankType& t) { return t.code == code; });
-    if (type == types.end())
-        return std::nullopt;
-    return *type;
-}
-
-std::string TodayText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16] = {};
-    std::strftime(text, sizeof text, "%d.%m.%Y", &local);
-    return text;
 }

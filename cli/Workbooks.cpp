@@ -1,58 +1,11 @@
 #include "cli/Workbooks.h"
 
 #include "cli/Command.h"
-#include "cli/ProgramFiles.h"
-#include "files/WorkbookWriter.h"
 #include "fit/WorkbookPoints.h"
-#include "platform/office/uno/LibreOffice.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-
-namespace {
-
-Result<std::unique_ptr<office::uno::LibreOffice>> Reach(const Settings& settings) {
-    auto office =
-        office::uno::ReachOffice(office::uno::DefaultOfficeSetup(settings.officeProgram()));
-    if (!office)
-        return Refuse(rs::Id::ExcelNotAvailable, {}, office.error().message);
-    return office;
-}
-
-} // namespace
-
-Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table, const WorkbookTitle& title) {
-    auto office = Reach(CliSettings());
-    if (!office)
-        return std::unexpected(office.error());
-    FileProgress quiet;
-    return WriteWorkbook(**office,
-                         CliProgramDir() / "tables" / (CliLanguageCode() + "_template.xlt"), file,
-                         format, table, title, quiet);
-}
-
-WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,
-                              CalibrationTable& table) {
-    auto office = Reach(CliSettings());
-    if (!office) {
-        WorkbookLoad refused;
-        refused.outcome = std::unexpected(office.error());
-        return refused;
-    }
-    FileProgress quiet;
-    return ReadWorkbook(**office, file, reading, table, quiet);
-}
-
-Result<WorkbookPoints> LoadPointsFile(const std::string& file, const PointsSheetChoice& choice) {
-    if (!office::SpreadsheetFormatOfName(file))
-        return ReadTextFilePoints(file);
-    auto office = Reach(CliSettings());
-    if (!office)
-        return std::unexpected(office.error());
-    return ReadWorkbookPoints(**office, file, choice);
-}
 
 std::optional<PointsSheetChoice> PointsChoiceOf(const std::string& command,
                                                 const Options& options) {

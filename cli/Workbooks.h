@@ -1,6 +1,7 @@
 #pragma once
-// Workbooks for livex-cli: a file whose name ends in .xls, .xlsx or .ods is written and read
-// through the office suite, as the main window does; any other name is a text table file.
+// Workbooks for livex-cli, beside what the application reads and writes through the office
+// suite: the options that choose a sheet and columns of measured points, and how the
+// commands report what they read and what the office refused.
 
 #include "cli/Options.h"
 #include "core/CalibrationTable.h"
@@ -15,18 +16,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-// From the template of the language in table.ini beside the program.
-Result<> SaveWorkbookFile(const std::string& file, office::SpreadsheetFormat format,
-                          const CalibrationTable& table, const WorkbookTitle& title);
-
-// A faulty workbook is closed again and the message names the cell.
-WorkbookLoad OpenWorkbookFile(const std::string& file, const WorkbookReading& reading,
-                              CalibrationTable& table);
-
-// Measured points from a workbook (.xls, .xlsx, .ods: its sheet and columns as chosen, the
-// sheet read named in the result), else from a text file (no sheet).
-Result<WorkbookPoints> LoadPointsFile(const std::string& file, const PointsSheetChoice& choice);
 
 // The options --sheet NAME and --columns B,C of a points workbook; nothing (after reporting
 // the usage error) when one is wrong.

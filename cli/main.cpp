@@ -2,9 +2,11 @@
 
 #include "ancillary/LanguageFiles.h"
 #include "ancillary/VersionInfo.h"
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/ProgramFiles.h"
 
+#include <QLoggingCategory>
 #include <clocale>
 #include <iostream>
 #include <string>
@@ -61,6 +63,15 @@ int main(int argc, char** argv) {
     }
     // The help names the gauge types and quotes messages as the interface language has them.
     ApplyResourceStringsOf(CliProgramDir(), CliLanguageCode());
+    // The commands print a refusal's reason themselves.
+    QLoggingCategory::setFilterRules(QStringLiteral("livex.office.warning=false"));
+    ApplicationSetup setup;
+    setup.programDir = CliProgramDir();
+    setup.decimalSeparator = context.decimalSeparator;
+    setup.languageCode = CliLanguageCode();
+    setup.readOnlySettings = true;
+    Application app(setup);
+    context.app = &app;
     if (args.empty()) {
         Usage(std::cerr);
         return kExitUsage;

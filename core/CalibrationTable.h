@@ -108,6 +108,8 @@ public:
     // The level of the first row, mm; 0 without rows.
     std::uint16_t StartLevel() const;
     void SetOrigin(TableOrigin origin) { header_.origin = std::move(origin); }
+    // The same rows shown another way (another separator or precision).
+    void SetStyle(TableTextStyle style) { header_.style = style; }
 
 private:
     TableHeader header_;
