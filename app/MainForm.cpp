@@ -38,8 +38,12 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
                               Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TMainForm>()), env_(std::move(environment)) {
     ui_->setupUi(this);
-    app_ = std::make_unique<Application>(ApplicationSetup{
-        env_.programDir, env_.userLanguageIsRussian, env_.decimalSeparator.toLatin1(), {}});
+    app_ = std::make_unique<Application>(ApplicationSetup{env_.programDir,
+                                                          env_.userLanguageIsRussian,
+                                                          env_.decimalSeparator.toLatin1(),
+                                                          {},
+                                                          {},
+                                                          false});
     LoadLanguageTexts();
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);

@@ -377,7 +377,7 @@ void TMeasureForm::FitExecute() {
     setCursor(Qt::WaitCursor);
     if (index >= 0 && index < static_cast<int>(types.size())) {
         setup->code = types[std::size_t(index)].code;
-        auto one = FitGeometry(*points, *setup);
+        auto one = host_.app->FitMeasurements(*points, *setup);
         unsetCursor();
         if (!one) {
             ShowRefusal(one.error()); // what was shown stays
@@ -386,8 +386,9 @@ void TMeasureForm::FitExecute() {
         fit = std::move(*one);
     } else {
         unsetCursor();
-        const auto ranked = RunWithProgress(rs::Id::ProgressFittingTypes,
-                                            [&] { return RankTankTypes(*points, *setup); });
+        const auto ranked = RunWithProgress(rs::Id::ProgressFittingTypes, [&] {
+            return host_.app->RankMeasurements(*points, *setup);
+        });
         std::int64_t place = 0;
         for (const RankedFit& r : ranked) {
             const int entry = host_.app->TypeIndexOfCode(r.code);
@@ -504,8 +505,7 @@ void TMeasureForm::CheckExecute() {
         ui_->ToleranceEdit->selectAll();
         return;
     }
-    const CalibrationTable& table = host_.app->table();
-    if (!table.IsPresent() || table.RowCount() == 0) {
+    if (!host_.app->table().IsPresent()) {
         host_.messages->Warning(this, RsQ(rs::Id::CreateTableFirst));
         return;
     }
@@ -513,7 +513,8 @@ void TMeasureForm::CheckExecute() {
     if (!fit_ && ui_->HoldLevelOffset->isChecked() && !SetupFromRows())
         return; // a given value that is no number, named
     const double offset = PointsOffset();
-    const TableAcceptance acceptance = CheckTableAgainstPoints(table, *points, *tolerance, offset);
+    const TableAcceptance acceptance =
+        host_.app->CheckTableAgainstMeasurements(*points, *tolerance, offset);
     ClearColumns(TableVolume, Verdict);
     filling_ = true;
     for (const PointCheck& c : acceptance.points) {

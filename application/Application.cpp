@@ -126,6 +126,22 @@ Result<WorkbookPoints> Application::LoadMeasuredPoints(const std::filesystem::pa
     return points;
 }
 
+Result<GeometryFit> Application::FitMeasurements(const std::vector<MeasuredPoint>& points,
+                                                 const FitSetup& setup) const {
+    return FitGeometry(points, setup);
+}
+
+std::vector<RankedFit> Application::RankMeasurements(const std::vector<MeasuredPoint>& points,
+                                                     const FitSetup& setup) const {
+    return RankTankTypes(points, setup);
+}
+
+TableAcceptance Application::CheckTableAgainstMeasurements(const std::vector<MeasuredPoint>& points,
+                                                           const Tolerance& tolerance,
+                                                           double levelOffset) const {
+    return CheckTableAgainstPoints(table_, points, tolerance, levelOffset);
+}
+
 Result<std::vector<std::string>>
 Application::WorkbookSheetNames(const std::filesystem::path& file) {
     auto office = ReachForWorkbooks(officeSetup_);

@@ -16,6 +16,8 @@
 #include "files/FileProgress.h"
 #include "files/TextTableReader.h"
 #include "files/WorkbookReader.h"
+#include "fit/AcceptanceCheck.h"
+#include "fit/GeometryFit.h"
 #include "fit/MeasuredPoints.h"
 #include "fit/WorkbookPoints.h"
 #include "gauge/AccessMembers.h"
@@ -126,6 +128,17 @@ public:
     // columns as chosen; the sheet read is named in the result, and empty for a text file).
     Result<WorkbookPoints> LoadMeasuredPoints(const std::filesystem::path& file,
                                               const PointsSheetChoice& choice = {});
+    // The geometry of one type fitted to measured points (`setup.code`), or every geometry
+    // ranked by how well it fits them, best first.
+    Result<GeometryFit> FitMeasurements(const std::vector<MeasuredPoint>& points,
+                                        const FitSetup& setup) const;
+    std::vector<RankedFit> RankMeasurements(const std::vector<MeasuredPoint>& points,
+                                            const FitSetup& setup) const;
+    // The table on show against measured points, whose levels count from the gauge's zero,
+    // `levelOffset` mm above the table's.
+    TableAcceptance CheckTableAgainstMeasurements(const std::vector<MeasuredPoint>& points,
+                                                  const Tolerance& tolerance,
+                                                  double levelOffset) const;
     // The sheets of a workbook in their order.
     Result<std::vector<std::string>> WorkbookSheetNames(const std::filesystem::path& file);
     // The catalogue entry of a geometry code (the first), or -1.

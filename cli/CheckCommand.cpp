@@ -89,8 +89,9 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;
+    context.app->ShowOpenedTable(std::move(table));
     const TableAcceptance acceptance =
-        CheckTableAgainstPoints(table, points, *tolerance, double(*offset));
+        context.app->CheckTableAgainstMeasurements(points, *tolerance, double(*offset));
     if (json) {
         QJsonObject object = CheckJson(acceptance, points);
         AddPointsSource(object, *read);

@@ -1,8 +1,8 @@
 // livex-cli fit: the geometry of a tank type fitted to measured points (or every type
 // ranked), with uncertainties and residuals; optionally the table of the fitted tank.
 
-#include "calc/TankKind.h"
 #include "application/Application.h"
+#include "calc/TankKind.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/JsonOutput.h"
@@ -247,7 +247,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     std::optional<GeometryFit> best;
     QJsonArray ranking;
     if (allTypes) {
-        const auto ranked = RankTankTypes(points, setup);
+        const auto ranked = context.app->RankMeasurements(points, setup);
         if (!json)
             std::cout << "rank\ttype\tstandard_error_litres\n";
         int rank = 0;
@@ -271,7 +271,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         if (!json)
             std::cout << "\n";
     } else {
-        auto fit = FitGeometry(points, setup);
+        auto fit = context.app->FitMeasurements(points, setup);
         if (!fit)
             return refused(fit.error().message);
         best = std::move(*fit);

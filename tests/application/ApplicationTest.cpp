@@ -19,7 +19,7 @@ protected:
                       "[StringsDno]\r\nTXT1=плоские\r\n");
     }
 
-    Application Open() const { return Application({dir_.path(), true, ',', {}}); }
+    Application Open() const { return Application({dir_.path(), true, ',', {}, {}, false}); }
 
     static TankFields Cylinder(std::string height = "2000") {
         TankFields fields;

@@ -28,7 +28,7 @@ protected:
     }
 
     Application Open(char separator = ',') const {
-        return Application({dir_.path(), true, separator, {}});
+        return Application({dir_.path(), true, separator, {}, {}, false});
     }
 
     static TankFields Fields() {
