@@ -2,6 +2,7 @@
 // a gauge over a serial port, with the frames and messages of the main window's "Записать
 // таблицу", and with --verify read back and compared as the write dialog's check does.
 
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/GaugeSession.h"
 #include "cli/Options.h"
@@ -9,13 +10,11 @@
 #include "core/Rs.h"
 #include "files/NormalizeNumberText.h"
 #include "files/TextLines.h"
-#include "files/TextTableReader.h"
 #include "gauge/GaugeType.h"
 #include "gauge/ReadBackVerification.h"
 #include "gauge/WriteExchange.h"
 #include "gauge/WriteFrames.h"
 #include "gauge/link/PortChoices.h"
-#include "platform/Settings.h"
 
 #include <algorithm>
 #include <iostream>
@@ -172,17 +171,18 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
             return ExitRefused(rs::Format(rs::Id::GaugeFileStepTooLarge, {*firstStep, largest}));
         step = static_cast<std::int32_t>(*firstStep);
     }
-    CalibrationTable table;
+    Application& app = *context.app;
     FileProgress quiet;
     // Without a step of its own the file cannot hold two points; the reader says so.
-    const TextTableLoad load =
-        ReadTextTable(file, step.value_or(1), {sep, Settings::kDefaultKPrecision}, table, quiet);
-    if (!load.outcome)
-        return ExitRefused(load.outcome.error().message);
-
-    gauge::PreparationResult prepared =
-        gauge::PrepareWrite({table, load.header->heightText, load.header->fullVolumeText,
-                             table.Header().fullVolume, sep});
+    auto opening = app.OpenTextTable(file, step.value_or(1), quiet);
+    if (!opening.load.outcome)
+        return ExitRefused(opening.load.outcome.error().message);
+    app.ShowOpenedTable(std::move(opening.table));
+    TankFields fields;
+    fields.texts.height = opening.load.header->heightText;
+    fields.texts.fullVolume = opening.load.header->fullVolumeText;
+    const CalibrationTable& table = app.table();
+    gauge::PreparationResult prepared = gauge::PrepareWrite(app.WriteInputsFor(fields));
     if (!prepared.data)
         return ExitRefused(prepared.message);
 

@@ -1,5 +1,6 @@
 // livex-cli report: the printed report of a text table file, as a PDF file.
 
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "core/Rs.h"
 #include "reports/ReportPdf.h"
@@ -54,15 +55,17 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
 
-    ReportInputs inputs;
-    inputs.details = {options.Get("--organisation"), options.Get("--gauge-type"),
-                      options.Get("--serial"), provided};
     // A table from a file has no tank type: the report names its form as unknown.
-    inputs.tank.typeName = rs::Text(rs::Id::UnknownTypeShown);
-    inputs.tank.heightText = header->heightText;
-    inputs.tank.volumeText = header->fullVolumeText;
-    inputs.table = &table;
-    inputs.decimalSeparator = context.decimalSeparator;
+    Application& app = *context.app;
+    app.ShowOpenedTable(std::move(table));
+    TankFields fields;
+    fields.typeName = rs::Text(rs::Id::UnknownTypeShown);
+    fields.texts.height = header->heightText;
+    fields.texts.fullVolume = header->fullVolumeText;
+    const ReportInputs inputs =
+        app.ReportFor({options.Get("--organisation"), options.Get("--gauge-type"),
+                       options.Get("--serial"), provided},
+                      fields);
     if (const auto printed = PrintReportToPdf(inputs, QString::fromStdString(options.Get("-o")));
         !printed) {
         std::cerr << printed.error().message << "\n";
