@@ -76,6 +76,11 @@ Application::TankCheck Application::CheckTank(const TankFields& fields) const {
     return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
 }
 
+Application::TankCheck Application::CheckTank(int code, const TankInputs& inputs) const {
+    PreparedTankFields prepared = PrepareTankFields(code, inputs, decimalSeparator_);
+    return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
+}
+
 namespace {
 
 bool SameTank(const TankFields& a, const TankFields& b) {

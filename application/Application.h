@@ -98,6 +98,8 @@ public:
         TankInputTextField faultyField = nullptr; // where a refusal is corrected
     };
     TankCheck CheckTank(const TankFields& fields) const;
+    // The same for inputs that are numbers already (the command line's), of any geometry code.
+    TankCheck CheckTank(int code, const TankInputs& inputs) const;
     // How the table of a checked tank is generated (separator, precision, and the correction
     // by measurements offered for exactly these fields); the rows on show are withdrawn
     // meanwhile.

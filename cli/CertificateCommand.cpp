@@ -1,7 +1,6 @@
 // livex-cli certificate: the calibration certificate of a table file or of a computed table,
 // made from the certificate template through LibreOffice, as "Передать в Word" makes it.
 
-#include "ancillary/VersionInfo.h"
 #include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
@@ -27,15 +26,6 @@ void Help(std::ostream& out) {
            "  --provided         the table was provided by the customer (default: computed)\n";
 }
 
-// The words of the first catalogue entry with the geometry code; none when no entry has it.
-void TakeTypeWords(const Application& app, int code, CertificateFields& fields) {
-    if (const int index = app.TypeIndexOfCode(code); index >= 0) {
-        const TankType& type = app.tankTypes()[std::size_t(index)];
-        fields.shapeText = type.shapeText;
-        fields.bottomText = type.bottomText;
-    }
-}
-
 std::optional<office::DocumentFormat> OutputFormat(const Options& options) {
     const auto format = office::DocumentFormatOfName(options.Get("-o"));
     if (!format)
@@ -49,9 +39,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         return kExitOk;
     }
     const CommandOption provided{"--provided", CommandOption::Kind::Switch};
-    CertificateFields fields;
-    fields.programVersion = GetVersionText();
-    fields.decimalSeparator = context.decimalSeparator;
+    TankFields tank; // a table file names no tank type
+    bool providedByCustomer = false;
     CalibrationTable table;
     std::string out;
     office::DocumentFormat format{};
@@ -59,7 +48,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         const auto parsed = ParseTableFileArgs("certificate", args, {"-o", provided});
         if (!parsed)
             return kExitUsage;
-        fields.providedByCustomer = parsed->options.Has("--provided");
+        providedByCustomer = parsed->options.Has("--provided");
         const auto chosen = OutputFormat(parsed->options);
         if (!chosen)
             return kExitUsage;
@@ -67,16 +56,16 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         const auto header = LoadTableFile(*parsed, context, 6, table);
         if (!header)
             return kExitFailure;
-        fields.height = header->heightText;
-        fields.fullVolume = header->fullVolumeText;
-        fields.step = std::to_string(parsed->step);
+        tank.texts.height = header->heightText;
+        tank.texts.fullVolume = header->fullVolumeText;
+        tank.texts.step = std::to_string(parsed->step);
         out = parsed->options.Get("-o");
     } else {
         std::string error;
         const auto options = Options::Parse(args, GenerateOptionNames({"-o", provided}), error);
         if (!options)
             return UsageError("certificate", error);
-        fields.providedByCustomer = options->Has("--provided");
+        providedByCustomer = options->Has("--provided");
         const auto chosen = OutputFormat(*options);
         if (!chosen)
             return kExitUsage;
@@ -85,14 +74,10 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         if (!generated)
             return generated.error();
         table = std::move(generated->table);
-        TakeTypeWords(*context.app, generated->typeCode, fields);
-        fields.height = generated->texts.height;
-        fields.shellLength = generated->texts.shellLength;
-        fields.headLength = generated->texts.headLength;
-        fields.step = generated->texts.step;
-        fields.fullVolume = generated->texts.fullVolume;
+        tank = std::move(generated->fields);
         out = options->Get("-o");
     }
+    const CertificateFields fields = context.app->CertificateFieldsFor(tank, providedByCustomer);
     auto certificate = context.app->BeginCertificate();
     if (!certificate)
         return ExitOfficeRefused(certificate.error());

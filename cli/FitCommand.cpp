@@ -142,11 +142,13 @@ int WriteFittedTable(const GeometryFit& fit, const std::string& file, int step,
     inputs.step = step;
     GenerationOptions generation;
     generation.style.decimalSeparator = context.decimalSeparator;
+    // As the window takes a fit: its correction, if asked for, and its uncertainty.
+    generation.volumeUncertainty = FittedTableUncertainty(fit, correction.has_value());
     if (correction)
         generation.volumeCorrection = [curve = std::move(*correction)](double level) {
             return curve.At(level);
         };
-    const auto generated = GenerateFromInputs(fit.code, inputs, generation);
+    const auto generated = GenerateFromInputs(fit.code, inputs, generation, context);
     if (!generated)
         return generated.error();
     return WriteGeneratedTable(file, *generated, context);

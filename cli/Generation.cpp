@@ -2,13 +2,9 @@
 
 #include "application/Application.h"
 #include "calc/TableGeneration.h"
-#include "calc/TankKind.h"
-#include "cli/ProgramFiles.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
-#include "files/TextTableWriter.h"
-#include "fit/TableUncertainty.h"
 #include "platform/Settings.h"
 
 #include <cmath>
@@ -81,25 +77,32 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
         !read("--step", inputs.step, whole) || !read("--vessels", inputs.vesselCount, whole))
         return std::unexpected(ExitRefused(rs::Format(rs::Id::NotANumber, {*notANumber})));
     generation.volumeCorrection = std::move(volumeCorrection);
-    return GenerateFromInputs(*code, inputs, generation);
+    return GenerateFromInputs(*code, inputs, generation, context);
 }
 
 std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs& inputs,
-                                                      const GenerationOptions& generation) {
-    const PreparedTankFields prepared =
-        PrepareTankFields(code, inputs, generation.style.decimalSeparator);
-    if (!prepared.tank)
-        return std::unexpected(ExitRefused(prepared.tank.error().message));
-    GeneratedTable generated;
-    generated.typeCode = code;
-    generated.texts = prepared.texts;
-    GenerationOptions options = generation;
-    if (!options.volumeUncertainty && options.tolerances.Any())
-        options.volumeUncertainty = ToleranceTableUncertainty(
-            ExactShapeOf(*prepared.tank), prepared.tank->vesselCount, options.tolerances);
+                                                      const GenerationOptions& generation,
+                                                      const CliContext& context) {
+    // "Рассчитать" as the window runs it: the tank checked, the generation begun (the
+    // tolerances' or a fit's uncertainty, a fit's correction), the table accepted.
+    Application& app = *context.app;
+    const Application::TankCheck check = app.CheckTank(code, inputs);
+    if (!check.tank)
+        return std::unexpected(ExitRefused(check.tank.error().message));
+    TankFields fields;
+    fields.typeIndex = app.TypeIndexOfCode(code);
+    if (fields.typeIndex >= 0)
+        fields.typeName = app.tankTypes()[std::size_t(fields.typeIndex)].name;
+    fields.texts = check.shown;
+    app.SetDimensionTolerances(generation.tolerances);
+    if (generation.volumeCorrection || generation.volumeUncertainty)
+        app.OfferFittedTable(fields, {generation.volumeCorrection, generation.volumeUncertainty});
+    GenerationOptions options = app.BeginGeneration(fields, &*check.tank).options;
+    options.style = generation.style;
+    options.method = generation.method;
     // Nothing cancels a generation here.
-    generated.table = *GenerateTable(*prepared.tank, options);
-    return generated;
+    app.AcceptGeneratedTable(*GenerateTable(*check.tank, options));
+    return GeneratedTable{code, std::move(fields), app.table()};
 }
 
 int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated,
@@ -107,16 +110,11 @@ int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated
     // Saved as the window saves it: the table on show, with the fields and the type's entry.
     Application& app = *context.app;
     app.AcceptGeneratedTable(CalibrationTable(generated.table));
-    TankFields fields;
-    fields.typeIndex = app.TypeIndexOfCode(generated.typeCode);
-    if (fields.typeIndex >= 0)
-        fields.typeName = app.tankTypes()[std::size_t(fields.typeIndex)].name;
-    fields.texts = generated.texts;
     FileProgress quiet;
     if (const auto format = office::SpreadsheetFormatOfName(file)) {
-        const auto saved = app.SaveWorkbook(file, *format, fields, quiet);
+        const auto saved = app.SaveWorkbook(file, *format, generated.fields, quiet);
         return saved ? kExitOk : ExitOfficeRefused(saved.error());
     }
-    const auto written = app.SaveTextTable(file, fields, quiet);
+    const auto written = app.SaveTextTable(file, generated.fields, quiet);
     return written ? kExitOk : ExitRefused(written.error().message);
 }

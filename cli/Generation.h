@@ -2,7 +2,7 @@
 // The options of livex-cli that describe a tank and its table (generate, certificate), and
 // the table computed from them as the main window's "Рассчитать" computes it.
 
-#include "application/TankFields.h"
+#include "application/Application.h"
 #include "calc/TableGeneration.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
@@ -17,7 +17,7 @@ std::vector<CommandOption> GenerateOptionNames(std::vector<CommandOption> others
 
 struct GeneratedTable {
     int typeCode = 0;
-    TankInputTexts texts; // as the main window's fields would show them afterwards
+    TankFields fields; // the type's entry, and the fields as the window would show them
     CalibrationTable table;
 };
 
@@ -30,7 +30,8 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
 // The table of a tank of type `code` with `inputs`, as "Рассчитать" computes it; else the
 // exit status, the refusal printed already.
 std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs& inputs,
-                                                      const GenerationOptions& generation);
+                                                      const GenerationOptions& generation,
+                                                      const CliContext& context);
 
 // Writes a generated table to FILE as `generate -o` does: a workbook when the name ends in
 // .xls, .xlsx or .ods, else a text table file. Returns the exit status (the reason printed).
