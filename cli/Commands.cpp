@@ -3,6 +3,8 @@
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "core/RowTexts.h"
+#include "files/WorkbookReader.h"
+#include "platform/office/Office.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // livex-cli gauge read: the table of an "ОРИН" gauge printed as rows or saved as a text
 // table file, with the frames and messages of the main window's "Считать таблицу".
 
+#include "application/Application.h"
 #include "cli/Command.h"
 #include "cli/GaugeSession.h"
 #include "core/Rs.h"
-#include "files/TextTableWriter.h"
 #include "gauge/ReadExchange.h"
 #include "gauge/link/PortChoices.h"
 #include "platform/Settings.h"
@@ -61,11 +61,14 @@ int GaugeRead(const std::vector<std::string>& args, const CliContext& context) {
         PrintRows(table, std::cout);
         return PrintGaugeRun(read, std::cerr);
     }
+    // Saved as the window saves a table read from a gauge.
+    Application& app = *context.app;
+    app.ShowOpenedTable(std::move(table));
+    TankFields fields;
+    fields.texts.height = header.Header().heightText;
+    fields.texts.fullVolume = header.Header().fullVolumeText;
     FileProgress quiet;
-    if (const auto written =
-            WriteTextTable(options->Get("-o"), header.Header().heightText,
-                           header.Header().fullVolumeText, table, context.decimalSeparator, quiet);
-        !written) {
+    if (const auto written = app.SaveTextTable(options->Get("-o"), fields, quiet); !written) {
         std::cerr << written.error().message << "\n";
         return kExitFailure;
     }

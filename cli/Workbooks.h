@@ -4,14 +4,8 @@
 // commands report what they read and what the office refused.
 
 #include "cli/Options.h"
-#include "core/CalibrationTable.h"
 #include "core/Refusal.h"
-#include "core/RowTexts.h"
-#include "files/WorkbookReader.h"
-#include "files/WorkbookWriter.h"
-#include "fit/MeasuredPoints.h"
 #include "fit/WorkbookPoints.h"
-#include "platform/office/Office.h"
 
 #include <optional>
 #include <ostream>
