@@ -23,21 +23,15 @@ QVariant CalibrationTableModel::data(const QModelIndex& index, int role) const {
         return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const TableRow row = rowtext::Row(table_, index.row());
-    switch (index.column()) {
-    case 0:
+    // Only the cell asked for is written: a view asks cell by cell as it paints.
+    constexpr rowtext::Column kColumns[] = {rowtext::Column::Level, rowtext::Column::Volume,
+                                            rowtext::Column::K, rowtext::Column::Percent};
+    if (index.column() == 0)
         return QString::number(index.row());
-    case 1:
-        return QString::fromStdString(row.level);
-    case 2:
-        return QString::fromStdString(row.volume);
-    case 3:
-        return QString::fromStdString(row.k);
-    case 4:
-        return QString::fromStdString(row.percent);
-    default:
+    if (index.column() > 4)
         return {};
-    }
+    return QString::fromStdString(
+        rowtext::Cell(table_, index.row(), kColumns[std::size_t(index.column() - 1)]));
 }
 
 QVariant CalibrationTableModel::headerData(int section, Qt::Orientation orientation,

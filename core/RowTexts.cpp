@@ -4,13 +4,26 @@
 
 namespace rowtext {
 
-TableRow Row(const CalibrationTable& table, int i) {
+std::string Cell(const CalibrationTable& table, int i, Column column) {
     const TableTextStyle& style = table.Header().style;
-    const std::optional<double> percent = table.Percent(i);
-    return {numtext::FormatGeneral(table.Level(i), style.decimalSeparator),
-            numtext::FormatFixed(table.Volume(i), style.kPrecision, style.decimalSeparator),
-            numtext::FormatFixed(table.K(i), style.kPrecision, style.decimalSeparator),
-            percent ? numtext::FormatFixed(*percent, 1, style.decimalSeparator) : std::string()};
+    switch (column) {
+    case Column::Level:
+        return numtext::FormatGeneral(table.Level(i), style.decimalSeparator);
+    case Column::Volume:
+        return numtext::FormatFixed(table.Volume(i), style.kPrecision, style.decimalSeparator);
+    case Column::K:
+        return numtext::FormatFixed(table.K(i), style.kPrecision, style.decimalSeparator);
+    case Column::Percent: {
+        const std::optional<double> percent = table.Percent(i);
+        return percent ? numtext::FormatFixed(*percent, 1, style.decimalSeparator) : std::string();
+    }
+    }
+    return {};
+}
+
+TableRow Row(const CalibrationTable& table, int i) {
+    return {Cell(table, i, Column::Level), Cell(table, i, Column::Volume),
+            Cell(table, i, Column::K), Cell(table, i, Column::Percent)};
 }
 
 std::vector<TableRow> Rows(const CalibrationTable& table) {

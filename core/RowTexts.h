@@ -21,6 +21,10 @@ struct TableRow {
 
 namespace rowtext {
 
+// One column of row i of `table` in the table's style, for a view that asks cell by cell.
+enum class Column { Level, Volume, K, Percent };
+std::string Cell(const CalibrationTable& table, int i, Column column);
+
 // Row i of `table` in the table's style.
 TableRow Row(const CalibrationTable& table, int i);
 // Every row; for the callers that take them all at once (a document, a test).
