@@ -22,6 +22,7 @@ constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kGeometryKey = "GEOMETRY";
 constexpr std::string_view kColumnsKey = "COLUMNS";
 constexpr std::string_view kTableFolderKey = "TABLE_FOLDER";
+constexpr std::string_view kRegistry = "Registry";
 
 std::string UpperAscii(std::string text) {
     for (auto& c : text) {
@@ -130,6 +131,12 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
     if (std::filesystem::path folder = file_.ReadString(kWindow, kTableFolderKey, "");
         folder.is_absolute())
         tableFolder_ = std::move(folder);
+    registryPlace_ = {file_.ReadString(kRegistry, "KIND", ""),
+                      file_.ReadString(kRegistry, "PATH", ""),
+                      file_.ReadString(kRegistry, "HOST", ""),
+                      file_.ReadString(kRegistry, "PORT", ""),
+                      file_.ReadString(kRegistry, "DATABASE", ""),
+                      file_.ReadString(kRegistry, "USER", "")};
 }
 
 Result<> Settings::SaveTableFolder(const std::filesystem::path& folder) {

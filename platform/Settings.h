@@ -1,5 +1,5 @@
 #pragma once
-// The settings of sections General, Gauge and Window of table.ini beside the program: every key
+// The settings of sections General, Gauge, Window and Registry of table.ini beside the program: every key
 // with its default and its valid range. The values are read once, when the settings are made; a
 // missing key or a value out of its range (a hand-edited file) gives the default. A change
 // goes through to the file at once and rewrites only its own key there.
@@ -91,6 +91,20 @@ public:
     const std::filesystem::path& tableFolder() const { return tableFolder_; }
     Result<> SaveTableFolder(const std::filesystem::path& folder);
 
+    // Section Registry: where sites, tanks, tables and gauges are kept, as written (the
+    // registry checks them when it opens). KIND is "sqlite" (the default, a file at PATH or
+    // in the user's data folder) or "postgresql" (HOST: a host name or a Unix-socket folder,
+    // PORT, DATABASE, USER). No password is ever read from here.
+    struct RegistryPlace {
+        std::string kind;
+        std::string path;
+        std::string host;
+        std::string port;
+        std::string database;
+        std::string user;
+    };
+    const RegistryPlace& registryPlace() const { return registryPlace_; }
+
 private:
     IniFile file_;
     std::int64_t exchangePeriodMs_ = kDefaultExchangePeriodMs;
@@ -103,4 +117,5 @@ private:
     GaugeLine lastGaugeLine_;
     std::vector<int> columnWidths_;
     std::filesystem::path tableFolder_;
+    RegistryPlace registryPlace_;
 };
