@@ -43,6 +43,7 @@ const Command& CertificateCommand();
 const Command& GaugeCommand();
 const Command& FitCommand();
 const Command& CheckCommand();
+const Command& RegistryCommand();
 
 // True when the arguments ask for the command's help.
 bool WantsHelp(const std::vector<std::string>& args);

@@ -11,9 +11,9 @@
 #include <iostream>
 
 std::span<const Command> Commands() {
-    static const std::array<Command, 7> commands = {
+    static const std::array<Command, 8> commands = {
         GenerateCommand(),    OpenCommand(), GaugeCommand(), ReportCommand(),
-        CertificateCommand(), FitCommand(),  CheckCommand()};
+        CertificateCommand(), FitCommand(),  CheckCommand(), RegistryCommand()};
     return commands;
 }
 

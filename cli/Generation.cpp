@@ -102,7 +102,7 @@ std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs
     options.method = generation.method;
     // Nothing cancels a generation here.
     app.AcceptGeneratedTable(*GenerateTable(*check.tank, options));
-    return GeneratedTable{code, std::move(fields), app.table()};
+    return GeneratedTable{code, std::move(fields), app.table(), inputs};
 }
 
 int WriteGeneratedTable(const std::string& file, const GeneratedTable& generated,

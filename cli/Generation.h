@@ -19,6 +19,7 @@ struct GeneratedTable {
     int typeCode = 0;
     TankFields fields; // the type's entry, and the fields as the window would show them
     CalibrationTable table;
+    TankInputs inputs{}; // as given, unknowns 0: they make the same table again
 };
 
 // The table; else the exit status, the refusal or the usage error printed already.

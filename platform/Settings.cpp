@@ -131,12 +131,10 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
     if (std::filesystem::path folder = file_.ReadString(kWindow, kTableFolderKey, "");
         folder.is_absolute())
         tableFolder_ = std::move(folder);
-    registryPlace_ = {file_.ReadString(kRegistry, "KIND", ""),
-                      file_.ReadString(kRegistry, "PATH", ""),
-                      file_.ReadString(kRegistry, "HOST", ""),
-                      file_.ReadString(kRegistry, "PORT", ""),
-                      file_.ReadString(kRegistry, "DATABASE", ""),
-                      file_.ReadString(kRegistry, "USER", "")};
+    registryPlace_ = {
+        file_.ReadString(kRegistry, "KIND", ""),     file_.ReadString(kRegistry, "PATH", ""),
+        file_.ReadString(kRegistry, "HOST", ""),     file_.ReadString(kRegistry, "PORT", ""),
+        file_.ReadString(kRegistry, "DATABASE", ""), file_.ReadString(kRegistry, "USER", "")};
 }
 
 Result<> Settings::SaveTableFolder(const std::filesystem::path& folder) {

@@ -1,7 +1,7 @@
 #pragma once
-// The settings of sections General, Gauge, Window and Registry of table.ini beside the program: every key
-// with its default and its valid range. The values are read once, when the settings are made; a
-// missing key or a value out of its range (a hand-edited file) gives the default. A change
+// The settings of sections General, Gauge, Window and Registry of table.ini beside the program:
+// every key with its default and its valid range. The values are read once, when the settings are
+// made; a missing key or a value out of its range (a hand-edited file) gives the default. A change
 // goes through to the file at once and rewrites only its own key there.
 //
 // The other sections of table.ini are the catalogue of tank types, read from file().

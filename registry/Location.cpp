@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QUrl>
-
 #include <algorithm>
 #include <cctype>
 
@@ -32,7 +31,9 @@ std::optional<int> PortOf(std::string_view text) {
 
 // postgresql://[user@][host][:port][/database][?host=folder&port=N]
 Result<Location> PostgresAddress(std::string_view address, std::string_view rest) {
-    const auto invalid = [&] { return Refuse(rs::Id::RegistryAddressInvalid, {std::string(address)}); };
+    const auto invalid = [&] {
+        return Refuse(rs::Id::RegistryAddressInvalid, {std::string(address)});
+    };
     Location location;
     location.kind = Location::Kind::PostgreSQL;
     std::string_view query;
@@ -91,8 +92,8 @@ Result<Location> PostgresAddress(std::string_view address, std::string_view rest
 std::string Location::Describe() const {
     if (kind == Kind::SQLite)
         return file.string();
-    return (user.empty() ? std::string() : user + "@") + (host.empty() ? "localhost" : host) +
-           ":" + std::to_string(port) + "/" + database;
+    return (user.empty() ? std::string() : user + "@") + (host.empty() ? "localhost" : host) + ":" +
+           std::to_string(port) + "/" + database;
 }
 
 Result<Location> LocationOfAddress(std::string_view address) {

@@ -2,7 +2,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <array>
 #include <utility>
 
@@ -10,11 +9,10 @@ namespace registry {
 
 namespace {
 
-constexpr std::array kTableSources = {
-    std::pair{TableOrigin::Source::Computed, "computed"},
-    std::pair{TableOrigin::Source::TextFile, "text-file"},
-    std::pair{TableOrigin::Source::Workbook, "workbook"},
-    std::pair{TableOrigin::Source::Gauge, "gauge"}};
+constexpr std::array kTableSources = {std::pair{TableOrigin::Source::Computed, "computed"},
+                                      std::pair{TableOrigin::Source::TextFile, "text-file"},
+                                      std::pair{TableOrigin::Source::Workbook, "workbook"},
+                                      std::pair{TableOrigin::Source::Gauge, "gauge"}};
 
 constexpr std::array kRevisionSources = {std::pair{RevisionSource::Computed, "computed"},
                                          std::pair{RevisionSource::TextFile, "text-file"},
@@ -65,15 +63,15 @@ std::string OriginJson(const TableOrigin& origin) {
 }
 
 std::optional<TableOrigin> OriginOfJson(std::string_view json) {
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray(json.data(), static_cast<qsizetype>(json.size())));
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
     TableOrigin origin;
-    origin.source = ValueOf<TableOrigin::Source>(
-                        kTableSources, object.value("source").toString().toStdString())
-                        .value_or(TableOrigin::Source::Computed);
+    origin.source =
+        ValueOf<TableOrigin::Source>(kTableSources, object.value("source").toString().toStdString())
+            .value_or(TableOrigin::Source::Computed);
     origin.fileName = object.value("file").toString().toStdString();
     origin.gaugeAddress = object.value("gauge_address").toInt(-1);
     origin.tiltDeg = object.value("tilt_deg").toDouble();
@@ -83,9 +81,9 @@ std::optional<TableOrigin> OriginOfJson(std::string_view json) {
     origin.tolerances = {object.value("tolerance_mm").toDouble(),
                          object.value("tolerance_deg").toDouble()};
     if (object.contains("uncertainty_m3"))
-        origin.expandedUncertainty = TableOrigin::Uncertainty{
-            object.value("uncertainty_m3").toDouble(),
-            object.value("uncertainty_percent").toDouble()};
+        origin.expandedUncertainty =
+            TableOrigin::Uncertainty{object.value("uncertainty_m3").toDouble(),
+                                     object.value("uncertainty_percent").toDouble()};
     return origin;
 }
 
@@ -105,13 +103,17 @@ RevisionSource SourceOf(const TableOrigin& origin) {
     return RevisionSource::Computed;
 }
 
-std::string_view SourceWord(RevisionSource source) { return WordOf(kRevisionSources, source); }
+std::string_view SourceWord(RevisionSource source) {
+    return WordOf(kRevisionSources, source);
+}
 
 std::optional<RevisionSource> SourceOfWord(std::string_view word) {
     return ValueOf<RevisionSource>(kRevisionSources, word);
 }
 
-std::string_view EventWord(EventKind kind) { return WordOf(kEvents, kind); }
+std::string_view EventWord(EventKind kind) {
+    return WordOf(kEvents, kind);
+}
 
 std::optional<EventKind> EventOfWord(std::string_view word) {
     return ValueOf<EventKind>(kEvents, word);

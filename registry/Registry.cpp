@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
 #include <atomic>
 #include <expected>
 #include <system_error>
@@ -23,9 +22,13 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string S(const QVariant& value) { return value.toString().toStdString(); }
+std::string S(const QVariant& value) {
+    return value.toString().toStdString();
+}
 
-std::string Bytes(const QVariant& value) { return value.toByteArray().toStdString(); }
+std::string Bytes(const QVariant& value) {
+    return value.toByteArray().toStdString();
+}
 
 QByteArray Blob(const std::string& bytes) {
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -36,9 +39,13 @@ std::string NowText() {
 }
 
 // Names are compared and searched case-folded, whatever the database knows of letters.
-QString NameKey(std::string_view name) { return Q(name).trimmed().toCaseFolded(); }
+QString NameKey(std::string_view name) {
+    return Q(name).trimmed().toCaseFolded();
+}
 
-std::string Trimmed(std::string_view name) { return Q(name).trimmed().toStdString(); }
+std::string Trimmed(std::string_view name) {
+    return Q(name).trimmed().toStdString();
+}
 
 QString ContainsPattern(std::string_view search) {
     QString key = NameKey(search);
@@ -112,8 +119,8 @@ Tank TankOf(const QSqlQuery& q) {
     Tank tank{q.value(0).toLongLong(), q.value(1).toLongLong(), S(q.value(2)), {}};
     if (!q.value(3).isNull())
         tank.spec.typeCode = q.value(3).toInt();
-    tank.spec.inputs = {q.value(4).toDouble(), q.value(5).toDouble(),  q.value(6).toDouble(),
-                        q.value(7).toInt(),    q.value(8).toDouble(),  q.value(9).toDouble(),
+    tank.spec.inputs = {q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
+                        q.value(7).toInt(),    q.value(8).toDouble(), q.value(9).toDouble(),
                         q.value(10).toInt()};
     tank.spec.exactMethod = q.value(11).toInt() != 0;
     return tank;
@@ -240,8 +247,8 @@ struct Registry::Connection {
 
     Result<> PrepareSchema() {
         const auto newer = [&](int version) {
-            return Refuse(rs::Id::RegistryNewerSchema,
-                          {location.Describe(), std::int64_t(version), std::int64_t(kSchemaVersion)});
+            return Refuse(rs::Id::RegistryNewerSchema, {location.Describe(), std::int64_t(version),
+                                                        std::int64_t(kSchemaVersion)});
         };
         const auto version = SchemaVersion();
         if (!version)
@@ -285,9 +292,13 @@ Registry::Registry(std::unique_ptr<Connection> connection) : connection_(std::mo
 
 Registry::~Registry() = default;
 
-const Location& Registry::location() const { return connection_->location; }
+const Location& Registry::location() const {
+    return connection_->location;
+}
 
-const std::string& Registry::user() const { return connection_->user; }
+const std::string& Registry::user() const {
+    return connection_->user;
+}
 
 Result<std::unique_ptr<Registry>> Registry::Open(const Location& location, std::string user) {
     static std::atomic<int> opened{0};
@@ -348,11 +359,11 @@ Result<Site> Registry::AddSite(const Site& site) {
             return NotWritten(taken.error());
         if (taken->next())
             return Refuse(rs::Id::RegistrySiteExists, {made.name});
-        const auto id = Insert(db,
-                               "INSERT INTO sites (name, name_key, address, customer, created_at) "
-                               "VALUES (?, ?, ?, ?, ?)",
-                               {Q(made.name), NameKey(made.name), Q(made.address),
-                                Q(made.customer), Q(NowText())});
+        const auto id = Insert(
+            db,
+            "INSERT INTO sites (name, name_key, address, customer, created_at) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {Q(made.name), NameKey(made.name), Q(made.address), Q(made.customer), Q(NowText())});
         if (!id)
             return NotWritten(id.error());
         made.id = *id;
@@ -370,8 +381,7 @@ Result<std::vector<Site>> Registry::Sites(std::string_view search) {
 Result<Site> Registry::FindSite(std::string_view name) {
     return ReadOne(connection_->Db(),
                    QString("SELECT %1 FROM sites WHERE name_key = ?").arg(kSiteColumns),
-                   {NameKey(name)}, SiteOf,
-                   Refuse(rs::Id::RegistrySiteMissing, {Trimmed(name)}));
+                   {NameKey(name)}, SiteOf, Refuse(rs::Id::RegistrySiteMissing, {Trimmed(name)}));
 }
 
 // --- Tanks.
@@ -382,7 +392,8 @@ Result<Tank> Registry::AddTank(const Tank& tank) {
     if (made.name.empty())
         return Refuse(rs::Id::RegistryNameEmpty);
     return connection_->Write<Tank>([&](const QSqlDatabase& db) -> Result<Tank> {
-        auto site = Run(db, "SELECT name FROM sites WHERE id = ?", {QVariant::fromValue(made.siteId)});
+        auto site =
+            Run(db, "SELECT name FROM sites WHERE id = ?", {QVariant::fromValue(made.siteId)});
         if (!site)
             return NotWritten(site.error());
         if (!site->next())
@@ -402,8 +413,7 @@ Result<Tank> Registry::AddTank(const Tank& tank) {
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {QVariant::fromValue(made.siteId), Q(made.name), NameKey(made.name),
              Nullable(made.spec.typeCode), in.height, in.shellLength, in.headLength, in.step,
-             in.fullVolume, in.tiltDeg, in.vesselCount, int(made.spec.exactMethod),
-             Q(NowText())});
+             in.fullVolume, in.tiltDeg, in.vesselCount, int(made.spec.exactMethod), Q(NowText())});
         if (!id)
             return NotWritten(id.error());
         made.id = *id;
@@ -428,11 +438,11 @@ Result<std::vector<Tank>> Registry::SearchTanks(std::string_view search) {
 }
 
 Result<Tank> Registry::FindTank(const Site& site, std::string_view name) {
-    return ReadOne(connection_->Db(),
-                   QString("SELECT %1 FROM tanks WHERE site_id = ? AND name_key = ?")
-                       .arg(kTankColumns),
-                   {QVariant::fromValue(site.id), NameKey(name)}, TankOf,
-                   Refuse(rs::Id::RegistryTankMissing, {Trimmed(name), site.name}));
+    return ReadOne(
+        connection_->Db(),
+        QString("SELECT %1 FROM tanks WHERE site_id = ? AND name_key = ?").arg(kTankColumns),
+        {QVariant::fromValue(site.id), NameKey(name)}, TankOf,
+        Refuse(rs::Id::RegistryTankMissing, {Trimmed(name), site.name}));
 }
 
 // --- Gauges.
@@ -539,11 +549,11 @@ Result<Revision> Registry::CurrentRevision(const Tank& tank) {
 }
 
 Result<Revision> Registry::FindRevision(const Tank& tank, int number) {
-    return ReadOne(connection_->Db(),
-                   QString("SELECT %1 FROM revisions WHERE tank_id = ? AND number = ?")
-                       .arg(kRevisionColumns),
-                   {QVariant::fromValue(tank.id), number}, RevisionOf,
-                   Refuse(rs::Id::RegistryRevisionMissing, {tank.name, std::int64_t(number)}));
+    return ReadOne(
+        connection_->Db(),
+        QString("SELECT %1 FROM revisions WHERE tank_id = ? AND number = ?").arg(kRevisionColumns),
+        {QVariant::fromValue(tank.id), number}, RevisionOf,
+        Refuse(rs::Id::RegistryRevisionMissing, {tank.name, std::int64_t(number)}));
 }
 
 Result<CalibrationTable> Registry::RevisionTable(const Tank& tank, const Revision& revision) {
@@ -623,10 +633,10 @@ Result<Event> Registry::RecordEvent(const Event& event) {
 }
 
 Result<std::vector<Event>> Registry::Events(std::int64_t tankId) {
-    return ReadAll(connection_->Db(),
-                   QString("SELECT %1 FROM events WHERE tank_id = ? ORDER BY id DESC")
-                       .arg(kEventColumns),
-                   {QVariant::fromValue(tankId)}, EventOf);
+    return ReadAll(
+        connection_->Db(),
+        QString("SELECT %1 FROM events WHERE tank_id = ? ORDER BY id DESC").arg(kEventColumns),
+        {QVariant::fromValue(tankId)}, EventOf);
 }
 
 } // namespace registry

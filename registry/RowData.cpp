@@ -1,7 +1,6 @@
 #include "registry/RowData.h"
 
 #include <QCryptographicHash>
-
 #include <bit>
 #include <cstdint>
 
@@ -63,7 +62,8 @@ std::optional<CalibrationTable> UnpackRows(const TableHeader& header, const std:
 std::string RowsChecksum(const std::string& rows, const std::string& uncertainties) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArrayView(rows.data(), static_cast<qsizetype>(rows.size())));
-    hash.addData(QByteArrayView(uncertainties.data(), static_cast<qsizetype>(uncertainties.size())));
+    hash.addData(
+        QByteArrayView(uncertainties.data(), static_cast<qsizetype>(uncertainties.size())));
     return hash.result().toHex().toStdString();
 }
 

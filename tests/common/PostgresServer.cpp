@@ -1,15 +1,13 @@
 #include "tests/common/PostgresServer.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
 #include <unistd.h>
@@ -80,8 +78,9 @@ public:
     }
 
     void CreateDatabase(const std::string& name) {
-        Run("psql", {"-h", folder_.path(), "-p", "5432", "-U", "livex", "-d", "postgres", "-q",
-                     "-c", QString::fromStdString("CREATE DATABASE " + name)},
+        Run("psql",
+            {"-h", folder_.path(), "-p", "5432", "-U", "livex", "-d", "postgres", "-q", "-c",
+             QString::fromStdString("CREATE DATABASE " + name)},
             false);
     }
 

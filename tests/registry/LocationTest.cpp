@@ -30,9 +30,8 @@ TEST(RegistryLocation, AddressesNameAFileOrAServer) {
 }
 
 TEST(RegistryLocation, WrongAddressesAreRefusedAndPasswordsNeverRepeated) {
-    for (const std::string address :
-         {"postgresql://u@h:99999/db", "postgresql://u@h/", "mysql://h/db", "",
-          "postgresql://h/db?sslmode=disable"}) {
+    for (const std::string address : {"postgresql://u@h:99999/db", "postgresql://u@h/",
+                                      "mysql://h/db", "", "postgresql://h/db?sslmode=disable"}) {
         const auto location = registry::LocationOfAddress(address);
         ASSERT_FALSE(location) << address;
         EXPECT_EQ(location.error().id, rs::Id::RegistryAddressInvalid) << address;
@@ -64,7 +63,8 @@ TEST(RegistryLocation, SettingsChooseUnlessTheEnvironmentOverrides) {
     EXPECT_EQ(registry::ChooseLocation({"oracle", "", "", "", "", ""}, "", fallback).error().id,
               rs::Id::RegistryKindUnknown);
     EXPECT_FALSE(registry::ChooseLocation({"postgresql", "", "h", "5432", "", "u"}, "", fallback));
-    EXPECT_FALSE(registry::ChooseLocation({"postgresql", "", "h", "port", "db", "u"}, "", fallback));
+    EXPECT_FALSE(
+        registry::ChooseLocation({"postgresql", "", "h", "port", "db", "u"}, "", fallback));
 }
 
 } // namespace

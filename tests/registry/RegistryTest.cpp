@@ -9,11 +9,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 #include <thread>
 
@@ -34,8 +32,8 @@ class RegistryTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         if (GetParam() == Backend::SQLite) {
-            place_.file = std::filesystem::path(scratch_.path().toStdString()) / "sub" /
-                          "registry.sqlite";
+            place_.file =
+                std::filesystem::path(scratch_.path().toStdString()) / "sub" / "registry.sqlite";
         } else {
             place_ = pgtest::FreshDatabase();
         }
@@ -134,8 +132,8 @@ TEST_P(RegistryTest, SitesTanksAndGaugesAreFoundByNameInAnyCase) {
 
     ASSERT_TRUE(registry->AddGauge({0, found->id, 1, 5, "/dev/ttyUSB0", "SN-77"}));
     ASSERT_TRUE(registry->AddGauge({0, found->id, 1, 5, "/dev/ttyUSB1", ""}));
-    const auto twice = registry->AddGauge({0, registry->FindTank(*depot, "Р-2")->id, 1, 5,
-                                           "/dev/ttyUSB0", ""});
+    const auto twice =
+        registry->AddGauge({0, registry->FindTank(*depot, "Р-2")->id, 1, 5, "/dev/ttyUSB0", ""});
     ASSERT_FALSE(twice);
     EXPECT_EQ(twice.error().id, rs::Id::RegistryGaugeAddressTaken);
     EXPECT_NE(twice.error().message.find("Р-1"), std::string::npos);
