@@ -16,8 +16,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Beyond the linked libraries: Qt's platform plugins, without which no window opens.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Beyond the linked libraries: Qt's platform plugins, without which no window opens, and the
+# SQLite driver of the registry (both plugins, loaded at run time). A team's PostgreSQL
+# registry needs the PostgreSQL driver.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "libreoffice-calc, libreoffice-writer, fonts-liberation, qt6-translations-l10n")
+    "libreoffice-calc, libreoffice-writer, fonts-liberation, qt6-translations-l10n, libqt6sql6-psql")
 include(CPack)

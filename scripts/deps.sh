@@ -10,6 +10,7 @@ packages=(
     libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation socat poppler-utils xvfb xauth xdotool locales
     libreoffice-calc libreoffice-writer libreoffice-dev
+    libqt6sql6-sqlite libqt6sql6-psql postgresql
 )
 
 as_root=()
