@@ -59,7 +59,7 @@ std::optional<Application::TypeChange> Application::SelectType(int index) {
     if (index == shownTypeIndex_ || index < 0 || index >= static_cast<int>(tankTypes_.size()))
         return std::nullopt;
     shownTypeIndex_ = index;
-    table_ = CalibrationTable();
+    WithdrawTable();
     const TankType& type = tankTypes_[static_cast<std::size_t>(index)];
     return TypeChange{type, InputSetupForCode(type.code)};
 }
@@ -73,12 +73,14 @@ Application::TankCheck Application::CheckTank(const TankFields& fields) const {
         return {fields.texts, Refuse(rs::Id::NoTankType)};
     const int code = tankTypes_[static_cast<std::size_t>(fields.typeIndex)].code;
     PreparedTankFields prepared = PrepareTankFields(code, fields.texts, decimalSeparator_);
-    return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
+    return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField,
+            prepared.inputs};
 }
 
 Application::TankCheck Application::CheckTank(int code, const TankInputs& inputs) const {
     PreparedTankFields prepared = PrepareTankFields(code, inputs, decimalSeparator_);
-    return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField};
+    return {std::move(prepared.texts), std::move(prepared.tank), prepared.faultyField,
+            prepared.inputs};
 }
 
 namespace {
@@ -93,7 +95,7 @@ bool SameTank(const TankFields& a, const TankFields& b) {
 
 Application::GenerationStart Application::BeginGeneration(const TankFields& fields,
                                                           const Tank* tank) {
-    table_ = CalibrationTable();
+    WithdrawTable();
     GenerationStart start;
     start.options.style = {decimalSeparator_, settings_.kPrecision()};
     if (offeredFit_ && SameTank(offeredFit_->fields, fields)) {
@@ -191,6 +193,7 @@ Result<> Application::SaveTextTable(const std::filesystem::path& file, const Tan
 
 void Application::EnterLoadedTable() {
     shownTypeIndex_ = -1;
+    tableInRegistry_.reset();
     offeredFit_.reset();
 }
 
@@ -205,7 +208,7 @@ Application::TextTableOpening Application::OpenTextTable(const std::filesystem::
 
 void Application::ShowOpenedTable(CalibrationTable&& table) {
     EnterLoadedTable();
-    table_ = std::move(table);
+    ReplaceTable(std::move(table));
 }
 
 std::filesystem::path Application::WorkbookTemplate() const {

@@ -27,6 +27,7 @@
 #include "platform/Settings.h"
 #include "platform/office/Office.h"
 #include "platform/office/uno/OfficeSetup.h"
+#include "registry/Records.h"
 #include "reports/ReportInputs.h"
 
 #include <filesystem>
@@ -48,6 +49,14 @@ struct ApplicationSetup {
     // only read, so that a run never makes the user's copy of table.ini or writes to it.
     std::optional<std::string> languageCode;
     bool readOnlySettings = false;
+};
+
+// A tank of the registry and the revision of its table on show (none for a table read from
+// its gauge, or not saved yet).
+struct TableInRegistry {
+    registry::Site site;
+    registry::Tank tank;
+    std::optional<registry::Revision> revision;
 };
 
 // The tank fields of the main window as typed, with the type list's entry.
@@ -95,7 +104,8 @@ public:
     struct TankCheck {
         TankInputTexts shown;
         Result<Tank> tank;
-        TankInputTextField faultyField = nullptr; // where a refusal is corrected
+        TankInputTextField faultyField = nullptr;        // where a refusal is corrected
+        std::optional<TankInputs> inputs = std::nullopt; // the fields as numbers, when they are
     };
     TankCheck CheckTank(const TankFields& fields) const;
     // The same for inputs that are numbers already (the command line's), of any geometry code.
@@ -145,7 +155,7 @@ public:
     Result<std::vector<std::string>> WorkbookSheetNames(const std::filesystem::path& file);
     // The catalogue entry of a geometry code (the first), or -1.
     int TypeIndexOfCode(int code) const;
-    void AcceptGeneratedTable(CalibrationTable&& table) { table_ = std::move(table); }
+    void AcceptGeneratedTable(CalibrationTable&& table) { ReplaceTable(std::move(table)); }
 
     // --- The table files.
     // Remembers the folder of a chosen file, where the next dialog opens (also at the next
@@ -225,10 +235,20 @@ public:
     Result<ControlledLevelTexts> ConvertControlledLevel(std::optional<ControlledInput> entered,
                                                         const ControlledLevelTexts& fields) const;
 
+    // --- The registry: the tank, and the revision, the table on show came from or was saved
+    // as. Whatever table takes its place (a calculation, a file, a gauge read) ends that.
+    const std::optional<TableInRegistry>& tableInRegistry() const { return tableInRegistry_; }
+    void SetTableInRegistry(TableInRegistry place) { tableInRegistry_ = std::move(place); }
+
     // --- Closing: the precision in use is written back to the settings.
     void Close();
 
 private:
+    void ReplaceTable(CalibrationTable&& table) {
+        table_ = std::move(table);
+        tableInRegistry_.reset();
+    }
+    void WithdrawTable() { ReplaceTable(CalibrationTable()); }
     // The catalogue entry the fields name; nothing for a loaded table or no choice.
     const TankType* KnownType(const TankFields& fields) const;
     std::filesystem::path programDir_;
@@ -244,6 +264,7 @@ private:
     DimensionTolerances tolerances_;
     int shownTypeIndex_ = -1;
     CalibrationTable table_;
+    std::optional<TableInRegistry> tableInRegistry_;
     office::uno::OfficeSetup officeSetup_;
     bool officeFound_ = false;
     std::filesystem::path tableDir_;

@@ -118,7 +118,7 @@ PreparedTankFields Shown(TankInputTexts texts, const TankInputs& inputs, Prepare
     if (prepared.fullVolume)
         texts.fullVolume = numtext::FormatFixed(*prepared.fullVolume, 3, separator);
     return {std::move(texts), std::move(prepared.tank),
-            prepared.faultyField ? TextFieldOf(*prepared.faultyField) : nullptr};
+            prepared.faultyField ? TextFieldOf(*prepared.faultyField) : nullptr, inputs};
 }
 
 } // namespace

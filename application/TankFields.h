@@ -6,6 +6,7 @@
 
 #include "calc/TankInput.h"
 
+#include <optional>
 #include <string>
 
 struct TankInputTexts {
@@ -34,6 +35,8 @@ struct PreparedTankFields {
     Result<Tank> tank;    // the complete tank, or the message the run stops with
     // The field a refusal points at; none when the refusal is about the inputs as a whole.
     TankInputTextField faultyField = nullptr;
+    // The numbers the texts were read as (unknowns 0); none when a field is no number.
+    std::optional<TankInputs> inputs = std::nullopt;
 };
 
 PreparedTankFields PrepareTankFields(int code, const TankInputTexts& texts, char decimalSeparator);

@@ -421,6 +421,10 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "В реестр сохраняют таблицу хотя бы из одной строки."},
     {Id::RegistryDriverMissing, "_EXT_REGISTRY_DRIVER_MISSING",
      "драйвер %s модуля Qt SQL не установлен"},
+    {Id::RegistryNoCommonLevels, "_EXT_REGISTRY_NO_COMMON_LEVELS",
+     "У двух редакций нет общих уровней: сравнивать нечего."},
+    {Id::RegistryUnknownGauge, "_EXT_REGISTRY_UNKNOWN_GAUGE",
+     "Уровнемер с адресом %d на линии «%s» в реестре не числится."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

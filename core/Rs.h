@@ -293,6 +293,8 @@ enum class Id {
     RegistryGaugeAddressTaken,
     RegistryTableEmpty,
     RegistryDriverMissing,
+    RegistryNoCommonLevels,
+    RegistryUnknownGauge,
     Count
 };
 

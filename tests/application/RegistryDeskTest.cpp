@@ -1,0 +1,112 @@
+#include "application/RegistryDesk.h"
+
+#include "calc/TableGeneration.h"
+#include "tests/app/TestProgramDir.h"
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program with a one-type catalogue and a registry of its own in a scratch folder.
+class RegistryDeskTest : public ::testing::Test {
+protected:
+    RegistryDeskTest() : dir_("registry-desk") {
+        dir_.WriteIni("[General]\r\nLANGUAGE=RU\r\n[Strings]\r\nTXT1=Цилиндр\r\n"
+                      "[Index]\r\nIDX1=0\r\n");
+        qputenv("LIVEX_REGISTRY", scratch_.filePath("registry.sqlite").toUtf8());
+        app_ =
+            std::make_unique<Application>(ApplicationSetup{dir_.path(), true, ',', {}, {}, false});
+        desk_ = std::make_unique<RegistryDesk>(*app_);
+    }
+    ~RegistryDeskTest() override { qunsetenv("LIVEX_REGISTRY"); }
+
+    static TankFields Cylinder(std::string length) {
+        TankFields fields;
+        fields.typeIndex = 0;
+        fields.typeName = "Цилиндр";
+        fields.texts = {"2000", std::move(length), "", "10", "", "0", "1"};
+        return fields;
+    }
+
+    // "Рассчитать" as the window runs it, in this thread.
+    void Create(const TankFields& fields) {
+        app_->SelectType(fields.typeIndex);
+        const Application::TankCheck check = app_->CheckTank(fields);
+        ASSERT_TRUE(check.tank) << check.tank.error().message;
+        app_->AcceptGeneratedTable(*GenerateTable(*check.tank, app_->BeginGeneration().options));
+    }
+
+    QTemporaryDir scratch_;
+    TestProgramDir dir_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<RegistryDesk> desk_;
+};
+
+TEST_F(RegistryDeskTest, ASavedComputedTableOpensWithItsTypeAndFields) {
+    Create(Cylinder("6000,5"));
+    const CalibrationTable computed = app_->table();
+    const auto saved = desk_->SaveTableOnShow("АЗС 14", "Р-1", "пуск", Cylinder("6000,5"));
+    ASSERT_TRUE(saved) << saved.error().message;
+    ASSERT_TRUE(app_->tableInRegistry());
+    EXPECT_EQ(app_->tableInRegistry()->revision->number, 1);
+
+    const auto browsed = desk_->Browse("р-");
+    ASSERT_TRUE(browsed);
+    ASSERT_EQ(browsed->size(), 1u);
+    const registry::Tank& tank = browsed->front().tanks.at(0);
+    EXPECT_EQ(tank.spec.typeCode, 0);
+    EXPECT_EQ(tank.spec.inputs.shellLength, 6000.5);
+
+    const auto opened = desk_->LoadRevision(tank, *saved);
+    ASSERT_TRUE(opened) << opened.error().message;
+    EXPECT_EQ(opened->table.Points(), computed.Points());
+    EXPECT_EQ(opened->fields.typeIndex, 0);
+    EXPECT_EQ(opened->fields.texts.shellLength, "6000,5");
+    EXPECT_EQ(opened->table.Header().style.decimalSeparator, ',');
+}
+
+TEST_F(RegistryDeskTest, EventsAreRecordedOnlyForATableThatBelongsToATank) {
+    Create(Cylinder("6000"));
+    ASSERT_TRUE(desk_->RecordForTableOnShow(RegistryDesk::Happening()) /* printed */);
+    ASSERT_TRUE(desk_->SaveTableOnShow("АЗС 14", "Р-1", "", Cylinder("6000")));
+    RegistryDesk::Happening written;
+    written.kind = registry::EventKind::Written;
+    written.gaugeAddress = 4;
+    written.line = "/dev/ttyUSB0";
+    written.succeeded = true;
+    ASSERT_TRUE(desk_->RecordForTableOnShow(written));
+
+    // A new calculation is no revision of that tank: its print is nobody's.
+    Create(Cylinder("7000"));
+    EXPECT_FALSE(app_->tableInRegistry());
+    ASSERT_TRUE(desk_->RecordForTableOnShow(RegistryDesk::Happening()) /* printed */);
+
+    const auto browsed = desk_->Browse("");
+    const auto history = desk_->History(browsed->front().tanks.at(0));
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->events.size(), 1u);
+    const registry::Event& event = history->events.front();
+    EXPECT_EQ(event.kind, registry::EventKind::Written);
+    EXPECT_EQ(event.succeeded, true);
+    EXPECT_FALSE(event.gaugeId);
+    EXPECT_NE(event.message.find("/dev/ttyUSB0"), std::string::npos) << event.message;
+}
+
+TEST_F(RegistryDeskTest, TwoRevisionsAreComparedAtTheLevelsOfTheFirst) {
+    Create(Cylinder("6000"));
+    const auto first = desk_->SaveTableOnShow("АЗС 14", "Р-1", "", Cylinder("6000"));
+    Create(Cylinder("6100"));
+    const auto second = desk_->SaveTableOnShow("АЗС 14", "Р-1", "", Cylinder("6100"));
+    ASSERT_TRUE(first && second);
+    const auto tank = desk_->Browse("")->front().tanks.at(0);
+    const auto comparison = desk_->Compare(tank, *first, *second);
+    ASSERT_TRUE(comparison) << comparison.error().message;
+    // 100 mm more shell: π·1²·0.1 m³ more at the top.
+    EXPECT_NEAR(comparison->difference.largest, 0.314159, 1e-5);
+    EXPECT_EQ(comparison->difference.level, 2000);
+    EXPECT_NEAR(comparison->difference.percentOfFull, 100.0 / 60, 1e-3);
+}
+
+} // namespace
