@@ -86,6 +86,10 @@ void TMainForm::ToWordExecute() {
     }
 
     Confirm(rs::Id::StatusDocumentSaved, file);
+    RegistryDesk::Happening happening;
+    happening.kind = registry::EventKind::Certificate;
+    happening.fileName = file.string();
+    RecordInRegistry(happening);
     const bool show =
         env_.messages->Ask(this, RsQ(rs::Id::MessageCaption), RsQ(rs::Id::AskShowDocument));
     const auto shown = RunOfficeTransfer([&] {

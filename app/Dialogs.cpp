@@ -225,3 +225,62 @@ std::optional<DimensionTolerances> QtDialogs::AskTolerances(QWidget* owner,
         wrong->setFocus();
     }
 }
+
+std::optional<Dialogs::RegistryPlace>
+QtDialogs::AskRegistryPlace(QWidget* owner, const std::vector<RegistryDesk::SiteTanks>& known,
+                            const RegistryPlace& proposed) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(RsQ(rs::Id::RegistrySaveCaption));
+    auto* form = new QFormLayout(&dialog);
+    auto* explained = new QLabel(RsQ(rs::Id::RegistrySaveExplained));
+    explained->setWordWrap(true);
+    form->addRow(explained);
+    const auto editableList = [](const QString& name) {
+        auto* list = new QComboBox;
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setObjectName(name);
+        return list;
+    };
+    QComboBox* site = editableList(QStringLiteral("RegistrySite"));
+    QComboBox* tank = editableList(QStringLiteral("RegistryTank"));
+    for (const RegistryDesk::SiteTanks& entry : known)
+        site->addItem(QString::fromStdString(entry.site.name));
+    // The tanks offered are those of the site typed or chosen.
+    const auto offerTanks = [&known, tank](const QString& siteName) {
+        const QString typed = tank->currentText();
+        tank->clear();
+        for (const RegistryDesk::SiteTanks& entry : known) {
+            if (QString::fromStdString(entry.site.name).compare(siteName, Qt::CaseInsensitive) != 0)
+                continue;
+            for (const registry::Tank& each : entry.tanks)
+                tank->addItem(QString::fromStdString(each.name));
+        }
+        tank->setCurrentText(typed);
+    };
+    QObject::connect(site, &QComboBox::currentTextChanged, &dialog, offerTanks);
+    site->setCurrentText(QString::fromStdString(proposed.site));
+    offerTanks(site->currentText());
+    tank->setCurrentText(QString::fromStdString(proposed.tank));
+    auto* note = new QLineEdit(QString::fromStdString(proposed.note));
+    note->setObjectName(QStringLiteral("RegistryNote"));
+    form->addRow(RsQ(rs::Id::RegistrySiteLabel), site);
+    form->addRow(RsQ(rs::Id::RegistryTankLabel), tank);
+    form->addRow(RsQ(rs::Id::RegistryNoteLabel), note);
+    AddOkCancel(dialog, *form);
+    dialog.resize(460, dialog.sizeHint().height());
+    CentreOn(dialog, owner);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        QComboBox* empty = site->currentText().trimmed().isEmpty()   ? site
+                           : tank->currentText().trimmed().isEmpty() ? tank
+                                                                     : nullptr;
+        if (!empty)
+            return RegistryPlace{site->currentText().trimmed().toStdString(),
+                                 tank->currentText().trimmed().toStdString(),
+                                 note->text().trimmed().toStdString()};
+        messages_.Error(&dialog, RsQ(rs::Id::RegistryNameEmpty));
+        empty->setFocus();
+    }
+}

@@ -2,6 +2,7 @@
 // The questions commands ask the user through dialogs (file names, the step of a table
 // being opened), behind an interface so that tests can answer them in advance.
 
+#include "application/RegistryDesk.h"
 #include "fit/WorkbookPoints.h"
 #include "reports/ReportInputs.h"
 
@@ -47,6 +48,16 @@ public:
     // cancelled.
     virtual std::optional<DimensionTolerances>
     AskTolerances(QWidget* owner, const DimensionTolerances& current) = 0;
+    // Where the table on show goes in the registry: a site and a tank, chosen among `known`
+    // or typed, and a note, starting from `proposed`; nothing when cancelled.
+    struct RegistryPlace {
+        std::string site;
+        std::string tank;
+        std::string note;
+    };
+    virtual std::optional<RegistryPlace>
+    AskRegistryPlace(QWidget* owner, const std::vector<RegistryDesk::SiteTanks>& known,
+                     const RegistryPlace& proposed) = 0;
 };
 
 // The desktop's file dialogs and the step dialog.
@@ -68,6 +79,9 @@ public:
                                                      const QString& why) override;
     std::optional<DimensionTolerances> AskTolerances(QWidget* owner,
                                                      const DimensionTolerances& current) override;
+    std::optional<RegistryPlace> AskRegistryPlace(QWidget* owner,
+                                                  const std::vector<RegistryDesk::SiteTanks>& known,
+                                                  const RegistryPlace& proposed) override;
 
 private:
     TDivForm& stepDialog_;

@@ -64,6 +64,8 @@ void TMainForm::CreateGaugeCommands(const QStringList& ports) {
     connect(readTable_, &gauge::ReadTableCommand::headerRead, this, &TMainForm::ShowReadHeader);
     connect(readTable_, &gauge::ReadTableCommand::rowsAdded, this, &TMainForm::TableRowsChanged);
 
+    ConnectGaugeRecords();
+
     // The period takes the keys of the decimal fields; Enter confirms it.
     auto* periodFilter = new NumberEntryFilter(
         env_.decimalSeparator, [this] { PeriodForm_->accept(); }, PeriodForm_);
@@ -90,6 +92,8 @@ void TMainForm::RememberGaugeLine(const QString& port, const QString& baud,
 void TMainForm::ReadTableExecute() {
     if (busy_)
         return;
+    // The read replaces the table on show as soon as it begins: its tank is kept for the record.
+    readStartedFor_ = app_->tableInRegistry();
     readTable_->ReadTableExecute(app_->settings().kPrecision(), app_->decimalSeparator());
 }
 

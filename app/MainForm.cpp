@@ -60,6 +60,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
         env_.dialogs = ownDialogs_.get();
     }
     CreateMeasureForm();
+    CreateRegistryForm();
     generation_ = new GenerationJob(this);
     connect(generation_, &GenerationJob::progress, this, [this](int rows) {
         ProgressForm_->progressBar()->setValue(
@@ -126,6 +127,8 @@ void TMainForm::ConnectActions() {
         {ui_->ActionSetAdminMode, &TMainForm::ActionSetAdminModeExecute},
         {ui_->ActionSetUserMode, &TMainForm::ActionSetUserModeExecute},
         {ui_->ShowGraph, &TMainForm::ShowGraphExecute},
+        {ui_->Registry, &TMainForm::RegistryExecute},
+        {ui_->SaveToRegistry, &TMainForm::SaveToRegistryExecute},
         {ui_->Measurements, &TMainForm::MeasurementsExecute},
         {ui_->Tolerances, &TMainForm::TolerancesExecute},
         {ui_->Print, &TMainForm::PrintExecute},
@@ -217,7 +220,8 @@ void TMainForm::SetBusy(bool busy) {
         for (QAction* action :
              {ui_->Create, ui_->ShowGraph, ui_->Measurements, ui_->Tolerances, ui_->FileOpen,
               ui_->FileSave, ui_->ToWord, ui_->Print, ui_->WriteTable, ui_->ReadTable,
-              ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode}) {
+              ui_->SetPeriod, ui_->ActionSetAdminMode, ui_->ActionSetUserMode, ui_->Registry,
+              ui_->SaveToRegistry}) {
             actionsBeforeBusy_.emplace_back(action, action->isEnabled());
             action->setEnabled(false);
         }

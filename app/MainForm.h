@@ -6,6 +6,7 @@
 
 #include "app/AppEnvironment.h"
 #include "application/Application.h"
+#include "application/RegistryDesk.h"
 #include "core/Rs.h"
 
 #include <QMainWindow>
@@ -21,6 +22,7 @@ namespace Ui {
 class TMainForm;
 }
 class CalibrationTableModel;
+class TRegistryForm;
 class TMeasureForm;
 struct GeometryFit;
 class PchipCurve;
@@ -60,6 +62,8 @@ public:
     TSensorForm* writeDialog() const { return SensorForm_; }
     TReadForm* readDialog() const { return ReadForm_; }
     TMeasureForm* measureWindow() const { return MeasureForm_; }
+    TRegistryForm* registryWindow() const { return RegistryForm_; }
+    TGraphForm* graphWindow() const { return GraphForm_; }
 
     // Shows a table that came from a file or a gauge: no tank type, inputs cleared and
     // disabled, a blank picture, Create disabled until a type is chosen again.
@@ -85,6 +89,9 @@ public slots:
     void ActionSetAdminModeExecute();
     void ActionSetUserModeExecute();
     void ShowGraphExecute();
+    // The registry window, and the table on show saved as a revision of a registry tank.
+    void RegistryExecute();
+    void SaveToRegistryExecute();
     void MeasurementsExecute();
     // The tolerances of the dimensions, for the uncertainty of the tables computed next.
     void TolerancesExecute();
@@ -172,6 +179,17 @@ private:
     // The measurements window, and a fit it hands back made the tank and table on show: the
     // type, the fields, and the correction by the residuals offered for the calculation.
     void CreateMeasureForm();
+    // The registry window and what it hands back: a revision becoming the table on show, two
+    // revisions on the graph.
+    void CreateRegistryForm();
+    void ShowRegistryRevision(const TableInRegistry& place, RegistryDesk::RevisionOnShow&& shown);
+    void ShowRegistryComparison(const RegistryDesk::Comparison& comparison);
+    // Records what happened to the table on show on its registry tank (when it has one); a
+    // record that fails is said.
+    void RecordInRegistry(const RegistryDesk::Happening& happening);
+    void RecordInRegistry(const TableInRegistry& place, const RegistryDesk::Happening& happening);
+    // The write and the read of a gauge recorded on the tank whose table they were for.
+    void ConnectGaugeRecords();
     void ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve> correction);
     QString TankDescription() const;
     // A refused calculation: the message, naming the field to correct, and the focus there.
@@ -191,6 +209,10 @@ private:
     bool serialPortsFound_ = false;
     std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;
 
+    std::unique_ptr<RegistryDesk> registryDesk_;
+    TRegistryForm* RegistryForm_ = nullptr;
+    // The tank whose table was on show when a gauge read began (the read replaces it).
+    std::optional<TableInRegistry> readStartedFor_;
     CalibrationTableModel* tableModel_ = nullptr;
     NumberEntryFilter* entryFilter_ = nullptr;
     TDivForm* DivForm_ = nullptr;

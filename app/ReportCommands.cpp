@@ -54,10 +54,17 @@ void TMainForm::PrintExecute() {
         printed = Refuse(rs::Id::PrintFailed);
     }
     unsetCursor();
-    if (!printed)
+    if (!printed) {
         ShowRefusal(printed.error());
-    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        return;
+    }
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    if (toFile)
         Confirm(rs::Id::StatusPrintedToFile, printer.outputFileName().toStdString());
     else
         Confirm(rs::Id::StatusPrinted);
+    RegistryDesk::Happening happening;
+    happening.kind = registry::EventKind::Printed;
+    happening.fileName = (toFile ? printer.outputFileName() : printer.printerName()).toStdString();
+    RecordInRegistry(happening);
 }

@@ -54,6 +54,11 @@ Result<std::vector<RegistryDesk::SiteTanks>> RegistryDesk::Browse(std::string_vi
     return browsed;
 }
 
+std::string RegistryDesk::TypeNameOf(const registry::Tank& tank) const {
+    const int index = tank.spec.typeCode ? app_.TypeIndexOfCode(*tank.spec.typeCode) : -1;
+    return index >= 0 ? app_.tankTypes()[std::size_t(index)].name : std::string();
+}
+
 Result<RegistryDesk::TankHistory> RegistryDesk::History(const registry::Tank& tank) {
     auto registry = Registry();
     if (!registry)
@@ -148,7 +153,13 @@ Result<RegistryDesk::Comparison> RegistryDesk::Compare(const registry::Tank& tan
     const auto difference = CompareTables(a->table, b->table);
     if (!difference)
         return Refuse(rs::Id::RegistryNoCommonLevels);
-    return Comparison{std::move(a->table), std::move(b->table), *difference};
+    const char separator = app_.decimalSeparator();
+    std::string summary = rs::Format(rs::Id::RegistryDifference,
+                                     {std::int64_t(second.number), std::int64_t(first.number),
+                                      numtext::FormatFixed(difference->largest, 6, separator),
+                                      numtext::FormatFixed(difference->percentOfFull, 4, separator),
+                                      numtext::FormatGeneral(difference->level, separator)});
+    return Comparison{std::move(a->table), std::move(b->table), *difference, std::move(summary)};
 }
 
 Result<> RegistryDesk::RecordForTableOnShow(const Happening& happening) {

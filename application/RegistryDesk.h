@@ -32,6 +32,9 @@ public:
     // every tank of a site whose name holds it.
     Result<std::vector<SiteTanks>> Browse(std::string_view search);
 
+    // The name of the tank's type in the catalogue; empty for a tank without one.
+    std::string TypeNameOf(const registry::Tank& tank) const;
+
     struct TankHistory {
         std::vector<registry::Revision> revisions; // newest first
         std::vector<registry::Event> events;       // newest first
@@ -57,11 +60,12 @@ public:
                                                const std::string& tankName, const std::string& note,
                                                const TankFields& fields);
 
-    // The second revision against the first (see CompareTables).
+    // The second revision against the first (see CompareTables), and that said in words.
     struct Comparison {
         CalibrationTable first;
         CalibrationTable second;
         TableDifference difference;
+        std::string summary;
     };
     Result<Comparison> Compare(const registry::Tank& tank, const registry::Revision& first,
                                const registry::Revision& second);

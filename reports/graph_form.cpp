@@ -71,6 +71,9 @@ void TGraphForm::FormCreate() {
     Series_ = new QLineSeries;
     Series_->setPen(QPen(Qt::black, 2));
     chart->addSeries(Series_);
+    Compared_ = new QLineSeries;
+    Compared_->setPen(QPen(QColor(200, 60, 0), 2, Qt::DashLine));
+    chart->addSeries(Compared_);
     Measured_ = new QScatterSeries;
     Measured_->setMarkerSize(7);
     Measured_->setColor(QColor(0, 90, 200));
@@ -96,7 +99,7 @@ void TGraphForm::FormCreate() {
     chart->addAxis(LeftAxis_, Qt::AlignLeft);
     chart->addAxis(BottomAxis_, Qt::AlignBottom);
     for (QAbstractSeries* series :
-         std::initializer_list<QAbstractSeries*>{Band_, Series_, Measured_, Marker_}) {
+         std::initializer_list<QAbstractSeries*>{Band_, Series_, Compared_, Measured_, Marker_}) {
         series->attachAxis(LeftAxis_);
         series->attachAxis(BottomAxis_);
     }
@@ -123,6 +126,7 @@ void TGraphForm::FillSeries(const CalibrationTable& table) {
         points.append(QPointF(point.level, point.volume));
     // One replace redraws once, so even 25005 points show at once.
     Series_->replace(points);
+    Compared_->clear();
     Marker_->clear();
     curve_ = points;
     FillBand(table, points);
@@ -148,6 +152,14 @@ void TGraphForm::FillBand(const CalibrationTable& table, const QList<QPointF>& c
     }
     Band_->upperSeries()->replace(upper);
     Band_->lowerSeries()->replace(lower);
+}
+
+void TGraphForm::ShowComparedTable(const CalibrationTable& table) {
+    QList<QPointF> points;
+    points.reserve(table.RowCount());
+    for (const TablePoint& point : table.Points())
+        points.append(QPointF(point.level, point.volume));
+    Compared_->replace(points);
 }
 
 void TGraphForm::ShowMeasuredPoints(const QList<QPointF>& points) {

@@ -1,7 +1,7 @@
 #pragma once
-// The graph window: the calibration table on show as one curve, volume over level, with the
-// level and volume under the pointer in the status bar. It is rebuilt from the table at each
-// showing; Esc closes it.
+// The graph window: the calibration table on show as a curve, volume over level (another
+// revision of it dashed beside it when two are compared), with the level and volume under the
+// pointer in the status bar. It is rebuilt from the table at each showing; Esc closes it.
 
 #include "core/CalibrationTable.h"
 
@@ -37,6 +37,10 @@ public:
     QLineSeries* Series() const { return Series_; }
     // The point of the curve the readout names, marked on it.
     QScatterSeries* Marker() const { return Marker_; }
+    // A second table drawn beside the first, dashed (another revision of the tank's table);
+    // FillSeries takes it away.
+    void ShowComparedTable(const CalibrationTable& table);
+    QLineSeries* ComparedSeries() const { return Compared_; }
     // Measured points drawn over the curve (level, volume); none clears them.
     void ShowMeasuredPoints(const QList<QPointF>& points);
     QScatterSeries* MeasuredPoints() const { return Measured_; }
@@ -58,6 +62,7 @@ private:
     QLocale locale_;
     QChartView* Chart_ = nullptr;
     QLineSeries* Series_ = nullptr;
+    QLineSeries* Compared_ = nullptr;
     QAreaSeries* Band_ = nullptr;
     QScatterSeries* Marker_ = nullptr;
     QScatterSeries* Measured_ = nullptr;

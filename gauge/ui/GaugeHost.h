@@ -5,11 +5,22 @@
 #include "gauge/ExchangeActions.h"
 
 #include <QString>
+#include <optional>
 
 class QDialog;
 class QWidget;
 
 namespace gauge {
+
+// How a write or read of a table ended, for the record of the gauge's tank: the gauge, whether
+// it went well (for a write with the check after it: whether the check passed; none for a
+// write that went well without a check) and the closing message the user was shown.
+struct GaugeOutcome {
+    int address = 0;
+    QString port;
+    std::optional<bool> succeeded;
+    QString message;
+};
 
 class GaugeHost {
 public:

@@ -17,9 +17,7 @@ ReadTableCommand::ReadTableCommand(TReadForm& form, GaugeHost& host, LinkState& 
     connect(&form_, &TReadForm::startRequested, this, &ReadTableCommand::Start);
     ConnectDriver(
         driver_, host_, this,
-        [this](MessageKind kind, const QString& text) {
-            host_.ShowMessage(messageOwner_, kind, text);
-        },
+        [this](MessageKind kind, const QString& text) { Say(messageOwner_, kind, text); },
         &ReadTableCommand::Finished);
 }
 
@@ -48,6 +46,8 @@ void ReadTableCommand::Start() {
     // A port that does not open still leaves the window in loaded-table mode, empty.
     read->BeginTable();
     messageOwner_ = &form_;
+    record_ = GaugeOutcome{form_.ChosenAddress(), form_.ChosenPort().portName, std::nullopt, {}};
+    lastKind_ = MessageKind::Information;
     const bool started = driver_.Run(std::move(read), form_.ChosenPort());
     messageOwner_ = mainWindow_;
     if (started) {
@@ -55,18 +55,40 @@ void ReadTableCommand::Start() {
         emit runningChanged(true);
     } else {
         host_.HideProgress();
+        record_->succeeded = false;
+        emit readEnded(*record_);
+        record_.reset();
     }
+}
+
+void ReadTableCommand::Say(QWidget* owner, MessageKind kind, const QString& text) {
+    if (record_) {
+        lastKind_ = kind;
+        record_->message = text;
+    }
+    host_.ShowMessage(owner, kind, text);
 }
 
 void ReadTableCommand::Cancel() {
     if (!IsRunning())
         return;
+    // The cancellation is the read's closing word, also when the driver ends it at once.
+    const QString text = QString::fromStdString(rs::Text(rs::Id::GaugeReadCancelled));
+    if (record_) {
+        lastKind_ = MessageKind::Warning;
+        record_->message = text;
+    }
     driver_.Cancel();
-    host_.ShowMessage(mainWindow_, MessageKind::Warning,
-                      QString::fromStdString(rs::Text(rs::Id::GaugeReadCancelled)));
+    Say(mainWindow_, MessageKind::Warning, text);
 }
 
 void ReadTableCommand::Finished() {
+    if (record_) {
+        record_->succeeded = lastKind_ == MessageKind::Information;
+        const GaugeOutcome outcome = *record_;
+        record_.reset();
+        emit readEnded(outcome);
+    }
     if (running_) {
         running_ = false;
         emit runningChanged(false);

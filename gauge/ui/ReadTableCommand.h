@@ -13,6 +13,7 @@
 #include "gauge/ui/GaugeHost.h"
 
 #include <QObject>
+#include <optional>
 
 class TReadForm;
 class QWidget;
@@ -42,6 +43,8 @@ signals:
                     const QString& fullVolumeText);
     void rowsAdded();
     void runningChanged(bool running);
+    // A read of a table ended (also a cancelled or failed one).
+    void readEnded(const gauge::GaugeOutcome& outcome);
 
 private:
     // The dialog's "ОК": empties the table, opens the port and asks for the point count.
@@ -63,6 +66,10 @@ private:
     int kPrecision_ = TableTextStyle::kDefaultKPrecision;
     char decimalSeparator_ = ',';
     bool running_ = false;
+    // The read's closing message, kept while a read runs.
+    std::optional<GaugeOutcome> record_;
+    MessageKind lastKind_ = MessageKind::Information;
+    void Say(QWidget* owner, MessageKind kind, const QString& text);
 };
 
 } // namespace gauge

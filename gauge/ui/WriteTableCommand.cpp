@@ -64,8 +64,25 @@ void WriteTableCommand::Start() {
     if (form_.VerifyRequested())
         verification_.emplace(inputs_->table, OrinTableHeader(*prepared_), form_.ChosenAddress(),
                               decimalSeparator_);
+    record_ = WriteRecord{{form_.ChosenAddress(), form_.ChosenPort().portName, std::nullopt, {}},
+                          verification_.has_value(),
+                          MessageKind::Information};
     writing_ = RunOnDialogLine(std::make_unique<WriteExchange>(
         *prepared_, form_.ChosenType(), form_.ChosenAddress(), link_, timings_, decimalSeparator_));
+    if (!writing_ && record_) {
+        // The port did not open: said over the dialog, and the write ended before it began.
+        record_->outcome.succeeded = false;
+        emit writeEnded(record_->outcome);
+        record_.reset();
+    }
+}
+
+void WriteTableCommand::Say(QWidget* owner, MessageKind kind, const QString& text) {
+    if (record_) {
+        record_->lastKind = kind;
+        record_->outcome.message = text;
+    }
+    host_.ShowMessage(owner, kind, text);
 }
 
 void WriteTableCommand::Cancel() {
@@ -77,8 +94,14 @@ void WriteTableCommand::Cancel() {
                                    : rs::Id::CommandCancelled;
     verification_.reset();    // no read-back after a stopped write
     heldWriteResult_.clear(); // the cancellation says what was written
+    // The cancellation is the write's closing word, also when the driver ends it at once.
+    const QString text = QString::fromStdString(rs::Text(said));
+    if (record_) {
+        record_->lastKind = MessageKind::Warning;
+        record_->outcome.message = text;
+    }
     driver_.Cancel();
-    host_.ShowMessage(mainWindow_, MessageKind::Warning, QString::fromStdString(rs::Text(said)));
+    Say(mainWindow_, MessageKind::Warning, text);
 }
 
 void WriteTableCommand::OnMessage(MessageKind kind, const QString& text) {
@@ -91,14 +114,14 @@ void WriteTableCommand::OnMessage(MessageKind kind, const QString& text) {
         if (!heldWriteResult_.isEmpty())
             closing = heldWriteResult_ + QLatin1Char('\n') + closing;
         heldWriteResult_.clear();
-        host_.ShowMessage(messageOwner_, judged.kind, closing);
+        Say(messageOwner_, judged.kind, closing);
         return;
     }
     if (verification_ && writing_ && kind == MessageKind::Information) {
         heldWriteResult_ = text; // until the check has its result too
         return;
     }
-    host_.ShowMessage(messageOwner_, kind, text);
+    Say(messageOwner_, kind, text);
 }
 
 void WriteTableCommand::Finished(bool completed) {
@@ -113,8 +136,17 @@ void WriteTableCommand::Finished(bool completed) {
     writing_ = false;
     if (!heldWriteResult_.isEmpty()) {
         // No check followed: the write's result is said on its own.
-        host_.ShowMessage(messageOwner_, MessageKind::Information, heldWriteResult_);
+        Say(messageOwner_, MessageKind::Information, heldWriteResult_);
         heldWriteResult_.clear();
+    }
+    if (record_) {
+        const bool good = record_->lastKind == MessageKind::Information;
+        record_->outcome.succeeded = !good              ? std::optional(false)
+                                     : record_->checked ? std::optional(true)
+                                                        : std::nullopt;
+        const GaugeOutcome outcome = record_->outcome;
+        record_.reset();
+        emit writeEnded(outcome);
     }
     if (running_) {
         running_ = false;

@@ -44,12 +44,16 @@ public:
 
 signals:
     void runningChanged(bool running);
+    // A write of the table ended (also a cancelled or failed one); not for access levels.
+    void writeEnded(const gauge::GaugeOutcome& outcome);
 
 private:
     // The dialog's "ОК": opens the port and sends the first frame.
     void Start();
     void OnMessage(MessageKind kind, const QString& text);
     void Finished(bool completed);
+    // Shows a message, kept as the write's closing one while a write runs.
+    void Say(QWidget* owner, MessageKind kind, const QString& text);
 
     TSensorForm& form_;
     GaugeHost& host_;
@@ -67,6 +71,12 @@ private:
     PortSettings line_;
     char decimalSeparator_ = ',';
     bool running_ = false;
+    struct WriteRecord {
+        GaugeOutcome outcome;
+        bool checked = false;
+        MessageKind lastKind = MessageKind::Information;
+    };
+    std::optional<WriteRecord> record_; // while a write runs
 };
 
 } // namespace gauge

@@ -37,6 +37,13 @@ public:
                                                      const DimensionTolerances&) override {
         return Next(tolerances);
     }
+    std::optional<RegistryPlace> AskRegistryPlace(QWidget*,
+                                                  const std::vector<RegistryDesk::SiteTanks>& known,
+                                                  const RegistryPlace& proposed) override {
+        knownSites = known;
+        proposedPlace = proposed;
+        return Next(registryPlaces);
+    }
     // Prints into `pdfPath`; an empty path cancels.
     bool ChoosePrinter(QWidget*, QPrinter& printer) override {
         if (pdfPath.isEmpty())
@@ -50,6 +57,9 @@ public:
     std::deque<std::optional<ReportDetails>> details;
     std::deque<std::optional<PointsSheetChoice>> pointsSources;
     std::deque<std::optional<DimensionTolerances>> tolerances;
+    std::deque<std::optional<RegistryPlace>> registryPlaces;
+    std::vector<RegistryDesk::SiteTanks> knownSites; // offered by the last registry question
+    RegistryPlace proposedPlace;
     std::vector<std::string> offeredSheets; // by the last question about a workbook's points
     QString pointsSourceQuestion;
     QString pdfPath;
