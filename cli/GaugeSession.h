@@ -26,6 +26,8 @@ struct GaugeRun {
     bool completed = false;             // the table written or read, the level set
 };
 
+// Runs exchanges in a Qt event loop: the command's application when it has one, else one of
+// the session's own.
 class GaugeSession {
 public:
     // `periodMs`: the exchange period of the command line; without one, TIME_INTERVAL of
