@@ -91,6 +91,9 @@ public:
     // The exchange to run next on the line, or nothing once every gauge has its outcome.
     // Gauges that cannot be written get their outcome on the way.
     std::unique_ptr<gauge::Exchange> NextExchange();
+    // Whether the exchange last handed out is the first with its gauge (the write); the read
+    // of the check follows the write on the same gauge.
+    bool ExchangeBeginsGauge() const { return phase_ == Phase::Writing; }
     // The exchange last handed out is over: whether it completed, and the messages it raised
     // in their order (the last one is its closing message).
     void ExchangeEnded(bool completed, const std::vector<gauge::ShowMessage>& messages);

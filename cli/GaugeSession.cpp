@@ -55,6 +55,10 @@ const gauge::ExchangeTimings& GaugeSession::Timings() const {
     return parts_->timings;
 }
 
+void GaugeSession::RestorePeriod() {
+    parts_->driver.SetExchangePeriod(parts_->timings.exchangePeriodMs);
+}
+
 GaugeRun GaugeSession::Run(std::unique_ptr<gauge::Exchange> exchange,
                            const gauge::PortSettings& settings) {
     GaugeRun run;

@@ -39,6 +39,11 @@ public:
     // The intervals the exchanges of this session are to be made with.
     const gauge::ExchangeTimings& Timings() const;
 
+    // The exchange timer back at the session's period. After an exchange has ended with a
+    // result the timer keeps a longer interval (as the write dialog's does); an exchange with
+    // another gauge starts afresh.
+    void RestorePeriod();
+
     // Runs the exchange to its end.
     GaugeRun Run(std::unique_ptr<gauge::Exchange> exchange, const gauge::PortSettings& settings);
 

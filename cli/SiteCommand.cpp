@@ -151,6 +151,8 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         std::unique_ptr<gauge::Exchange> exchange = pass.NextExchange();
         if (!exchange)
             break;
+        if (pass.ExchangeBeginsGauge())
+            session.RestorePeriod();
         const GaugeRun run = session.Run(std::move(exchange), port);
         std::vector<gauge::ShowMessage> messages;
         for (const GaugeMessage& message : run.messages)
