@@ -205,11 +205,13 @@ void SiteCommissioning::ExchangeEnded(bool completed,
                      rs::Format(rs::Id::CommissioningCheckNotRead,
                                 {ClosingText(messages, rs::Id::GaugeNotAnswering)}));
         } else {
+            // The check's own texts speak of the table on show; here the table is the
+            // revision written, so agreement is said in the pass's words.
             const gauge::ShowMessage judged = verification_->Judge();
-            Conclude(judged.kind == gauge::MessageKind::Information
-                         ? CommissioningResult::Checked
-                         : CommissioningResult::CheckFailed,
-                     writtenMessage_ + " " + judged.text);
+            const bool same = judged.kind == gauge::MessageKind::Information;
+            Conclude(same ? CommissioningResult::Checked : CommissioningResult::CheckFailed,
+                     writtenMessage_ + " " +
+                         (same ? rs::Text(rs::Id::CommissioningTableMatches) : judged.text));
         }
         break;
     case Phase::Idle:

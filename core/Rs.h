@@ -314,6 +314,7 @@ enum class Id {
     CommissioningAddressOutOfRange,
     CommissioningSiteWithoutGauges,
     CommissioningCheckNotRead,
+    CommissioningTableMatches,
     Count
 };
 

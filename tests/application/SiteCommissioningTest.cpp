@@ -121,13 +121,17 @@ TEST_F(SiteCommissioningTest, EachGaugeByLineAndAddressWithItsOutcomeRecorded) {
         CommissioningResult result;
         std::string message; // a part of it
     };
+    // The text of the differences up to its first number.
+    const std::string differs = rs::Text(rs::Id::GaugeTableDiffers)
+                                    .substr(0, rs::Text(rs::Id::GaugeTableDiffers).find('%'));
     const Expected expected[] = {
-        {"A", 1, &second, CommissioningResult::Checked, rs::Text(rs::Id::GaugeTableMatches)},
-        {"A", 2, &first, CommissioningResult::CheckFailed, rs::Text(rs::Id::GaugeWriteDone)},
+        {"A", 1, &second, CommissioningResult::Checked,
+         rs::Text(rs::Id::CommissioningTableMatches)},
+        {"A", 2, &first, CommissioningResult::CheckFailed, differs},
         {"A", 4, &bare, CommissioningResult::Failed,
          rs::Format(rs::Id::RegistryNoRevision, {bare.name})},
         {"A", 5, &second, CommissioningResult::Failed, rs::Text(rs::Id::GaugeNotAnswering)},
-        {"B", 3, &first, CommissioningResult::Checked, rs::Text(rs::Id::GaugeTableMatches)},
+        {"B", 3, &first, CommissioningResult::Checked, rs::Text(rs::Id::CommissioningTableMatches)},
     };
     ASSERT_TRUE(pass->Finished());
     ASSERT_EQ(pass->outcomes().size(), std::size(expected));
