@@ -454,7 +454,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "На объекте «%s» в реестре нет уровнемеров."},
     {Id::CommissioningCheckNotRead, "_EXT_COMMISSION_CHECK_NOT_READ",
      "Таблица записана, но не считана для проверки: %s"},
-    {Id::CommissioningTableMatches, "_EXT_COMMISSION_TABLE_MATCHES", "Таблица, считанная из уровнемера, совпадает с записанной."},
+    {Id::CommissioningTableMatches, "_EXT_COMMISSION_TABLE_MATCHES",
+     "Таблица, считанная из уровнемера, совпадает с записанной."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.
