@@ -119,7 +119,7 @@ TEST_F(SiteCommissioningTest, EachGaugeByLineAndAddressWithItsOutcomeRecorded) {
         int address;
         const registry::Tank* tank;
         CommissioningResult result;
-        std::string message; // a part of it
+        std::string message; // text the message holds
     };
     // The text of the differences up to its first number.
     const std::string differs = rs::Text(rs::Id::GaugeTableDiffers)
