@@ -44,6 +44,7 @@ const Command& GaugeCommand();
 const Command& FitCommand();
 const Command& CheckCommand();
 const Command& RegistryCommand();
+const Command& SiteCommand();
 
 // True when the arguments ask for the command's help.
 bool WantsHelp(const std::vector<std::string>& args);

@@ -11,9 +11,9 @@
 #include <iostream>
 
 std::span<const Command> Commands() {
-    static const std::array<Command, 8> commands = {
-        GenerateCommand(),    OpenCommand(), GaugeCommand(), ReportCommand(),
-        CertificateCommand(), FitCommand(),  CheckCommand(), RegistryCommand()};
+    static const std::array<Command, 9> commands = {
+        GenerateCommand(), OpenCommand(),  GaugeCommand(),    ReportCommand(), CertificateCommand(),
+        FitCommand(),      CheckCommand(), RegistryCommand(), SiteCommand()};
     return commands;
 }
 

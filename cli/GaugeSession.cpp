@@ -30,10 +30,17 @@ struct GaugeSession::Parts {
                   gauge::ExchangeTimings{}.finishingTickMs,
                   gauge::ExchangeTimings{}.afterFinishMs} {}
 
+    // The command's own application (a GUI one, for a report) when it has made one.
+    static std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+        if (QCoreApplication::instance() != nullptr)
+            return nullptr;
+        return std::make_unique<QCoreApplication>(argc, argv);
+    }
+
     int argc = 1;
     char name[10] = "livex-cli";
     char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
+    std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
     gauge::ExchangeTimings timings; // after the application: the settings are found through it
     gauge::SerialGaugePort port;
     gauge::ExchangeDriver driver{port, timings};
@@ -46,6 +53,10 @@ GaugeSession::~GaugeSession() = default;
 
 const gauge::ExchangeTimings& GaugeSession::Timings() const {
     return parts_->timings;
+}
+
+void GaugeSession::RestorePeriod() {
+    parts_->driver.SetExchangePeriod(parts_->timings.exchangePeriodMs);
 }
 
 GaugeRun GaugeSession::Run(std::unique_ptr<gauge::Exchange> exchange,

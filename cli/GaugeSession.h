@@ -26,6 +26,8 @@ struct GaugeRun {
     bool completed = false;             // the table written or read, the level set
 };
 
+// Runs exchanges in a Qt event loop: the command's application when it has one, else one of
+// the session's own.
 class GaugeSession {
 public:
     // `periodMs`: the exchange period of the command line; without one, TIME_INTERVAL of
@@ -36,6 +38,11 @@ public:
 
     // The intervals the exchanges of this session are to be made with.
     const gauge::ExchangeTimings& Timings() const;
+
+    // The exchange timer back at the session's period. After an exchange has ended with a
+    // result the timer keeps a longer interval (as the write dialog's does); an exchange with
+    // another gauge starts afresh.
+    void RestorePeriod();
 
     // Runs the exchange to its end.
     GaugeRun Run(std::unique_ptr<gauge::Exchange> exchange, const gauge::PortSettings& settings);

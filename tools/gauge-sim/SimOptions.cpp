@@ -5,6 +5,7 @@
 #include "gauge/GaugeType.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -61,13 +62,30 @@ std::optional<Poke> ParseByteAt(const std::string& text, char separator) {
     return Poke{static_cast<std::size_t>(a), static_cast<std::uint8_t>(v)};
 }
 
+// A list of gauge addresses, "1,2,3", of an option that may be given more than once; the
+// message of the first entry that is not an address, or nothing.
+std::string ReadAddressList(const QStringList& values, const char* option,
+                            std::vector<std::uint8_t>& addresses) {
+    for (const QString& value : values) {
+        for (const QString& entry : value.split(QLatin1Char(','))) {
+            int address = 0;
+            if (!ParseNumber(entry.trimmed().toStdString(), address) || address > 254)
+                return "--" + std::string(option) +
+                       ": not an address 0 to 254: " + entry.toStdString();
+            addresses.push_back(static_cast<std::uint8_t>(address));
+        }
+    }
+    return {};
+}
+
 // The options without a value and those with one; "help" and "verbose" have a short name.
 constexpr const char* kFlags[] = {"help",         "verbose",  "silent",       "refuse-count",
                                   "zero-written", "ask-code", "refuse-access"};
-constexpr const char* kValued[] = {
-    "type",        "address",    "device",        "baud",         "link",     "dump",
-    "delay",       "drop-every", "corrupt-every", "repeat-every", "split",    "stuck-byte",
-    "point-limit", "status",     "block-result",  "access-code",  "ask-value"};
+constexpr const char* kValued[] = {"type",          "address",      "device",        "baud",
+                                   "link",          "dump",         "delay",         "drop-every",
+                                   "corrupt-every", "repeat-every", "split",         "stuck-byte",
+                                   "point-limit",   "status",       "block-result",  "access-code",
+                                   "ask-value",     "addresses",    "refuse-address"};
 
 QStringList OptionNames(const char* name) {
     QStringList names{QString::fromLatin1(name)};
@@ -137,6 +155,31 @@ std::string ReadOptions(const QCommandLineParser& parser, SimOptions& o) {
     if (has("ask-value"))
         o.gauge.askValue = static_cast<std::uint8_t>(askValue);
 
+    if (has("addresses")) {
+        if (has("address"))
+            return "--address and --addresses exclude each other";
+        if (const std::string error = ReadAddressList(parser.values(QStringLiteral("addresses")),
+                                                      "addresses", o.addresses);
+            !error.empty())
+            return error;
+        if (std::set<std::uint8_t>(o.addresses.begin(), o.addresses.end()).size() !=
+            o.addresses.size())
+            return "--addresses names an address twice";
+        o.gauge.address = o.addresses.front();
+    } else {
+        o.addresses = {o.gauge.address};
+    }
+    std::vector<std::uint8_t> dead;
+    if (const std::string error = ReadAddressList(parser.values(QStringLiteral("refuse-address")),
+                                                  "refuse-address", dead);
+        !error.empty())
+        return error;
+    for (const std::uint8_t silent : dead) {
+        if (std::ranges::find(o.addresses, silent) == o.addresses.end())
+            return "--refuse-address " + std::to_string(silent) + " is no gauge on the line";
+        o.deadAddresses.insert(silent);
+    }
+
     if (has("stuck-byte")) {
         const auto stuck = ParseByteAt(text("stuck-byte"), '=');
         if (!stuck)
@@ -205,6 +248,11 @@ Gauge:
                       the device (in Cyrillic) are taken as well
   --address N         gauge address (default: the one the program preselects:
                       1, or 0 for UZK-310-B204)
+  --addresses A,B,... several gauges of the type on the one line, one at each
+                      address, each with its own memory (instead of --address)
+  --refuse-address N  the gauge at address N never answers, as a gauge that has
+                      failed or is cut off (the host reports it as not answering);
+                      may be given more than once or as a list
 
 Line:
   --device PATH       answer on this serial device instead of a pseudo-terminal
@@ -245,6 +293,8 @@ The verbose output masks the access code of access-level requests.
 Memory dump lines: "type", "address", then for ORIN "parameter 0xNN value",
 "table-area HEX" and "access-level none|user|administrator"; for UZK-310 "header ..."
 and "points ..."; for UZK-400 "image HEX" and "finish height=(0.1 mm) volume=(0.01 m³)".
+With several gauges each one's lines follow in the order of --addresses, and "poke"
+changes the byte in every gauge.
 )HELP";
 }
 

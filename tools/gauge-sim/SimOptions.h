@@ -5,12 +5,18 @@
 #include "tools/gauge-sim/SimulatedGauge.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace gaugesim {
 
 struct SimOptions {
     GaugeBehaviour gauge;
+    // The gauges on the line, one at each address (all of gauge's type and behaviour): at
+    // least one, gauge.address alone unless --addresses names more.
+    std::vector<std::uint8_t> addresses;
+    // Gauges that never answer (--refuse-address), each one of `addresses`.
+    std::set<std::uint8_t> deadAddresses;
     FaultOptions faults;
     std::string device;   // a serial device to answer on; empty: a new pseudo-terminal
     int baudRate = 19200; // for a serial device

@@ -1,5 +1,6 @@
 // gauge-sim: answers as a level gauge on a pseudo-terminal or a serial device.
 
+#include "tools/gauge-sim/GaugeLine.h"
 #include "tools/gauge-sim/RequestLog.h"
 #include "tools/gauge-sim/SerialEndpoint.h"
 #include "tools/gauge-sim/SimOptions.h"
@@ -50,8 +51,8 @@ void WriteAll(int fd, const gauge::Bytes& bytes) {
 class Simulator {
 public:
     Simulator(const SimOptions& options, SerialEndpoint endpoint)
-        : options_(options), endpoint_(std::move(endpoint)), gauge_(options.gauge),
-          faults_(options.faults) {}
+        : options_(options), endpoint_(std::move(endpoint)),
+          line_(options.gauge, options.addresses, options.deadAddresses), faults_(options.faults) {}
 
     void Run() {
         bool stdinOpen = true;
@@ -69,13 +70,13 @@ public:
                 stdinOpen = ReadCommands(command);
             }
             WriteDue();
-            if (gauge_.HasPartial() && Clock::now() - lastByte_ > kPartialTimeout) {
-                gauge_.DiscardPartial();
+            if (line_.HasPartial() && Clock::now() - lastByte_ > kPartialTimeout) {
+                line_.DiscardPartial();
             }
         }
     }
 
-    std::string Dump() const { return gauge_.Dump(); }
+    std::string Dump() const { return line_.Dump(); }
 
 private:
     int TimeoutMs() const {
@@ -97,7 +98,7 @@ private:
         lastByte_ = now;
         const gauge::ByteView bytes(buffer, static_cast<std::size_t>(n));
         // Requests are shown whole, with any access code masked; stray bytes are not shown.
-        for (Answered& answered : gauge_.Exchange(bytes)) {
+        for (Answered& answered : line_.Exchange(bytes)) {
             if (options_.verbose) {
                 std::cerr << "<< " << LoggedFrame(answered.request) << "\n";
             }
@@ -141,11 +142,11 @@ private:
             const std::string line = partial.substr(0, end);
             partial.erase(0, end + 1);
             if (line == "dump") {
-                std::cout << gauge_.Dump() << "end\n" << std::flush;
+                std::cout << line_.Dump() << "end\n" << std::flush;
             } else if (line == "quit") {
                 quit_ = true;
             } else if (const auto poke = ParsePoke(line)) {
-                gauge_.Poke(poke->address, poke->value);
+                line_.Poke(poke->address, poke->value);
                 std::cout << "poked\n" << std::flush;
             } else if (!line.empty()) {
                 std::cerr << "commands: dump, poke ADDRESS BYTE, quit\n";
@@ -156,7 +157,7 @@ private:
 
     const SimOptions& options_;
     SerialEndpoint endpoint_;
-    SimulatedGauge gauge_;
+    GaugeLine line_;
     ReplyFaults faults_;
     std::vector<Pending> pending_;
     Clock::time_point lastByte_ = Clock::now();
