@@ -222,7 +222,7 @@ void SiteCommissioning::ExchangeEnded(bool completed,
 
 void SiteCommissioning::Conclude(CommissioningResult result, std::string message) {
     const CommissionedGauge& planned = gauges_[outcomes_.size()];
-    GaugeOutcome outcome;
+    CommissioningOutcome outcome;
     outcome.tankName = planned.tank.name;
     outcome.gaugeType = planned.gauge.gaugeType;
     outcome.line = planned.gauge.line;
@@ -264,13 +264,13 @@ void SiteCommissioning::Conclude(CommissioningResult result, std::string message
 }
 
 bool SiteCommissioning::AllSucceeded() const {
-    return Finished() && std::ranges::all_of(outcomes_, &GaugeOutcome::succeeded);
+    return Finished() && std::ranges::all_of(outcomes_, &CommissioningOutcome::succeeded);
 }
 
 CommissioningReportInputs SiteCommissioning::ReportInputs(std::string date) const {
     CommissioningReportInputs inputs{site_.name, std::move(date), registry_.user(), {}};
     const auto types = std::span(gauge::kGaugeTypes);
-    for (const GaugeOutcome& outcome : outcomes_) {
+    for (const CommissioningOutcome& outcome : outcomes_) {
         const bool known =
             outcome.gaugeType >= 0 && outcome.gaugeType < static_cast<int>(types.size());
         inputs.rows.push_back(

@@ -46,7 +46,7 @@ enum class CommissioningResult {
     Cancelled,   // not tried: the pass was cancelled before this gauge
 };
 
-struct GaugeOutcome {
+struct CommissioningOutcome {
     std::string tankName;
     int gaugeType = 0;
     std::string line;
@@ -71,7 +71,7 @@ public:
     struct Progress {
         // Before a gauge is taken up: its index from 0 and the number of gauges.
         std::function<void(int index, int count, const CommissionedGauge& gauge)> begun;
-        std::function<void(int index, int count, const GaugeOutcome& outcome)> ended;
+        std::function<void(int index, int count, const CommissioningOutcome& outcome)> ended;
     };
 
     // The gauges of the site `siteName` with their tables, in the order of the pass. Refused
@@ -102,7 +102,7 @@ public:
 
     bool Finished() const { return outcomes_.size() == gauges_.size(); }
     // In the order of the pass.
-    const std::vector<GaugeOutcome>& outcomes() const { return outcomes_; }
+    const std::vector<CommissioningOutcome>& outcomes() const { return outcomes_; }
     // Every gauge written, and checked when the check was asked for.
     bool AllSucceeded() const;
 
@@ -120,7 +120,7 @@ private:
     std::vector<CommissionedGauge> gauges_;
     Options options_;
     Progress progress_;
-    std::vector<GaugeOutcome> outcomes_;
+    std::vector<CommissioningOutcome> outcomes_;
     Phase phase_ = Phase::Idle;
     bool cancelRequested_ = false;
     gauge::LinkState link_;

@@ -59,7 +59,7 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QJsonObject OutcomeJson(const GaugeOutcome& outcome) {
+QJsonObject OutcomeJson(const CommissioningOutcome& outcome) {
     QJsonObject object{{"tank", Q(outcome.tankName)},
                        {"type", outcome.gaugeType},
                        {"line", Q(outcome.line)},
@@ -78,7 +78,7 @@ QJsonObject OutcomeJson(const GaugeOutcome& outcome) {
     return object;
 }
 
-std::string OutcomeLine(const GaugeOutcome& outcome) {
+std::string OutcomeLine(const CommissioningOutcome& outcome) {
     return outcome.tankName + "\t" + outcome.line + "\t" + std::to_string(outcome.address) + "\t" +
            std::string(ResultWord(outcome.result)) + "\t" + outcome.message + "\n";
 }
@@ -127,7 +127,7 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
         std::cerr << "[" << index + 1 << "/" << count << "] " << gauge.tank.name << "\t"
                   << gauge.gauge.line << "\t" << gauge.gauge.address << "\n";
     };
-    progress.ended = [](int index, int count, const GaugeOutcome& outcome) {
+    progress.ended = [](int index, int count, const CommissioningOutcome& outcome) {
         std::cerr << "[" << index + 1 << "/" << count << "] " << ResultWord(outcome.result) << "\t"
                   << outcome.message << "\n";
         if (!outcome.notRecorded.empty())
@@ -172,13 +172,13 @@ int Write(const std::vector<std::string>& args, const CliContext& context) {
     }
     if (json) {
         QJsonArray gauges;
-        for (const GaugeOutcome& outcome : pass.outcomes())
+        for (const CommissioningOutcome& outcome : pass.outcomes())
             gauges.append(OutcomeJson(outcome));
         PrintJson(
             {{"site", Q(pass.site().name)}, {"succeeded", pass.AllSucceeded()}, {"gauges", gauges}},
             std::cout);
     } else {
-        for (const GaugeOutcome& outcome : pass.outcomes())
+        for (const CommissioningOutcome& outcome : pass.outcomes())
             std::cout << OutcomeLine(outcome);
     }
     return status;

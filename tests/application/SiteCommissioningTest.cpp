@@ -136,7 +136,7 @@ TEST_F(SiteCommissioningTest, EachGaugeByLineAndAddressWithItsOutcomeRecorded) {
     ASSERT_TRUE(pass->Finished());
     ASSERT_EQ(pass->outcomes().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const GaugeOutcome& outcome = pass->outcomes()[i];
+        const CommissioningOutcome& outcome = pass->outcomes()[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(outcome.line, expected[i].line);
         EXPECT_EQ(outcome.address, expected[i].address);
@@ -200,7 +200,7 @@ TEST_F(SiteCommissioningTest, ACancelStopsBeforeTheNextGaugeAndLeavesTheRestUnre
     progress.begun = [&](int, int, const CommissionedGauge&) {
         ++begun;
     };
-    progress.ended = [&](int index, int, const GaugeOutcome&) {
+    progress.ended = [&](int index, int, const CommissioningOutcome&) {
         if (index == 0)
             running->Cancel();
     };
