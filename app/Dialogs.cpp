@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "reports/prn_info.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -283,4 +284,31 @@ QtDialogs::AskRegistryPlace(QWidget* owner, const std::vector<RegistryDesk::Site
         messages_.Error(&dialog, RsQ(rs::Id::RegistryNameEmpty));
         empty->setFocus();
     }
+}
+
+std::optional<Dialogs::CommissioningLine>
+QtDialogs::AskCommissioningLine(QWidget* owner, const std::string& siteName,
+                                const QStringList& ports, const CommissioningLine& proposed) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(RsQ(rs::Id::CommissioningLineCaption));
+    auto* form = new QFormLayout(&dialog);
+    auto* explained = new QLabel(RsQ(rs::Id::CommissioningLineExplained, {siteName}));
+    explained->setWordWrap(true);
+    form->addRow(explained);
+    auto* port = new QComboBox;
+    port->setObjectName(QStringLiteral("CommissioningPort"));
+    port->setEditable(true); // a device the system does not list can be typed
+    port->addItems(ports);
+    port->setCurrentText(proposed.port);
+    auto* verify = new QCheckBox(RsQ(rs::Id::CommissioningVerifyLabel));
+    verify->setObjectName(QStringLiteral("CommissioningVerify"));
+    verify->setChecked(proposed.verify);
+    form->addRow(RsQ(rs::Id::CommissioningPortLabel), port);
+    form->addRow(verify);
+    AddOkCancel(dialog, *form);
+    dialog.resize(460, dialog.sizeHint().height());
+    CentreOn(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted || port->currentText().trimmed().isEmpty())
+        return std::nullopt;
+    return CommissioningLine{port->currentText().trimmed(), verify->isChecked()};
 }

@@ -7,6 +7,7 @@
 #include "reports/ReportInputs.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,15 @@ public:
     virtual std::optional<RegistryPlace>
     AskRegistryPlace(QWidget* owner, const std::vector<RegistryDesk::SiteTanks>& known,
                      const RegistryPlace& proposed) = 0;
+    // The serial line a site is commissioned on (among `ports`, or typed) and whether each
+    // table is checked after writing; nothing when cancelled.
+    struct CommissioningLine {
+        QString port;
+        bool verify = true;
+    };
+    virtual std::optional<CommissioningLine>
+    AskCommissioningLine(QWidget* owner, const std::string& siteName, const QStringList& ports,
+                         const CommissioningLine& proposed) = 0;
 };
 
 // The desktop's file dialogs and the step dialog.
@@ -82,6 +92,9 @@ public:
     std::optional<RegistryPlace> AskRegistryPlace(QWidget* owner,
                                                   const std::vector<RegistryDesk::SiteTanks>& known,
                                                   const RegistryPlace& proposed) override;
+    std::optional<CommissioningLine>
+    AskCommissioningLine(QWidget* owner, const std::string& siteName, const QStringList& ports,
+                         const CommissioningLine& proposed) override;
 
 private:
     TDivForm& stepDialog_;

@@ -13,6 +13,7 @@
 #include "app/ProgressForm.h"
 #include "app/RsQt.h"
 #include "application/GenerationJob.h"
+#include "application/SiteCommissioning.h"
 #include "core/RowTexts.h"
 #include "gauge/ui/PeriodForm.h"
 #include "gauge/ui/PwdForm.h"

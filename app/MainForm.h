@@ -23,6 +23,8 @@ class TMainForm;
 }
 class CalibrationTableModel;
 class TRegistryForm;
+class SiteCommissioning;
+class SiteCommissioningRun;
 class TMeasureForm;
 struct GeometryFit;
 class PchipCurve;
@@ -190,6 +192,10 @@ private:
     void RecordInRegistry(const TableInRegistry& place, const RegistryDesk::Happening& happening);
     // The write and the read of a gauge recorded on the tank whose table they were for.
     void ConnectGaugeRecords();
+    // Every gauge of the site written with its tank's table in force, in one pass with the
+    // progress window; then the report.
+    void CommissionSite(const registry::Site& site);
+    void CommissioningFinished();
     void ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve> correction);
     QString TankDescription() const;
     // A refused calculation: the message, naming the field to correct, and the focus there.
@@ -210,6 +216,8 @@ private:
     std::vector<std::pair<QAction*, bool>> actionsBeforeBusy_;
 
     std::unique_ptr<RegistryDesk> registryDesk_;
+    std::unique_ptr<SiteCommissioning> commissioning_; // while a pass runs
+    SiteCommissioningRun* commissioningRun_ = nullptr;
     TRegistryForm* RegistryForm_ = nullptr;
     // The tank whose table was on show when a gauge read began (the read replaces it).
     std::optional<TableInRegistry> readStartedFor_;

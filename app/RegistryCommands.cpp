@@ -5,13 +5,19 @@
 #include "app/Dialogs.h"
 #include "app/MainForm.h"
 #include "app/MessageService.h"
+#include "app/ProgressForm.h"
 #include "app/RegistryForm.h"
 #include "app/RsQt.h"
+#include "app/SiteCommissioningRun.h"
 #include "gauge/ui/ReadTableCommand.h"
 #include "gauge/ui/WriteTableCommand.h"
+#include "reports/CommissioningReport.h"
+#include "reports/ReportPdf.h"
 #include "reports/graph_form.h"
 #include "ui_main.h"
 
+#include <QDate>
+#include <QProgressBar>
 #include <QStatusBar>
 
 void TMainForm::CreateRegistryForm() {
@@ -24,6 +30,9 @@ void TMainForm::CreateRegistryForm() {
     };
     host.showComparison = [this](const RegistryDesk::Comparison& comparison) {
         ShowRegistryComparison(comparison);
+    };
+    host.commissionSite = [this](const registry::Site& site) {
+        CommissionSite(site);
     };
     RegistryForm_ = new TRegistryForm(std::move(host), this);
 }
@@ -156,4 +165,86 @@ void TMainForm::ConnectGaugeRecords() {
                 }
                 readStartedFor_.reset();
             });
+}
+
+void TMainForm::CommissionSite(const registry::Site& site) {
+    if (busy_ || writeTable_->IsRunning() || commissioningRun_)
+        return;
+    auto registry = registryDesk_->Registry();
+    if (!registry) {
+        ShowRefusal(registry.error());
+        return;
+    }
+    const Settings::GaugeLine& last = app_->settings().lastGaugeLine();
+    const QStringList ports = env_.listSerialPorts ? env_.listSerialPorts() : QStringList();
+    const auto line = env_.dialogs->AskCommissioningLine(RegistryForm_, site.name, ports,
+                                                         {QString::fromStdString(last.port), true});
+    if (!line)
+        return;
+    const int period = static_cast<int>(app_->settings().exchangePeriodMs());
+    const gauge::ExchangeTimings timings{period, gauge::ExchangeTimings{}.finishingTickMs,
+                                         gauge::ExchangeTimings{}.afterFinishMs};
+    SiteCommissioning::Progress progress;
+    progress.begun = [this](int index, int count, const CommissionedGauge& gauge) {
+        ProgressForm_->Begin(RsQ(rs::Id::CommissioningProgress,
+                                 {std::int64_t(index + 1), std::int64_t(count), gauge.tank.name,
+                                  std::int64_t(gauge.gauge.address)}),
+                             0, count);
+        ProgressForm_->SetCancellable(true);
+        ProgressForm_->progressBar()->setValue(index);
+    };
+    auto planned = SiteCommissioning::Plan(**registry, site.name,
+                                           {line->verify, app_->decimalSeparator(), timings},
+                                           std::move(progress));
+    if (!planned) {
+        ShowRefusal(planned.error());
+        return;
+    }
+    commissioning_ = std::move(*planned);
+    gauge::PortSettings port;
+    port.portName = line->port;
+    port.stopBits = last.stopBits == "2" ? QSerialPort::TwoStop : QSerialPort::OneStop;
+    commissioningRun_ = new SiteCommissioningRun(*commissioning_, port, timings, this);
+    connect(ProgressForm_, &TProgressForm::cancelRequested, commissioningRun_,
+            &SiteCommissioningRun::Cancel);
+    connect(commissioningRun_, &SiteCommissioningRun::finished, this,
+            &TMainForm::CommissioningFinished);
+    SetBusy(true);
+    SetGaugeActionsEnabled(false);
+    commissioningRun_->Start();
+}
+
+void TMainForm::CommissioningFinished() {
+    ProgressForm_->SetCancellable(false);
+    ProgressForm_->hide();
+    SetGaugeActionsEnabled(true);
+    SetBusy(false);
+    commissioningRun_->deleteLater();
+    commissioningRun_ = nullptr;
+    const std::unique_ptr<SiteCommissioning> pass = std::move(commissioning_);
+
+    const auto file = env_.dialogs->SaveFile(RegistryForm_, RsQ(rs::Id::CommissioningReportCaption),
+                                             QString::fromStdString(app_->tableDir().string()),
+                                             RsQ(rs::Id::CommissioningReportFilter), "pdf");
+    if (file) {
+        const auto lines = CommissioningReportLines(
+            pass->ReportInputs(QDate::currentDate().toString("dd.MM.yyyy").toStdString()));
+        if (const auto printed = PrintTextLinesToPdf(lines, file->path); !printed)
+            ShowRefusal(printed.error());
+        else
+            Confirm(rs::Id::StatusPrintedToFile, file->path.toStdString());
+    }
+    const auto& outcomes = pass->outcomes();
+    const auto failed = std::count_if(outcomes.begin(), outcomes.end(),
+                                      [](const CommissioningOutcome& o) { return !o.succeeded; });
+    if (failed == 0)
+        env_.messages->Information(
+            RegistryForm_,
+            RsQ(rs::Id::CommissioningAllDone, {pass->site().name, std::int64_t(outcomes.size())}));
+    else
+        env_.messages->Warning(RegistryForm_, RsQ(rs::Id::CommissioningSomeFailed,
+                                                  {pass->site().name, std::int64_t(failed),
+                                                   std::int64_t(outcomes.size())}));
+    if (RegistryForm_->isVisible())
+        RegistryForm_->Refresh();
 }

@@ -68,6 +68,7 @@ TRegistryForm::TRegistryForm(Host host, QWidget* parent)
     connect(ui_->OpenButton, &QPushButton::clicked, this, &TRegistryForm::OpenClick);
     connect(ui_->CompareButton, &QPushButton::clicked, this, &TRegistryForm::CompareClick);
     connect(ui_->WithdrawButton, &QPushButton::clicked, this, &TRegistryForm::WithdrawClick);
+    connect(ui_->CommissionButton, &QPushButton::clicked, this, &TRegistryForm::CommissionClick);
     connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::close);
     ui_->Tanks->setColumnWidth(0, 300);
     int column = 0;
@@ -293,4 +294,13 @@ void TRegistryForm::WithdrawClick() {
     if (const auto withdrawn = (*registry)->WithdrawRevision(chosen_->tank, revision); !withdrawn)
         Refused(withdrawn.error());
     ShowHistory();
+}
+
+void TRegistryForm::CommissionClick() {
+    const QTreeWidgetItem* item = ui_->Tanks->currentItem();
+    if (!item) {
+        host_.messages->Warning(this, RsQ(rs::Id::CommissioningChooseSite));
+        return;
+    }
+    host_.commissionSite(browsed_[item->data(0, kSiteRole).toULongLong()].site);
 }

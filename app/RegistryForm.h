@@ -28,6 +28,8 @@ public:
         std::function<void(const TableInRegistry&, RegistryDesk::RevisionOnShow&&)> openRevision;
         // Shows two revisions on the graph, with how far apart they are.
         std::function<void(const RegistryDesk::Comparison&)> showComparison;
+        // Writes the tables of the site's tanks into their gauges, in one pass.
+        std::function<void(const registry::Site&)> commissionSite;
     };
     TRegistryForm(Host host, QWidget* parent);
     ~TRegistryForm() override;
@@ -43,6 +45,7 @@ public:
     void OpenClick();
     void CompareClick();
     void WithdrawClick();
+    void CommissionClick();
 
 private:
     void SearchChanged();

@@ -498,6 +498,25 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Таблица записана, но не считана для проверки: %s"},
     {Id::CommissioningTableMatches, "_EXT_COMMISSION_TABLE_MATCHES",
      "Таблица, считанная из уровнемера, совпадает с записанной."},
+    {Id::CommissioningLineCaption, "_EXT_COMMISSION_LINE_CAPTION", "Ввод объекта в эксплуатацию"},
+    {Id::CommissioningLineExplained, "_EXT_COMMISSION_LINE_EXPLAINED",
+     "Действующая таблица каждого резервуара объекта «%s» будет записана в его уровнемеры, по "
+     "одному, через выбранный порт. Отмена останавливает запись перед следующим уровнемером."},
+    {Id::CommissioningPortLabel, "_EXT_COMMISSION_PORT_LABEL", "Порт:"},
+    {Id::CommissioningVerifyLabel, "_EXT_COMMISSION_VERIFY_LABEL",
+     "Проверять таблицу после записи"},
+    {Id::CommissioningProgress, "_EXT_COMMISSION_PROGRESS",
+     "Уровнемер %d из %d: резервуар «%s», адрес %d"},
+    {Id::CommissioningReportCaption, "_EXT_COMMISSION_REPORT_CAPTION",
+     "Сохранить отчет о вводе в эксплуатацию"},
+    {Id::CommissioningReportFilter, "_EXT_COMMISSION_REPORT_FILTER", "Документ PDF|*.pdf"},
+    {Id::CommissioningAllDone, "_EXT_COMMISSION_ALL_DONE",
+     "Объект «%s»: записаны все уровнемеры (%d)."},
+    {Id::CommissioningSomeFailed, "_EXT_COMMISSION_SOME_FAILED",
+     "Объект «%s»: с ошибкой %d из %d уровнемеров. Подробности — в отчете и в истории "
+     "резервуаров."},
+    {Id::CommissioningChooseSite, "_EXT_COMMISSION_CHOOSE_SITE",
+     "Выберите объект или его резервуар."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

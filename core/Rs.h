@@ -345,6 +345,16 @@ enum class Id {
     CommissioningSiteWithoutGauges,
     CommissioningCheckNotRead,
     CommissioningTableMatches,
+    CommissioningLineCaption,
+    CommissioningLineExplained,
+    CommissioningPortLabel,
+    CommissioningVerifyLabel,
+    CommissioningProgress,
+    CommissioningReportCaption,
+    CommissioningReportFilter,
+    CommissioningAllDone,
+    CommissioningSomeFailed,
+    CommissioningChooseSite,
     Count
 };
 

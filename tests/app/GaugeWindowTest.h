@@ -41,6 +41,7 @@ protected:
         env.listSerialPorts = [] {
             return QStringList{"/dev/ttyS0"};
         };
+        env.dialogs = dialogs_; // none: the desktop's dialogs
         env.showDialog = [this](QDialog& dialog) {
             ++shown_[dialog.objectName()];
             const auto answer = answers_.find(dialog.objectName());
@@ -85,6 +86,7 @@ protected:
     RecordingMessageService messages_;
     std::map<QString, DialogAnswer> answers_;
     std::map<QString, int> shown_;
+    Dialogs* dialogs_ = nullptr; // answers the questions of the registry commands
     std::unique_ptr<TMainForm> form_;
 };
 

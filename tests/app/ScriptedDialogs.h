@@ -44,6 +44,11 @@ public:
         proposedPlace = proposed;
         return Next(registryPlaces);
     }
+    std::optional<CommissioningLine> AskCommissioningLine(QWidget*, const std::string&,
+                                                          const QStringList&,
+                                                          const CommissioningLine&) override {
+        return Next(commissioningLines);
+    }
     // Prints into `pdfPath`; an empty path cancels.
     bool ChoosePrinter(QWidget*, QPrinter& printer) override {
         if (pdfPath.isEmpty())
@@ -58,6 +63,7 @@ public:
     std::deque<std::optional<PointsSheetChoice>> pointsSources;
     std::deque<std::optional<DimensionTolerances>> tolerances;
     std::deque<std::optional<RegistryPlace>> registryPlaces;
+    std::deque<std::optional<CommissioningLine>> commissioningLines;
     std::vector<RegistryDesk::SiteTanks> knownSites; // offered by the last registry question
     RegistryPlace proposedPlace;
     std::vector<std::string> offeredSheets; // by the last question about a workbook's points
