@@ -70,12 +70,12 @@ TRegistryForm::TRegistryForm(Host host, QWidget* parent)
     connect(ui_->WithdrawButton, &QPushButton::clicked, this, &TRegistryForm::WithdrawClick);
     connect(ui_->CommissionButton, &QPushButton::clicked, this, &TRegistryForm::CommissionClick);
     connect(ui_->CloseButton, &QPushButton::clicked, this, &QDialog::close);
-    ui_->Tanks->setColumnWidth(0, 300);
+    ui_->Tanks->setColumnWidth(0, 220);
     int column = 0;
-    for (const int width : {40, 150, 80, 170, 60, 90})
+    for (const int width : {35, 140, 70, 120, 50, 80})
         ui_->Revisions->setColumnWidth(column++, width);
     column = 0;
-    for (const int width : {150, 80, 160, 70, 90})
+    for (const int width : {140, 70, 150, 70, 80})
         ui_->Events->setColumnWidth(column++, width);
 }
 

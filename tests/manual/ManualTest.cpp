@@ -84,7 +84,7 @@ TEST_P(Manual, HasEveryChapterAndPictureInItsLanguage) {
     // One picture of a window for each one the source names, all drawn into the PDF.
     const std::string images = Output("pdfimages -list '" + pdf.string() + "'");
     const std::size_t pictures = Count(source, "![");
-    EXPECT_EQ(pictures, 11u);
+    EXPECT_EQ(pictures, 12u);
     EXPECT_GE(Count(images, " image "), pictures) << images;
 
     EXPECT_GE(

@@ -9,6 +9,8 @@
 #include "app/MainForm.h"
 #include "app/MeasureForm.h"
 #include "app/MessageService.h"
+#include "app/RegistryForm.h"
+#include "application/RegistryDesk.h"
 #include "calc/ExactVolume.h"
 #include "gauge/WritePreparation.h"
 #include "gauge/ui/PeriodForm.h"
@@ -127,6 +129,34 @@ bool ShowMeasurements(TMainForm& form) {
     return Part<QPushButton>(window, "PdfButton")->isEnabled();
 }
 
+// The registry window over a registry of its own: a site whose first tank holds the sample
+// table twice (computed, then saved again after a check) and has been printed.
+bool ShowRegistry(TMainForm& form, const std::string& code) {
+    const bool russian = code == "RU";
+    const std::string site = russian ? "Нефтебаза №2" : "Depot 2";
+    TankFields fields;
+    fields.typeIndex = 0;
+    fields.texts = {"2000", "6000", "500", "10", "", "0", "1"};
+    RegistryDesk desk(form.application());
+    for (const char* note : {russian ? "расчет по паспорту" : "from the data sheet",
+                             russian ? "после зачистки" : "after cleaning"}) {
+        if (!desk.SaveTableOnShow(site, russian ? "Р-1" : "T-1", note, fields))
+            return false;
+    }
+    RegistryDesk::Happening printed;
+    printed.kind = registry::EventKind::Printed;
+    printed.fileName = russian ? "Р-1.pdf" : "T-1.pdf";
+    if (!desk.RecordForTableOnShow(printed) ||
+        !desk.SaveTableOnShow(site, russian ? "Р-2" : "T-2", "", fields))
+        return false;
+    TRegistryForm* window = form.registryWindow();
+    window->resize(1100, 560);
+    if (!window->Refresh())
+        return false;
+    const auto place = desk.Browse(russian ? "Р-1" : "T-1");
+    return place && !place->empty() && window->ChooseTank(place->front().tanks.at(0).id);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -204,6 +234,12 @@ int main(int argc, char* argv[]) {
     if (!ShowMeasurements(form))
         return 1;
     saved &= Save(form.measureWindow(), out, "measure.png");
+
+    QTemporaryDir registryFolder;
+    qputenv("LIVEX_REGISTRY", registryFolder.filePath("registry.sqlite").toUtf8());
+    if (!ShowRegistry(form, code))
+        return 1;
+    saved &= Save(form.registryWindow(), out, "registry.png");
 
     auto* about = form.findChild<TAboutBox*>();
     const auto memory = AvailableMemoryBytes();
