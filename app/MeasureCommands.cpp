@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/MeasureForm.h"
 #include "app/RsQt.h"
+#include "application/FitRecord.h"
 #include "fit/FittedTank.h"
 #include "fit/TableUncertainty.h"
 #include "reports/graph_form.h"
@@ -62,6 +63,8 @@ void TMainForm::ApplyFittedTank(const GeometryFit& fit, std::optional<PchipCurve
     ShowTankTexts(check.shown);
     Application::FittedTableOffer offer;
     offer.uncertainty = FittedTableUncertainty(fit, correction.has_value());
+    if (const auto points = MeasureForm_->Points())
+        offer.record = FitRecordJson(fit, *points);
     if (correction)
         offer.correction = [curve = std::move(*correction)](double level) {
             return curve.At(level);

@@ -99,7 +99,7 @@ void TMainForm::ShowRegistryRevision(const TableInRegistry& place,
             NumCheckClick();
         }
         ShowTankTexts(fields.texts);
-        app_->AcceptGeneratedTable(std::move(shown.table));
+        app_->ShowStoredTable(std::move(shown.table));
     } else {
         EnterLoadedTableMode();
         app_->ShowOpenedTable(std::move(shown.table));

@@ -96,12 +96,14 @@ bool SameTank(const TankFields& a, const TankFields& b) {
 Application::GenerationStart Application::BeginGeneration(const TankFields& fields,
                                                           const Tank* tank) {
     WithdrawTable();
+    generationFitRecord_.clear();
     GenerationStart start;
     start.options.style = {decimalSeparator_, settings_.kPrecision()};
     if (offeredFit_ && SameTank(offeredFit_->fields, fields)) {
         // Kept for the next calculation of the same tank (another step, say).
         start.options.volumeCorrection = offeredFit_->offer.correction;
         start.options.volumeUncertainty = offeredFit_->offer.uncertainty;
+        generationFitRecord_ = offeredFit_->offer.record;
         return start;
     }
     if (offeredFit_) {

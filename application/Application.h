@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the application takes from its surroundings.
@@ -129,6 +130,7 @@ public:
     struct FittedTableOffer {
         std::function<double(double)> correction;
         std::function<double(double)> uncertainty;
+        std::string record; // the points and the fit's values (FitRecordJson), for the registry
     };
     void OfferFittedTable(const TankFields& fields, FittedTableOffer offer);
     // ± on the lengths and the tilt of a tank computed from its dimensions, for the
@@ -155,7 +157,19 @@ public:
     Result<std::vector<std::string>> WorkbookSheetNames(const std::filesystem::path& file);
     // The catalogue entry of a geometry code (the first), or -1.
     int TypeIndexOfCode(int code) const;
-    void AcceptGeneratedTable(CalibrationTable&& table) { ReplaceTable(std::move(table)); }
+    void AcceptGeneratedTable(CalibrationTable&& table) {
+        std::string fitRecord = std::exchange(generationFitRecord_, {});
+        ReplaceTable(std::move(table));
+        tableFitRecord_ = std::move(fitRecord);
+    }
+    // A computed table from the registry made the table on show, as it was stored.
+    void ShowStoredTable(CalibrationTable&& table) {
+        generationFitRecord_.clear();
+        ReplaceTable(std::move(table));
+    }
+    // The points and the fit's values of a table on show generated from a fit; empty for any
+    // other table.
+    const std::string& fitRecordOfTable() const { return tableFitRecord_; }
 
     // --- The table files.
     // Remembers the folder of a chosen file, where the next dialog opens (also at the next
@@ -247,6 +261,7 @@ private:
     void ReplaceTable(CalibrationTable&& table) {
         table_ = std::move(table);
         tableInRegistry_.reset();
+        tableFitRecord_.clear();
     }
     void WithdrawTable() { ReplaceTable(CalibrationTable()); }
     // The catalogue entry the fields name; nothing for a loaded table or no choice.
@@ -265,6 +280,8 @@ private:
     int shownTypeIndex_ = -1;
     CalibrationTable table_;
     std::optional<TableInRegistry> tableInRegistry_;
+    std::string generationFitRecord_; // of the fit the generation under way takes
+    std::string tableFitRecord_;
     office::uno::OfficeSetup officeSetup_;
     bool officeFound_ = false;
     std::filesystem::path tableDir_;

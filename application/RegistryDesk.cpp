@@ -134,7 +134,10 @@ Result<registry::Revision> RegistryDesk::SaveTableOnShow(const std::string& site
     }
     if (!tank)
         return std::unexpected(tank.error());
-    auto revision = r.SaveRevision(*tank, app_.table(), {note, ""});
+    registry::Registry::NewRevision record{note, app_.fitRecordOfTable(), std::nullopt};
+    if (!record.details.empty())
+        record.source = registry::RevisionSource::Fitted;
+    auto revision = r.SaveRevision(*tank, app_.table(), record);
     if (!revision)
         return std::unexpected(revision.error());
     app_.SetTableInRegistry({*site, *tank, *revision});

@@ -205,7 +205,7 @@ int Save(const Call& call) {
     if (!LoadTableFile(file, *call.context, call.context->app->settings().kPrecision(), table))
         return kExitFailure;
     const auto revision =
-        call.registry->SaveRevision(*tank, table, {call.options.Get("--note"), ""});
+        call.registry->SaveRevision(*tank, table, {call.options.Get("--note"), "", std::nullopt});
     if (!revision)
         return Refused(call, revision.error());
     Print(call, RevisionJson(*revision), RevisionLine(*revision));

@@ -56,6 +56,7 @@ struct Revision {
     std::string note;
     RevisionSource source = RevisionSource::Computed;
     std::string sourceName; // the file a table was opened from
+    std::string details;    // JSON: what made the table beyond its origin (a fit's points)
     int rowCount = 0;
     std::string checksum; // SHA-256 of the rows, hexadecimal
     bool withdrawn = false;

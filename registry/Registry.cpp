@@ -106,8 +106,9 @@ constexpr const char* kTankColumns =
     "id, site_id, name, type_code, height, shell_length, head_length, step, full_volume, "
     "tilt_deg, vessel_count, exact_method";
 constexpr const char* kGaugeColumns = "id, tank_id, gauge_type, address, line, serial_number";
-constexpr const char* kRevisionColumns = "id, tank_id, number, created_at, created_by, note, "
-                                         "source, source_name, row_count, checksum, withdrawn";
+constexpr const char* kRevisionColumns =
+    "id, tank_id, number, created_at, created_by, note, source, source_name, row_count, checksum, "
+    "withdrawn, details";
 constexpr const char* kEventColumns =
     "id, at, by_user, kind, tank_id, gauge_id, revision_id, succeeded, message, file_name";
 
@@ -144,6 +145,7 @@ Revision RevisionOf(const QSqlQuery& q) {
     revision.rowCount = q.value(8).toInt();
     revision.checksum = S(q.value(9));
     revision.withdrawn = q.value(10).toInt() != 0;
+    revision.details = S(q.value(11));
     return revision;
 }
 
@@ -492,8 +494,9 @@ Result<Revision> Registry::SaveRevision(const Tank& tank, const CalibrationTable
     made.createdAt = NowText();
     made.createdBy = connection_->user;
     made.note = revision.note;
-    made.source = SourceOf(table.Header().origin);
+    made.source = revision.source.value_or(SourceOf(table.Header().origin));
     made.sourceName = table.Header().origin.fileName;
+    made.details = revision.details;
     made.rowCount = table.RowCount();
     made.checksum = RowsChecksum(rows, uncertainties);
     const TableHeader& header = table.Header();

@@ -12,6 +12,7 @@
 #include "registry/Records.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     struct NewRevision {
         std::string note;
         std::string details; // JSON: what made the table beyond its origin (a fit's points)
+        // How the table was made, when its origin does not tell it all (a table computed from
+        // fitted dimensions is fitted).
+        std::optional<RevisionSource> source = std::nullopt;
     };
     Result<Revision> SaveRevision(const Tank& tank, const CalibrationTable& table,
                                   const NewRevision& revision);

@@ -35,7 +35,8 @@ protected:
         app_->SelectType(fields.typeIndex);
         const Application::TankCheck check = app_->CheckTank(fields);
         ASSERT_TRUE(check.tank) << check.tank.error().message;
-        app_->AcceptGeneratedTable(*GenerateTable(*check.tank, app_->BeginGeneration().options));
+        app_->AcceptGeneratedTable(
+            *GenerateTable(*check.tank, app_->BeginGeneration(fields, &*check.tank).options));
     }
 
     QTemporaryDir scratch_;
@@ -107,6 +108,28 @@ TEST_F(RegistryDeskTest, TwoRevisionsAreComparedAtTheLevelsOfTheFirst) {
     EXPECT_NEAR(comparison->difference.largest, 0.314159, 1e-5);
     EXPECT_EQ(comparison->difference.level, 2000);
     EXPECT_NEAR(comparison->difference.percentOfFull, 100.0 / 60, 1e-3);
+}
+
+TEST_F(RegistryDeskTest, ATableFromAFitKeepsItsPointsAndValues) {
+    Application::FittedTableOffer offer;
+    offer.record = R"({"type":0,"points":[[100,0.5,true]]})";
+    app_->OfferFittedTable(Cylinder("6000"), offer);
+    Create(Cylinder("6000"));
+    const auto fitted = desk_->SaveTableOnShow("АЗС 14", "Р-1", "", Cylinder("6000"));
+    ASSERT_TRUE(fitted) << fitted.error().message;
+    EXPECT_EQ(fitted->source, registry::RevisionSource::Fitted);
+
+    // Other fields take the offer away: their table is computed, nothing more.
+    Create(Cylinder("7000"));
+    const auto computed = desk_->SaveTableOnShow("АЗС 14", "Р-2", "", Cylinder("7000"));
+    ASSERT_TRUE(computed);
+    EXPECT_EQ(computed->source, registry::RevisionSource::Computed);
+
+    const auto tanks = desk_->Browse("")->front().tanks;
+    const auto revisions = desk_->History(tanks.at(0))->revisions;
+    ASSERT_EQ(revisions.size(), 1u);
+    EXPECT_EQ(revisions[0].details, offer.record);
+    EXPECT_TRUE(desk_->History(tanks.at(1))->revisions.at(0).details.empty());
 }
 
 } // namespace

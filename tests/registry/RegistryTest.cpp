@@ -151,7 +151,7 @@ TEST_P(RegistryTest, RevisionsKeepEveryBitAndCountUp) {
     EXPECT_EQ(registry->CurrentRevision(*tank).error().id, rs::Id::RegistryNoRevision);
 
     const CalibrationTable table = Irregular(2001);
-    const auto first = registry->SaveRevision(*tank, table, {"замер 2026", ""});
+    const auto first = registry->SaveRevision(*tank, table, {"замер 2026", "", std::nullopt});
     ASSERT_TRUE(first) << first.error().message;
     const auto second = registry->SaveRevision(*tank, Irregular(3), {});
     ASSERT_TRUE(second) << second.error().message;
