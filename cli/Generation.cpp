@@ -96,7 +96,8 @@ std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs
     fields.texts = check.shown;
     app.SetDimensionTolerances(generation.tolerances);
     if (generation.volumeCorrection || generation.volumeUncertainty)
-        app.OfferFittedTable(fields, {generation.volumeCorrection, generation.volumeUncertainty});
+        app.OfferFittedTable(fields,
+                             {generation.volumeCorrection, generation.volumeUncertainty, {}});
     GenerationOptions options = app.BeginGeneration(fields, &*check.tank).options;
     options.style = generation.style;
     options.method = generation.method;
