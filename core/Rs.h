@@ -345,6 +345,13 @@ enum class Id {
     CommissioningSiteWithoutGauges,
     CommissioningCheckNotRead,
     CommissioningTableMatches,
+    RegistryExportFolderTaken,
+    RegistryExportNotWritten,
+    RegistryImportManifestBad,
+    RegistryImportFileMissing,
+    RegistryImportFileChanged,
+    RegistryImportNote,
+    RegistryImportGaugeTaken,
     Count
 };
 
