@@ -360,8 +360,6 @@ std::string SafeFileStem(std::string_view name) {
             break;
     }
     stem.truncate(kMost);
-    if (!stem.isEmpty() && stem.back().isHighSurrogate())
-        stem.chop(1);
     return stem.isEmpty() ? "tank" : stem.toStdString();
 }
 
@@ -375,8 +373,10 @@ Result<SiteExportSummary> ExportSite(Application& app, registry::Registry& regis
     if (!tanks)
         return std::unexpected(tanks.error());
     std::error_code error;
-    const fs::path target = fs::absolute(folder, error).lexically_normal();
-    if (error || !target.has_filename())
+    fs::path target = fs::absolute(folder, error).lexically_normal();
+    if (!target.has_filename()) // "out/": the folder "out"
+        target = target.parent_path();
+    if (error || !target.has_filename() || target == target.root_path())
         return Refuse(rs::Id::RegistryExportNotWritten, {PathString(folder), error.message()});
     if (auto takes = FolderTakes(target, *site); !takes)
         return std::unexpected(takes.error());

@@ -331,7 +331,7 @@ TEST_P(RegistryExchange, AnExportReplacesOnlyAnEarlierExportOfTheSameSite) {
     fs::copy_file(folder / "notes.txt", earlier / "notes.txt");
     EXPECT_EQ(RunCli({"registry", "export", "АЗС 8", Q(earlier)}).status, 1);
     EXPECT_EQ(Names(earlier).size(), written.size() + 1);
-    Ok({"registry", "export", kSite, Q(earlier)});
+    Ok({"registry", "export", kSite, Q(earlier) + "/"});
     EXPECT_EQ(Names(earlier), written);
     for (const std::string& name : Names(scratch_.path().toStdString()))
         EXPECT_FALSE(name.starts_with(".")) << name; // no half-written export left beside
