@@ -72,25 +72,25 @@ int WidthFor(std::int64_t largest) {
 
 // --- The manifest.
 
-QJsonObject InputsJson(const registry::TankSpec& spec) {
-    const TankInputs& in = spec.inputs;
+QJsonObject InputsJson(const registry::TankSpec& setup) {
+    const TankInputs& in = setup.inputs;
     return {{"height", in.height},           {"shell_length", in.shellLength},
             {"head_length", in.headLength},  {"step", in.step},
             {"full_volume", in.fullVolume},  {"tilt_deg", in.tiltDeg},
             {"vessel_count", in.vesselCount}};
 }
 
-registry::TankSpec SpecOfJson(const QJsonObject& tank) {
-    registry::TankSpec spec;
+registry::TankSpec InputsOfJson(const QJsonObject& tank) {
+    registry::TankSpec setup;
     if (tank.value("type").isDouble())
-        spec.typeCode = tank.value("type").toInt();
+        setup.typeCode = tank.value("type").toInt();
     const QJsonObject in = tank.value("inputs").toObject();
-    spec.inputs = {in.value("height").toDouble(),      in.value("shell_length").toDouble(),
-                   in.value("head_length").toDouble(), in.value("step").toInt(),
-                   in.value("full_volume").toDouble(), in.value("tilt_deg").toDouble(),
-                   in.value("vessel_count").toInt(1)};
-    spec.exactMethod = tank.value("exact_method").toBool();
-    return spec;
+    setup.inputs = {in.value("height").toDouble(),      in.value("shell_length").toDouble(),
+                    in.value("head_length").toDouble(), in.value("step").toInt(),
+                    in.value("full_volume").toDouble(), in.value("tilt_deg").toDouble(),
+                    in.value("vessel_count").toInt(1)};
+    setup.exactMethod = tank.value("exact_method").toBool();
+    return setup;
 }
 
 QJsonObject HeaderJson(const TableHeader& header) {
@@ -442,7 +442,7 @@ struct ImportedRevision {
 
 struct ImportedTank {
     std::string name;
-    registry::TankSpec spec;
+    registry::TankSpec setup;            // the type and the inputs
     std::vector<registry::Gauge> gauges; // without ids
     std::vector<ImportedRevision> revisions;
 };
@@ -489,7 +489,7 @@ Result<ImportedSite> ReadExport(const fs::path& folder) {
     std::set<std::string> tankNames;
     for (const QJsonValue& tankValue : root.value("tanks").toArray()) {
         const QJsonObject tank = tankValue.toObject();
-        ImportedTank made{S(tank.value("name")), SpecOfJson(tank), {}, {}};
+        ImportedTank made{S(tank.value("name")), InputsOfJson(tank), {}, {}};
         if (made.name.empty() ||
             !tankNames.insert(Q(made.name).trimmed().toCaseFolded().toStdString()).second)
             return bad("tank " + made.name);
@@ -599,7 +599,7 @@ Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_v
         if (const auto found = existing.find(tank.name); found != existing.end()) {
             target = found->second;
         } else {
-            auto added = registry.AddTank({0, site->id, tank.name, tank.spec});
+            auto added = registry.AddTank({0, site->id, tank.name, tank.setup});
             if (!added)
                 return std::unexpected(added.error());
             target = *added;

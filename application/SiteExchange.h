@@ -62,7 +62,7 @@ struct SiteImportSummary {
 Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_view siteName,
                                      const std::filesystem::path& folder);
 
-// The part of a tank's file names that comes from its name: its letters and digits (of the
+// What a tank's file names take from its name: its letters and digits (of the
 // basic plane) and '-', every other run of characters one '_' between them, at most 40
 // characters; "tank" when nothing is left.
 std::string SafeFileStem(std::string_view name);

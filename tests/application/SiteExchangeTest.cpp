@@ -1,4 +1,4 @@
-// The file names of a site's export: whatever a tank is called, the part taken from its name
+// The file names of a site's export: whatever a tank is called, what they take from its name
 // holds only letters, digits, '-' and '_', so that it names a file inside the export folder on
 // every system.
 
