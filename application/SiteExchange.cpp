@@ -537,12 +537,11 @@ Result<ImportedSite> ReadExport(const fs::path& folder) {
 
 } // namespace
 
-Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_view siteName,
-                                     const fs::path& folder) {
-    auto imported = ReadExport(folder);
-    if (!imported)
-        return std::unexpected(imported.error());
+namespace {
 
+// The checked export written into the registry.
+Result<SiteImportSummary> WriteImport(registry::Registry& registry, std::string_view siteName,
+                                      const ImportedSite& imported) {
     // What the registry holds already, read before anything is written.
     auto site = registry.FindSite(siteName);
     if (!site && site.error().id != rs::Id::RegistrySiteMissing)
@@ -562,7 +561,7 @@ Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_v
             for (const registry::Gauge& gauge : *gauges)
                 holders[{gauge.line, gauge.address}] = tank.name;
         }
-        for (const ImportedTank& tank : imported->tanks) {
+        for (const ImportedTank& tank : imported.tanks) {
             for (const registry::Gauge& gauge : tank.gauges) {
                 const auto holder = holders.find({gauge.line, gauge.address});
                 if (holder != holders.end() && !SameName(holder->second, tank.name))
@@ -587,14 +586,14 @@ Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_v
 
     SiteImportSummary summary;
     if (!site) {
-        registry::Site made = imported->site;
+        registry::Site made = imported.site;
         made.name = std::string(siteName);
         site = registry.AddSite(made);
         if (!site)
             return std::unexpected(site.error());
         summary.siteAdded = true;
     }
-    for (const ImportedTank& tank : imported->tanks) {
+    for (const ImportedTank& tank : imported.tanks) {
         registry::Tank target;
         if (const auto found = existing.find(tank.name); found != existing.end()) {
             target = found->second;
@@ -627,7 +626,7 @@ Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_v
             }
             std::string note =
                 rs::Format(rs::Id::RegistryImportNote, {std::int64_t(revision.number),
-                                                        imported->site.name, imported->exportedAt});
+                                                        imported.site.name, imported.exportedAt});
             if (!revision.note.empty())
                 note += ": " + revision.note;
             const auto saved = registry.SaveRevision(target, revision.table, {note, ""});
@@ -640,5 +639,26 @@ Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_v
             ++summary.revisionsAdded;
         }
     }
+    return summary;
+}
+
+} // namespace
+
+Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_view siteName,
+                                     const fs::path& folder) {
+    const auto imported = ReadExport(folder);
+    if (!imported)
+        return std::unexpected(imported.error());
+    // One transaction: a registry that fails on the way keeps nothing of the import.
+    SiteImportSummary summary;
+    const auto done = registry.AllOrNothing([&]() -> Result<> {
+        auto written = WriteImport(registry, siteName, *imported);
+        if (!written)
+            return std::unexpected(written.error());
+        summary = *written;
+        return {};
+    });
+    if (!done)
+        return std::unexpected(done.error());
     return summary;
 }

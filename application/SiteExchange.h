@@ -56,9 +56,10 @@ struct SiteImportSummary {
 // revision becomes the next revision of its tank, noted with the export it came from, and
 // withdrawn again when it was withdrawn; one whose rows the tank already held before the
 // import is left out. Events stay in the manifest: none is recorded anew. The whole folder
-// is checked before anything is written: a manifest that does not parse, a file missing or
-// changed, rows that do not match their checksum, or a gauge address another tank of the
-// site holds refuse the import naming the file, and the registry stays as it was.
+// is checked before anything is written, and written in one transaction: a manifest that does
+// not parse, a file missing or changed, rows that do not match their checksum, or a gauge
+// address another tank of the site holds refuse the import naming the file, and the registry
+// stays as it was.
 Result<SiteImportSummary> ImportSite(registry::Registry& registry, std::string_view siteName,
                                      const std::filesystem::path& folder);
 
