@@ -5,23 +5,15 @@
 // revision opened (RegistryDesk::LoadRevision, and the registry's RevisionTable on its own).
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 //
-// The registry is filled in one transaction with the statements Registry uses, with the rows
-// packed and checksummed by registry/RowData; it is read back through Registry, which checks
-// every revision it opens against its checksum.
+// The registry is filled through Registry in one transaction (AllOrNothing); every revision
+// opened is checked against its checksum as the window's are.
 
 #include "app/MessageService.h"
 #include "app/RegistryForm.h"
 #include "application/RegistryDesk.h"
-#include "registry/OriginRecord.h"
-#include "registry/RowData.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -119,101 +111,47 @@ private:
             error = "a revision does not read back";
     }
 
-    // The schema made by Registry, then every record in one transaction.
+    // Every record through Registry, in one transaction.
     bool Fill(const fs::path& file) {
-        {
-            registry::Location place;
-            place.file = file;
-            auto made = registry::Registry::Open(place, "bench");
-            if (!made) {
-                error = made.error().message;
-                return false;
-            }
-        }
-        const QString connection = "registry-bench-fill";
-        bool done = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
-            db.setDatabaseName(QString::fromStdString(file.string()));
-            done = db.open() && Insert(db);
-            if (!done && error.empty())
-                error = db.lastError().text().toStdString();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        return done;
-    }
-
-    bool Insert(QSqlDatabase& db) {
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-        const QString origin = QString::fromStdString(registry::OriginJson({}));
-        struct Packed {
-            CalibrationTable table;
-            QByteArray rows;
-            QString checksum;
-        };
-        std::vector<Packed> tables;
-        for (int r = 0; r < kRevisions; ++r) {
-            Packed packed{Table(1.0 + 0.01 * r), {}, {}};
-            const std::string rows = registry::PackRows(packed.table);
-            packed.rows = QByteArray::fromStdString(rows);
-            packed.checksum = QString::fromStdString(registry::RowsChecksum(rows, ""));
-            tables.push_back(std::move(packed));
-        }
-        QSqlQuery query(db);
-        const auto run = [&](const QString& sql, const QVariantList& values) {
-            if (!query.prepare(sql))
-                return false;
-            for (const QVariant& value : values)
-                query.addBindValue(value);
-            if (query.exec())
-                return true;
-            error = query.lastError().text().toStdString();
+        registry::Location place;
+        place.file = file;
+        auto opened = registry::Registry::Open(place, "bench");
+        if (!opened) {
+            error = opened.error().message;
             return false;
-        };
-        if (!query.exec("PRAGMA synchronous = OFF") || !query.exec("BEGIN"))
-            return false;
-        std::int64_t tankId = 0;
-        for (int s = 0; s < kSites; ++s) {
-            const QString site = QString("Объект %1").arg(s + 1, 3, 10, QChar('0'));
-            if (!run("INSERT INTO sites (id, name, name_key, address, customer, created_at) "
-                     "VALUES (?, ?, ?, '', '', ?)",
-                     {s + 1, site, site.toCaseFolded(), now}))
-                return false;
-            for (int t = 0; t < kTanksPerSite; ++t) {
-                const QString name = QString::fromStdString(TankName(s, t));
-                ++tankId;
-                if (!run("INSERT INTO tanks (id, site_id, name, name_key, type_code, height, "
-                         "shell_length, head_length, step, full_volume, tilt_deg, vessel_count, "
-                         "exact_method, created_at) "
-                         "VALUES (?, ?, ?, ?, 0, 2000, 6000, 0, 1, 0, 0, 1, 0, ?)",
-                         {QVariant::fromValue(tankId), s + 1, name, name.toCaseFolded(), now}))
-                    return false;
-                if (!run("INSERT INTO gauges (tank_id, gauge_type, address, line, serial_number, "
-                         "created_at) VALUES (?, 0, ?, ?, '', ?)",
-                         {QVariant::fromValue(tankId), t + 1, site + " line", now}))
-                    return false;
-                for (int r = 0; r < kRevisions; ++r) {
-                    const Packed& packed = tables[std::size_t(r)];
-                    const TableHeader& header = packed.table.Header();
-                    if (!run(
-                            "INSERT INTO revisions (tank_id, number, created_at, created_by, note, "
-                            "source, source_name, origin, details, step, full_volume, max_level, "
-                            "vessel_count, percent_base, k_precision, row_count, row_data, "
-                            "uncertainties, checksum, withdrawn) "
-                            "VALUES (?, ?, ?, 'bench', '', ?, '', ?, '', ?, ?, ?, 1, NULL, ?, ?, "
-                            "?, ?, ?, 0)",
-                            {QVariant::fromValue(tankId), r + 1, now,
-                             QString::fromUtf8(
-                                 registry::SourceWord(registry::RevisionSource::Computed)),
-                             origin, double(header.step), double(header.fullVolume),
-                             double(header.maxLevel), header.style.kPrecision, kRows, packed.rows,
-                             QByteArray(""), packed.checksum}))
-                        return false;
+        }
+        registry::Registry& r = **opened;
+        std::vector<CalibrationTable> tables;
+        for (int n = 0; n < kRevisions; ++n)
+            tables.push_back(Table(1.0 + 0.01 * n));
+        const auto filled = r.AllOrNothing([&]() -> Result<> {
+            for (int s = 0; s < kSites; ++s) {
+                const std::string name =
+                    QString("Объект %1").arg(s + 1, 3, 10, QChar('0')).toStdString();
+                const auto site = r.AddSite({0, name, "", ""});
+                if (!site)
+                    return std::unexpected(site.error());
+                for (int t = 0; t < kTanksPerSite; ++t) {
+                    registry::Tank made{0, site->id, TankName(s, t), {}};
+                    made.spec.typeCode = 0;
+                    made.spec.inputs = {2000, 6000, 0, 1, 0, 0, 1};
+                    const auto tank = r.AddTank(made);
+                    if (!tank)
+                        return std::unexpected(tank.error());
+                    if (auto gauge = r.AddGauge({0, tank->id, 0, t + 1, name + " line", ""});
+                        !gauge)
+                        return std::unexpected(gauge.error());
+                    for (const CalibrationTable& table : tables) {
+                        if (auto saved = r.SaveRevision(*tank, table, {}); !saved)
+                            return std::unexpected(saved.error());
+                    }
                 }
             }
-        }
-        return query.exec("COMMIT");
+            return {};
+        });
+        if (!filled)
+            error = filled.error().message;
+        return bool(filled);
     }
 
     fs::path dir_;
