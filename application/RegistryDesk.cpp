@@ -5,6 +5,25 @@
 
 #include <algorithm>
 
+TankFields RevisionFields(const Application& app, const registry::Tank& tank,
+                          const registry::Revision& revision, const CalibrationTable& table,
+                          char separator) {
+    TankFields fields;
+    const int typeIndex = tank.spec.typeCode ? app.TypeIndexOfCode(*tank.spec.typeCode) : -1;
+    if (typeIndex >= 0 && revision.source == registry::RevisionSource::Computed) {
+        fields.typeIndex = typeIndex;
+        fields.typeName = app.tankTypes()[std::size_t(typeIndex)].name;
+        fields.texts = app.CheckTank(*tank.spec.typeCode, tank.spec.inputs).shown;
+    } else {
+        const TableHeader& header = table.Header();
+        fields.typeName = rs::Text(rs::Id::UnknownTypeShown);
+        fields.texts.height = numtext::FormatGeneral(header.maxLevel, separator);
+        fields.texts.fullVolume = numtext::FormatFixed(header.fullVolume, 3, separator);
+        fields.texts.step = std::to_string(table.StepMm());
+    }
+    return fields;
+}
+
 RegistryDesk::RegistryDesk(Application& app) : app_(app) {}
 
 RegistryDesk::~RegistryDesk() = default;
@@ -87,19 +106,7 @@ RegistryDesk::LoadRevision(const registry::Tank& tank, const registry::Revision&
     const char separator = app_.decimalSeparator();
     table->SetStyle({separator, app_.settings().kPrecision()});
     RevisionOnShow shown{std::move(*table), {}};
-    shown.fields.typeIndex = -1;
-    const int typeIndex = tank.spec.typeCode ? app_.TypeIndexOfCode(*tank.spec.typeCode) : -1;
-    if (typeIndex >= 0 && revision.source == registry::RevisionSource::Computed) {
-        shown.fields.typeIndex = typeIndex;
-        shown.fields.typeName = app_.tankTypes()[std::size_t(typeIndex)].name;
-        shown.fields.texts = app_.CheckTank(*tank.spec.typeCode, tank.spec.inputs).shown;
-    } else {
-        const TableHeader& header = shown.table.Header();
-        shown.fields.typeName = rs::Text(rs::Id::UnknownTypeShown);
-        shown.fields.texts.height = numtext::FormatGeneral(header.maxLevel, separator);
-        shown.fields.texts.fullVolume = numtext::FormatFixed(header.fullVolume, 3, separator);
-        shown.fields.texts.step = std::to_string(shown.table.StepMm());
-    }
+    shown.fields = RevisionFields(app_, tank, revision, shown.table, separator);
     return shown;
 }
 

@@ -16,6 +16,13 @@
 #include <string_view>
 #include <vector>
 
+// The fields the main window shows with a revision's table: a computed revision of a tank
+// with a type shows that type and the tank's inputs, any other is a loaded table (no type;
+// its height and full volume in `separator`).
+TankFields RevisionFields(const Application& app, const registry::Tank& tank,
+                          const registry::Revision& revision, const CalibrationTable& table,
+                          char separator);
+
 class RegistryDesk {
 public:
     explicit RegistryDesk(Application& app);

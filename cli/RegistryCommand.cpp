@@ -3,6 +3,8 @@
 
 #include "application/Application.h"
 #include "application/RegistryAccess.h"
+#include "application/RegistryDesk.h"
+#include "application/SiteExchange.h"
 #include "cli/Command.h"
 #include "cli/Generation.h"
 #include "cli/JsonOutput.h"
@@ -41,6 +43,27 @@ void Help(std::ostream& out) {
            "  show SITE TANK [--revision R] [-o FILE]\n"
            "                     the revision in force (or R), printed as generate prints it,\n"
            "                     or written to FILE (a workbook for .xls, .xlsx, .ods)\n"
+           "  export SITE FOLDER [--workbooks] [--certificates]\n"
+           "                     the site written into FOLDER for another registry:\n"
+           "                     site.json (the site; its tanks with their inputs and\n"
+           "                     gauges; every revision with its exact rows, checksum\n"
+           "                     and withdrawal; the events) and one text table file per\n"
+           "                     revision, as show -o writes it. --workbooks adds each\n"
+           "                     tank's table in force as a workbook (.xlsx),\n"
+           "                     --certificates its certificate (.doc). A FOLDER that is\n"
+           "                     not empty is refused unless it holds an earlier export\n"
+           "                     of the same site, which is then replaced as a whole\n"
+           "  import SITE FOLDER the export in FOLDER taken into the site SITE (made when\n"
+           "                     missing): tanks and gauges made when missing, each\n"
+           "                     revision added as its tank's next one (its note names\n"
+           "                     the export and the revision it came from; a withdrawn\n"
+           "                     one is withdrawn again) unless the tank holds the same\n"
+           "                     rows already, so a second import adds nothing. The\n"
+           "                     events stay in site.json: none is recorded anew. The\n"
+           "                     folder is checked whole first and written in one\n"
+           "                     transaction: a damaged manifest, a file missing or\n"
+           "                     changed is refused naming the file, and nothing is\n"
+           "                     imported\n"
            "\n"
            "Names are matched in any case. Lines are tab-separated; --json prints one JSON\n"
            "object instead. The registry is the one of table.ini's [Registry] (an SQLite file\n"
@@ -373,13 +396,8 @@ int Show(const Call& call) {
     GeneratedTable shown{
         tank->spec.typeCode.value_or(-1), {}, std::move(*table), tank->spec.inputs};
     // A computed tank's fields as the window fills them; else a table of no type.
-    shown.fields.typeName = rs::Text(rs::Id::UnknownTypeShown);
-    if (tank->spec.typeCode && revision->source == registry::RevisionSource::Computed) {
-        shown.fields.typeIndex = app.TypeIndexOfCode(*tank->spec.typeCode);
-        if (shown.fields.typeIndex >= 0)
-            shown.fields.typeName = app.tankTypes()[std::size_t(shown.fields.typeIndex)].name;
-        shown.fields.texts = app.CheckTank(*tank->spec.typeCode, tank->spec.inputs).shown;
-    }
+    shown.fields =
+        RevisionFields(app, *tank, *revision, shown.table, call.context->decimalSeparator);
     if (call.json) {
         QJsonObject object = TableJson(shown.table);
         object.insert("tank", Q(tank->name));
@@ -391,6 +409,43 @@ int Show(const Call& call) {
     if (!call.options.Has("-o"))
         return kExitOk;
     return WriteGeneratedTable(call.options.Get("-o"), shown, *call.context);
+}
+
+int Export(const Call& call) {
+    const SiteExportChoice choice{call.options.Has("--workbooks"),
+                                  call.options.Has("--certificates"),
+                                  call.context->decimalSeparator};
+    const auto exported =
+        ExportSite(*call.context->app, *call.registry, call.names[0], call.names[1], choice);
+    if (!exported)
+        return Refused(call, exported.error());
+    Print(call,
+          {{"tanks", exported->tanks},
+           {"revisions", exported->revisions},
+           {"workbooks", exported->workbooks},
+           {"certificates", exported->certificates}},
+          std::to_string(exported->tanks) + " tanks\t" + std::to_string(exported->revisions) +
+              " revisions\t" + std::to_string(exported->workbooks) + " workbooks\t" +
+              std::to_string(exported->certificates) + " certificates\n");
+    return kExitOk;
+}
+
+int Import(const Call& call) {
+    const auto imported = ImportSite(*call.registry, call.names[0], call.names[1]);
+    if (!imported)
+        return Refused(call, imported.error());
+    Print(call,
+          {{"site_added", imported->siteAdded},
+           {"tanks_added", imported->tanksAdded},
+           {"gauges_added", imported->gaugesAdded},
+           {"revisions_added", imported->revisionsAdded},
+           {"revisions_known", imported->revisionsKnown}},
+          std::string(imported->siteAdded ? "site added\t" : "") +
+              std::to_string(imported->tanksAdded) + " tanks added\t" +
+              std::to_string(imported->gaugesAdded) + " gauges added\t" +
+              std::to_string(imported->revisionsAdded) + " revisions added\t" +
+              std::to_string(imported->revisionsKnown) + " revisions held already\n");
+    return kExitOk;
 }
 
 struct SubCommand {
@@ -417,6 +472,13 @@ const std::vector<SubCommand>& SubCommands() {
         {"gauges", 1, {}, {}, Gauges},
         {"history", 2, {}, {}, History},
         {"show", 2, {"--revision", "-o"}, {}, Show},
+        {"export",
+         2,
+         {{"--workbooks", CommandOption::Kind::Switch},
+          {"--certificates", CommandOption::Kind::Switch}},
+         {},
+         Export},
+        {"import", 2, {}, {}, Import},
     };
     return commands;
 }

@@ -517,6 +517,21 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "резервуаров."},
     {Id::CommissioningChooseSite, "_EXT_COMMISSION_CHOOSE_SITE",
      "Выберите объект или его резервуар."},
+    {Id::RegistryExportFolderTaken, "_EXT_REGISTRY_EXPORT_FOLDER_TAKEN",
+     "Папка «%s» не пуста и не содержит прежней выгрузки объекта «%s»: выгрузка не записана."},
+    {Id::RegistryExportNotWritten, "_EXT_REGISTRY_EXPORT_NOT_WRITTEN",
+     "Выгрузка не записана в «%s»: %s"},
+    {Id::RegistryImportManifestBad, "_EXT_REGISTRY_IMPORT_MANIFEST_BAD",
+     "Файл «%s» не является описью выгрузки реестра (%s): ничего не загружено."},
+    {Id::RegistryImportFileMissing, "_EXT_REGISTRY_IMPORT_FILE_MISSING",
+     "Файла «%s» выгрузки нет: ничего не загружено."},
+    {Id::RegistryImportFileChanged, "_EXT_REGISTRY_IMPORT_FILE_CHANGED",
+     "Файл «%s» изменен после выгрузки (контрольная сумма не совпадает): ничего не загружено."},
+    {Id::RegistryImportNote, "_EXT_REGISTRY_IMPORT_NOTE",
+     "Редакция %d выгрузки объекта «%s» от %s"},
+    {Id::RegistryImportGaugeTaken, "_EXT_REGISTRY_IMPORT_GAUGE_TAKEN",
+     "Адрес %d на линии «%s» объекта «%s» занят датчиком резервуара «%s», а в выгрузке он у "
+     "резервуара «%s»: ничего не загружено."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -355,6 +355,13 @@ enum class Id {
     CommissioningAllDone,
     CommissioningSomeFailed,
     CommissioningChooseSite,
+    RegistryExportFolderTaken,
+    RegistryExportNotWritten,
+    RegistryImportManifestBad,
+    RegistryImportFileMissing,
+    RegistryImportFileChanged,
+    RegistryImportNote,
+    RegistryImportGaugeTaken,
     Count
 };
 

@@ -201,6 +201,8 @@ struct Registry::Connection {
     std::string user;
     QString name;
     Dialect dialect = Dialect::SQLite;
+    // Inside AllOrNothing: the changes join its transaction instead of making their own.
+    int joined = 0;
 
     ~Connection() {
         QSqlDatabase::database(name, false).close();
@@ -209,12 +211,14 @@ struct Registry::Connection {
 
     QSqlDatabase Db() const { return QSqlDatabase::database(name, false); }
 
-    // Runs `work` in one transaction: committed when it succeeds, rolled back otherwise.
-    // SQLite takes the write lock at the start, so that writers wait for each other (up to
-    // the busy timeout) instead of failing when they meet.
+    // Runs `work` in one transaction: committed when it succeeds, rolled back otherwise
+    // (inside AllOrNothing, in that one). SQLite takes the write lock at the start, so that
+    // writers wait for each other (up to the busy timeout) instead of failing when they meet.
     template <class T, class Work>
     Result<T> Write(Work&& work) {
         const QSqlDatabase db = Db();
+        if (joined > 0)
+            return work(db);
         if (auto begun = Run(db, dialect == Dialect::SQLite ? "BEGIN IMMEDIATE" : "BEGIN"); !begun)
             return NotWritten(begun.error());
         Result<T> result = work(db);
@@ -607,6 +611,17 @@ Result<> Registry::WithdrawRevision(const Tank& tank, const Revision& revision) 
         if (!id)
             return NotWritten(id.error());
         return {};
+    });
+}
+
+Result<> Registry::AllOrNothing(const std::function<Result<>()>& changes) {
+    if (connection_->joined > 0)
+        return changes();
+    return connection_->Write<void>([&](const QSqlDatabase&) -> Result<> {
+        ++connection_->joined;
+        Result<> done = changes();
+        --connection_->joined;
+        return done;
     });
 }
 

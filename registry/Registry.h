@@ -11,6 +11,7 @@
 #include "registry/Location.h"
 #include "registry/Records.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,11 @@ public:
     Result<CalibrationTable> RevisionTable(const Tank& tank, const Revision& revision);
     // Marks the revision withdrawn and records it as an event.
     Result<> WithdrawRevision(const Tank& tank, const Revision& revision);
+
+    // Runs `changes` (calls of this registry) as one transaction: every change they make is
+    // kept when they succeed, none when they are refused; what they read sees what they have
+    // written so far. On SQLite other writers wait meanwhile.
+    Result<> AllOrNothing(const std::function<Result<>()>& changes);
 
     // --- Events: the time and the user are filled in. Newest first.
     Result<Event> RecordEvent(const Event& event);

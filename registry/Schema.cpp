@@ -23,6 +23,7 @@ constexpr std::string_view kVersion1[] = {
     "CREATE TABLE gauges (id @ID, tank_id BIGINT NOT NULL REFERENCES tanks(id), "
     "gauge_type INTEGER NOT NULL, address INTEGER NOT NULL, line TEXT NOT NULL, "
     "serial_number TEXT NOT NULL, created_at TEXT NOT NULL)",
+    "CREATE INDEX gauges_by_tank ON gauges (tank_id)",
     "CREATE TABLE revisions (id @ID, tank_id BIGINT NOT NULL REFERENCES tanks(id), "
     "number INTEGER NOT NULL, created_at TEXT NOT NULL, created_by TEXT NOT NULL, "
     "note TEXT NOT NULL, source TEXT NOT NULL, source_name TEXT NOT NULL, origin TEXT NOT NULL, "

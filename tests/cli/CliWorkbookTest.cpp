@@ -286,3 +286,43 @@ TEST_F(CliWorkbookTest, ErrorCellsAndFractionalLevelsAreRefusedAndRepairsAskedFo
     EXPECT_TRUE(repaired.err.empty()) << repaired.err;
     EXPECT_EQ(RunCli("open " + texts.string() + " --step 100").err, "");
 }
+
+// registry export --workbooks --certificates: the revision in force of each tank as a workbook
+// that opens with the registry's rows, and as a certificate; the withdrawn one has neither.
+TEST_F(CliWorkbookTest, ARegistryExportWritesTheTableInForceAsAWorkbookAndACertificate) {
+    const auto dir = officetest::ScratchDir("registry-export");
+    const std::string registry = "LIVEX_REGISTRY=" + (dir / "registry.sqlite").string();
+    const auto ok = [&](const std::string& arguments) {
+        const RunResult result = RunCli(arguments, registry);
+        EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
+        return result;
+    };
+    ok("registry add-site S1");
+    ok("registry add-tank S1 T1 --type 0 --height 2000 --length 6000 --step 10");
+    ok("registry add-tank S1 T2 --type 0 --height 2000 --length 6500 --step 10");
+    const std::string other = (dir / "other.txt").string();
+    ok("generate --type 0 --height 2000 --length 6400 --step 10 -o " + other);
+    ok("registry save S1 T2 " + other + " --step 10");
+    ok("registry withdraw S1 T2 --revision 2");
+    const std::string folder = (dir / "out").string();
+    ok("registry export S1 " + folder + " --workbooks --certificates");
+    for (const char* tank : {"T1", "T2"}) {
+        SCOPED_TRACE(tank);
+        const std::string stem =
+            folder + (tank == std::string("T1") ? "/001_T1_r001" : "/002_T2_r001");
+        EXPECT_GT(std::filesystem::file_size(stem + ".doc"), 0u);
+        EXPECT_TRUE(std::filesystem::exists(stem + ".txt"));
+        const auto shown = Rows(ok(std::string("registry show S1 ") + tank).out);
+        const RunResult opened = RunCli("open " + stem + ".xlsx --step 10");
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        const auto rows = Rows(opened.out);
+        ASSERT_EQ(rows.size(), shown.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i][1], shown[i][1]);
+            EXPECT_NEAR(std::stod(rows[i][2]), std::stod(shown[i][2]), 2e-6);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder + "/002_T2_r002.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/002_T2_r002.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/002_T2_r002.doc"));
+}

@@ -231,6 +231,82 @@ TEST_P(RegistryTest, EventsRecordWhatHappenedToATable) {
     EXPECT_FALSE(events->at(1).at.empty());
 }
 
+// Changes made together are kept together: a site, its tank, a gauge and two revisions (one
+// withdrawn), then the last step as each case has it (the refused ones first, each leaving the
+// registry empty); the reads inside see the writes before them.
+TEST_P(RegistryTest, ChangesMadeAllOrNothingAreKeptWholeOrNotAtAll) {
+    auto registry = Open();
+    ASSERT_TRUE(registry);
+    const struct {
+        const char* name;
+        bool kept;
+        std::function<Result<>(Registry&, const registry::Tank&)> last;
+    } cases[] = {
+        {"refused by the registry", false,
+         [](Registry& r, const registry::Tank&) -> Result<> {
+             if (auto twice = r.AddSite({0, "Нефтебаза", "", ""}); !twice)
+                 return std::unexpected(twice.error());
+             return {};
+         }},
+        {"refused by the database", false,
+         [](Registry& r, const registry::Tank&) -> Result<> {
+             // No such tank: the foreign key refuses the row.
+             if (auto orphan = r.AddGauge({0, 987654, 1, 1, "L", ""}); !orphan)
+                 return std::unexpected(orphan.error());
+             return {};
+         }},
+        {"the last step done", true,
+         [](Registry& r, const registry::Tank& tank) -> Result<> {
+             // Nested, it joins the same transaction.
+             return r.AllOrNothing([&]() -> Result<> {
+                 if (auto event =
+                         r.RecordEvent({0, "", "", registry::EventKind::Printed, tank.id,
+                                        std::nullopt, std::nullopt, std::nullopt, "", "out.pdf"});
+                     !event)
+                     return std::unexpected(event.error());
+                 return {};
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto done = registry->AllOrNothing([&]() -> Result<> {
+            const auto site = registry->AddSite({0, "Нефтебаза", "", ""});
+            if (!site)
+                return std::unexpected(site.error());
+            const auto tank = registry->AddTank({0, site->id, "Р-1", {}});
+            if (!tank)
+                return std::unexpected(tank.error());
+            EXPECT_EQ(registry->FindTank(*registry->FindSite("нефтебаза"), "р-1")->id, tank->id);
+            if (auto gauge = registry->AddGauge({0, tank->id, 1, 3, "L", ""}); !gauge)
+                return std::unexpected(gauge.error());
+            for (int rows : {20, 30}) {
+                if (auto saved = registry->SaveRevision(*tank, Irregular(rows), {}); !saved)
+                    return std::unexpected(saved.error());
+            }
+            if (auto withdrawn =
+                    registry->WithdrawRevision(*tank, *registry->FindRevision(*tank, 2));
+                !withdrawn)
+                return std::unexpected(withdrawn.error());
+            return c.last(*registry, *tank);
+        });
+        EXPECT_EQ(bool(done), c.kept);
+        const auto sites = registry->Sites();
+        ASSERT_TRUE(sites) << sites.error().message;
+        if (!c.kept) {
+            EXPECT_TRUE(sites->empty());
+            continue;
+        }
+        ASSERT_EQ(sites->size(), 1u);
+        const auto tank = registry->FindTank(sites->front(), "Р-1");
+        ASSERT_TRUE(tank);
+        EXPECT_EQ(registry->Gauges(tank->id)->size(), 1u);
+        EXPECT_EQ(registry->Revisions(tank->id)->size(), 2u);
+        EXPECT_EQ(registry->CurrentRevision(*tank)->number, 1);
+        EXPECT_EQ(registry->Events(tank->id)->size(), 2u); // withdrawn, printed
+    }
+}
+
 TEST_P(RegistryTest, RowsThatNoLongerMatchTheirChecksumAreRefused) {
     auto registry = Open();
     ASSERT_TRUE(registry);
