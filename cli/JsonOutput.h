@@ -5,6 +5,7 @@
 
 #include "fit/AcceptanceCheck.h"
 #include "fit/FitVerdict.h"
+#include "fit/FitWords.h"
 #include "fit/GeometryFit.h"
 #include "fit/WorkbookPoints.h"
 
@@ -33,9 +34,5 @@ QJsonObject CheckJson(const TableAcceptance& acceptance, const std::vector<Measu
 // The table's rows as numbers: level, volume, K, percent.
 QJsonObject TableJson(const CalibrationTable& table);
 
-// The state of a fitted value as the output names it: fitted, held, limit, not-determined.
-const char* FittedStateName(FittedValue::Kind kind);
-// The short name of a value: H, L, L1 (W for an elliptic section), tilt, offset, dead.
-const char* FitParameterName(int code, FitParameter parameter);
 // The lack-of-fit verdict: none, runs, spread or runs,spread.
 const char* LackOfFitName(const FitVerdict& verdict);
