@@ -8,6 +8,7 @@
 #include "tests/app/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -152,4 +153,22 @@ TEST_F(RegistryWindowTest, TwoRevisionsAreComparedOnTheGraphAndTheSearchFindsTan
         << R<QLabel>("CompareLabel")->text().toStdString();
     graph->reject();
     registry->hide();
+}
+
+// A registry that cannot be written refuses the save with its reason; the table on show stays
+// as it was and belongs to no tank.
+TEST_F(RegistryWindowTest, ASaveTheRegistryRefusesLeavesTheTableOnShow) {
+    Compute("6000");
+    const CalibrationTable computed = form_->application().table();
+    QFile blocker(scratch_.filePath("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("LIVEX_REGISTRY", scratch_.filePath("not-a-folder/registry.sqlite").toUtf8());
+    SaveAs("АЗС 14", "Р-1");
+    ASSERT_EQ(harness_.messages.boxes.size(), 1u);
+    EXPECT_EQ(harness_.messages.boxes[0].kind, MessageService::Kind::Error);
+    EXPECT_TRUE(harness_.messages.boxes[0].text.startsWith("Реестр"))
+        << harness_.messages.boxes[0].text.toStdString();
+    EXPECT_EQ(form_->application().table().Points(), computed.Points());
+    EXPECT_FALSE(form_->application().tableInRegistry());
 }
