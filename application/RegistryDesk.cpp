@@ -9,11 +9,11 @@ TankFields RevisionFields(const Application& app, const registry::Tank& tank,
                           const registry::Revision& revision, const CalibrationTable& table,
                           char separator) {
     TankFields fields;
-    const int typeIndex = tank.spec.typeCode ? app.TypeIndexOfCode(*tank.spec.typeCode) : -1;
+    const int typeIndex = tank.setup.typeCode ? app.TypeIndexOfCode(*tank.setup.typeCode) : -1;
     if (typeIndex >= 0 && revision.source == registry::RevisionSource::Computed) {
         fields.typeIndex = typeIndex;
         fields.typeName = app.tankTypes()[std::size_t(typeIndex)].name;
-        fields.texts = app.CheckTank(*tank.spec.typeCode, tank.spec.inputs).shown;
+        fields.texts = app.CheckTank(*tank.setup.typeCode, tank.setup.inputs).shown;
     } else {
         const TableHeader& header = table.Header();
         fields.typeName = rs::Text(rs::Id::UnknownTypeShown);
@@ -74,7 +74,7 @@ Result<std::vector<RegistryDesk::SiteTanks>> RegistryDesk::Browse(std::string_vi
 }
 
 std::string RegistryDesk::TypeNameOf(const registry::Tank& tank) const {
-    const int index = tank.spec.typeCode ? app_.TypeIndexOfCode(*tank.spec.typeCode) : -1;
+    const int index = tank.setup.typeCode ? app_.TypeIndexOfCode(*tank.setup.typeCode) : -1;
     return index >= 0 ? app_.tankTypes()[std::size_t(index)].name : std::string();
 }
 
@@ -132,9 +132,9 @@ Result<registry::Revision> RegistryDesk::SaveTableOnShow(const std::string& site
         if (origin.source == TableOrigin::Source::Computed && fields.typeIndex >= 0) {
             const int code = app_.tankTypes()[std::size_t(fields.typeIndex)].code;
             if (const auto inputs = app_.CheckTank(fields).inputs) {
-                made.spec.typeCode = code;
-                made.spec.inputs = *inputs;
-                made.spec.exactMethod = origin.exactMethod;
+                made.setup.typeCode = code;
+                made.setup.inputs = *inputs;
+                made.setup.exactMethod = origin.exactMethod;
             }
         }
         tank = r.AddTank(made);

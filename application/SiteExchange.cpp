@@ -72,7 +72,7 @@ int WidthFor(std::int64_t largest) {
 
 // --- The manifest.
 
-QJsonObject InputsJson(const registry::TankSpec& setup) {
+QJsonObject InputsJson(const registry::TankSetup& setup) {
     const TankInputs& in = setup.inputs;
     return {{"height", in.height},           {"shell_length", in.shellLength},
             {"head_length", in.headLength},  {"step", in.step},
@@ -80,8 +80,8 @@ QJsonObject InputsJson(const registry::TankSpec& setup) {
             {"vessel_count", in.vesselCount}};
 }
 
-registry::TankSpec InputsOfJson(const QJsonObject& tank) {
-    registry::TankSpec setup;
+registry::TankSetup InputsOfJson(const QJsonObject& tank) {
+    registry::TankSetup setup;
     if (tank.value("type").isDouble())
         setup.typeCode = tank.value("type").toInt();
     const QJsonObject in = tank.value("inputs").toObject();
@@ -239,10 +239,10 @@ struct ExportRun {
 
     Result<QJsonObject> Tank(const registry::Tank& tank, const std::string& stem) {
         QJsonObject object{{"name", Q(tank.name)},
-                           {"type", tank.spec.typeCode ? QJsonValue(*tank.spec.typeCode)
-                                                       : QJsonValue(QJsonValue::Null)},
-                           {"inputs", InputsJson(tank.spec)},
-                           {"exact_method", tank.spec.exactMethod}};
+                           {"type", tank.setup.typeCode ? QJsonValue(*tank.setup.typeCode)
+                                                        : QJsonValue(QJsonValue::Null)},
+                           {"inputs", InputsJson(tank.setup)},
+                           {"exact_method", tank.setup.exactMethod}};
         const auto gauges = registry.Gauges(tank.id);
         if (!gauges)
             return std::unexpected(gauges.error());
@@ -445,7 +445,7 @@ struct ImportedRevision {
 
 struct ImportedTank {
     std::string name;
-    registry::TankSpec setup;            // the type and the inputs
+    registry::TankSetup setup;           // the type and the inputs
     std::vector<registry::Gauge> gauges; // without ids
     std::vector<ImportedRevision> revisions;
 };

@@ -125,9 +125,9 @@ std::string RevisionLine(const registry::Revision& revision) {
 
 QJsonObject TankJson(const registry::Tank& tank) {
     QJsonObject object{{"name", Q(tank.name)}};
-    if (tank.spec.typeCode) {
-        const TankInputs& in = tank.spec.inputs;
-        object.insert("type", *tank.spec.typeCode);
+    if (tank.setup.typeCode) {
+        const TankInputs& in = tank.setup.inputs;
+        object.insert("type", *tank.setup.typeCode);
         object.insert("inputs",
                       QJsonObject{{"height", in.height},
                                   {"length", in.shellLength},
@@ -136,7 +136,7 @@ QJsonObject TankJson(const registry::Tank& tank) {
                                   {"tilt", in.tiltDeg},
                                   {"vessels", in.vesselCount},
                                   {"step", in.step},
-                                  {"method", tank.spec.exactMethod ? "exact" : "specified"}});
+                                  {"method", tank.setup.exactMethod ? "exact" : "specified"}});
     }
     return object;
 }
@@ -169,9 +169,9 @@ int AddTank(const Call& call) {
         if (!made)
             return made.error();
         generated = std::move(*made);
-        tank.spec.typeCode = generated->typeCode;
-        tank.spec.inputs = generated->inputs;
-        tank.spec.exactMethod = generated->table.Header().origin.exactMethod;
+        tank.setup.typeCode = generated->typeCode;
+        tank.setup.inputs = generated->inputs;
+        tank.setup.exactMethod = generated->table.Header().origin.exactMethod;
     }
     const auto added = call.registry->AddTank(tank);
     if (!added)
@@ -281,7 +281,7 @@ int Tanks(const Call& call) {
     for (const registry::Tank& tank : *tanks) {
         QJsonObject object = TankJson(tank);
         std::string line =
-            tank.name + "\t" + (tank.spec.typeCode ? std::to_string(*tank.spec.typeCode) : "-");
+            tank.name + "\t" + (tank.setup.typeCode ? std::to_string(*tank.setup.typeCode) : "-");
         if (const auto current = call.registry->CurrentRevision(tank)) {
             object.insert("revision", current->number);
             line += "\trevision " + std::to_string(current->number);
@@ -394,7 +394,7 @@ int Show(const Call& call) {
     table->SetStyle({call.context->decimalSeparator, table->Header().style.kPrecision});
     Application& app = *call.context->app;
     GeneratedTable shown{
-        tank->spec.typeCode.value_or(-1), {}, std::move(*table), tank->spec.inputs};
+        tank->setup.typeCode.value_or(-1), {}, std::move(*table), tank->setup.inputs};
     // A computed tank's fields as the window fills them; else a table of no type.
     shown.fields =
         RevisionFields(app, *tank, *revision, shown.table, call.context->decimalSeparator);

@@ -20,7 +20,7 @@ struct Site {
 
 // The inputs of a tank's computed table, as the main window's fields and the generation
 // options take them; a tank known only by its tables has no type.
-struct TankSpec {
+struct TankSetup {
     std::optional<int> typeCode;
     TankInputs inputs;
     bool exactMethod = false;
@@ -30,7 +30,7 @@ struct Tank {
     std::int64_t id = 0;
     std::int64_t siteId = 0;
     std::string name; // a name or a number, unique on its site
-    TankSpec spec;
+    TankSetup setup;
 };
 
 struct Gauge {

@@ -119,11 +119,11 @@ Site SiteOf(const QSqlQuery& q) {
 Tank TankOf(const QSqlQuery& q) {
     Tank tank{q.value(0).toLongLong(), q.value(1).toLongLong(), S(q.value(2)), {}};
     if (!q.value(3).isNull())
-        tank.spec.typeCode = q.value(3).toInt();
-    tank.spec.inputs = {q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
-                        q.value(7).toInt(),    q.value(8).toDouble(), q.value(9).toDouble(),
-                        q.value(10).toInt()};
-    tank.spec.exactMethod = q.value(11).toInt() != 0;
+        tank.setup.typeCode = q.value(3).toInt();
+    tank.setup.inputs = {q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
+                         q.value(7).toInt(),    q.value(8).toDouble(), q.value(9).toDouble(),
+                         q.value(10).toInt()};
+    tank.setup.exactMethod = q.value(11).toInt() != 0;
     return tank;
 }
 
@@ -411,15 +411,15 @@ Result<Tank> Registry::AddTank(const Tank& tank) {
             return NotWritten(taken.error());
         if (taken->next())
             return Refuse(rs::Id::RegistryTankExists, {made.name, siteName});
-        const TankInputs& in = made.spec.inputs;
+        const TankInputs& in = made.setup.inputs;
         const auto id = Insert(
             db,
             "INSERT INTO tanks (site_id, name, name_key, type_code, height, shell_length, "
             "head_length, step, full_volume, tilt_deg, vessel_count, exact_method, created_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {QVariant::fromValue(made.siteId), Q(made.name), NameKey(made.name),
-             Nullable(made.spec.typeCode), in.height, in.shellLength, in.headLength, in.step,
-             in.fullVolume, in.tiltDeg, in.vesselCount, int(made.spec.exactMethod), Q(NowText())});
+             Nullable(made.setup.typeCode), in.height, in.shellLength, in.headLength, in.step,
+             in.fullVolume, in.tiltDeg, in.vesselCount, int(made.setup.exactMethod), Q(NowText())});
         if (!id)
             return NotWritten(id.error());
         made.id = *id;

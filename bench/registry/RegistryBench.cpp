@@ -133,8 +133,8 @@ private:
                     return std::unexpected(site.error());
                 for (int t = 0; t < kTanksPerSite; ++t) {
                     registry::Tank made{0, site->id, TankName(s, t), {}};
-                    made.spec.typeCode = 0;
-                    made.spec.inputs = {2000, 6000, 0, 1, 0, 0, 1};
+                    made.setup.typeCode = 0;
+                    made.setup.inputs = {2000, 6000, 0, 1, 0, 0, 1};
                     const auto tank = r.AddTank(made);
                     if (!tank)
                         return std::unexpected(tank.error());

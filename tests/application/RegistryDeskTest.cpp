@@ -57,8 +57,8 @@ TEST_F(RegistryDeskTest, ASavedComputedTableOpensWithItsTypeAndFields) {
     ASSERT_TRUE(browsed);
     ASSERT_EQ(browsed->size(), 1u);
     const registry::Tank& tank = browsed->front().tanks.at(0);
-    EXPECT_EQ(tank.spec.typeCode, 0);
-    EXPECT_EQ(tank.spec.inputs.shellLength, 6000.5);
+    EXPECT_EQ(tank.setup.typeCode, 0);
+    EXPECT_EQ(tank.setup.inputs.shellLength, 6000.5);
 
     const auto opened = desk_->LoadRevision(tank, *saved);
     ASSERT_TRUE(opened) << opened.error().message;

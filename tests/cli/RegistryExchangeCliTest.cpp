@@ -196,8 +196,8 @@ TEST_P(RegistryExchange, ASiteComesBackWithItsRevisionsToTheLastBitAndOnlyOnce) 
     EXPECT_EQ(site->customer, "ООО Топливо");
     const auto tank = r->FindTank(*site, kComputed);
     ASSERT_TRUE(tank);
-    EXPECT_EQ(tank->spec.typeCode, std::optional<int>(0));
-    EXPECT_EQ(tank->spec.inputs.shellLength, 6000);
+    EXPECT_EQ(tank->setup.typeCode, std::optional<int>(0));
+    EXPECT_EQ(tank->setup.inputs.shellLength, 6000);
     const auto gauges = r->Gauges(tank->id).value();
     ASSERT_EQ(gauges.size(), 1u);
     EXPECT_EQ(gauges[0].address, 3);

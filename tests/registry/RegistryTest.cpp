@@ -111,9 +111,9 @@ TEST_P(RegistryTest, SitesTanksAndGaugesAreFoundByNameInAnyCase) {
     EXPECT_EQ(registry->Sites("100%")->size(), 0u); // the search's own wildcards are letters
 
     registry::Tank tank{0, depot->id, "Р-1", {}};
-    tank.spec.typeCode = 3;
-    tank.spec.inputs = {2000.5, 6000, 500, 10, 0, 1.25, 2};
-    tank.spec.exactMethod = true;
+    tank.setup.typeCode = 3;
+    tank.setup.inputs = {2000.5, 6000, 500, 10, 0, 1.25, 2};
+    tank.setup.exactMethod = true;
     const auto added = registry->AddTank(tank);
     ASSERT_TRUE(added) << added.error().message;
     ASSERT_TRUE(registry->AddTank({0, depot->id, "Р-2", {}}));
@@ -121,12 +121,12 @@ TEST_P(RegistryTest, SitesTanksAndGaugesAreFoundByNameInAnyCase) {
 
     const auto found = registry->FindTank(*depot, "р-1");
     ASSERT_TRUE(found) << found.error().message;
-    EXPECT_EQ(found->spec.typeCode, 3);
-    EXPECT_EQ(found->spec.inputs.height, 2000.5);
-    EXPECT_EQ(found->spec.inputs.tiltDeg, 1.25);
-    EXPECT_EQ(found->spec.inputs.vesselCount, 2);
-    EXPECT_TRUE(found->spec.exactMethod);
-    EXPECT_FALSE(registry->FindTank(*depot, "Р-2")->spec.typeCode);
+    EXPECT_EQ(found->setup.typeCode, 3);
+    EXPECT_EQ(found->setup.inputs.height, 2000.5);
+    EXPECT_EQ(found->setup.inputs.tiltDeg, 1.25);
+    EXPECT_EQ(found->setup.inputs.vesselCount, 2);
+    EXPECT_TRUE(found->setup.exactMethod);
+    EXPECT_FALSE(registry->FindTank(*depot, "Р-2")->setup.typeCode);
     EXPECT_EQ(registry->Tanks(depot->id)->size(), 2u);
     EXPECT_EQ(registry->SearchTanks("-2")->size(), 1u);
 
