@@ -21,6 +21,14 @@ TankInputTextField TextFieldOf(TankInputField field) {
         return &TankInputTexts::tilt;
     case TankInputField::VesselCount:
         return &TankInputTexts::vesselCount;
+    case TankInputField::Crown:
+        return &TankInputTexts::crown;
+    case TankInputField::Knuckle:
+        return &TankInputTexts::knuckle;
+    case TankInputField::BottomHeight:
+        return &TankInputTexts::bottomHeight;
+    case TankInputField::TopHeight:
+        return &TankInputTexts::topHeight;
     }
     return nullptr;
 }
@@ -63,12 +71,35 @@ public:
             return std::nullopt;
         in.step = *wholeStep;
         in.vesselCount = *vessels;
+        if (!Details(in.details))
+            return std::nullopt;
         return in;
     }
 
     PreparedTankFields Refused() { return std::move(out_); }
 
 private:
+    // The radii of a custom head and the heights of a vertical cylinder's heads, read only
+    // where the kind has them; an empty field reads as 0, which the preparation refuses.
+    bool Details(ShapeDetails& details) {
+        const TankInputTexts& t = out_.texts;
+        details.bottom = t.bottom;
+        details.top = t.top;
+        const auto optional = [&](TankInputTextField field, double& value) {
+            return (out_.texts.*field).empty() || Number(field, value);
+        };
+        if (kind_->ends == EndShape::Torispherical && kind_->crownFraction == 0 &&
+            (!optional(&TankInputTexts::crown, details.crownFraction) ||
+             !optional(&TankInputTexts::knuckle, details.knuckleFraction)))
+            return false;
+        if (kind_->body != TankBody::VerticalCylinder)
+            return true;
+        return (!headchoice::TakesHeight(t.bottom) ||
+                optional(&TankInputTexts::bottomHeight, details.bottomHeight)) &&
+               (!headchoice::TakesHeight(t.top) ||
+                optional(&TankInputTexts::topHeight, details.topHeight));
+    }
+
     bool NotANumber(TankInputTextField field) {
         out_.tank = Refuse(rs::Id::NotANumber, {out_.texts.*field});
         out_.faultyField = field;
@@ -131,13 +162,20 @@ TankInputTexts TextsOf(const TankInputs& inputs, char decimalSeparator) {
     const auto text = [&](double value) {
         return value == 0 ? std::string() : numtext::FormatGeneral(value, decimalSeparator);
     };
+    const ShapeDetails& d = inputs.details;
     return {text(inputs.height),
             text(inputs.shellLength),
             text(inputs.headLength),
             text(inputs.step),
             text(inputs.fullVolume),
             text(inputs.tiltDeg),
-            std::to_string(inputs.vesselCount)};
+            std::to_string(inputs.vesselCount),
+            text(d.crownFraction),
+            text(d.knuckleFraction),
+            d.bottom,
+            d.top,
+            text(d.bottomHeight),
+            text(d.topHeight)};
 }
 
 PreparedTankFields PrepareTankFields(int code, const TankInputTexts& texts, char decimalSeparator) {

@@ -17,6 +17,15 @@ struct TankInputTexts {
     std::string fullVolume;  // V, m³
     std::string tilt;        // degrees
     std::string vesselCount; // communicating vessels
+    // A custom torispherical head: crown and knuckle radii as fractions of the diameter.
+    std::string crown{};
+    std::string knuckle{};
+    // A vertical cylinder's bottom and top, and the heights of a cone, cap or half-ellipsoid
+    // there, mm.
+    HeadChoice bottom = HeadChoice::Flat;
+    HeadChoice top = HeadChoice::Flat;
+    std::string bottomHeight{};
+    std::string topHeight{};
 };
 
 using TankInputTextField = std::string TankInputTexts::*;

@@ -1,6 +1,7 @@
 #include "calc/ExactVolume.h"
 
 #include "calc/GaussLegendre.h"
+#include "calc/ShapeVolume.h"
 #include "calc/TankKind.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ double ExactConeEndVolume(double R, double u, double L1, double y) {
 
 ExactShape ExactShapeOf(const Tank& tank) {
     return {tank.code, tank.radius,    tank.shellLength, tank.headLength,
-            tank.tilt, tank.coneAngle, tank.maxLevel};
+            tank.tilt, tank.coneAngle, tank.maxLevel,    tank.details};
 }
 
 double ExactLevelVolume(const Tank& tank, double t) {
@@ -109,6 +110,8 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
     const TankKind* kind = tankkind::Find(shape.code);
     if (!kind)
         return 0;
+    if (!kind->TakesMethod())
+        return ShapeLevelVolume(shape, t);
     const double u = std::tan(shape.coneAngleDeg * std::numbers::pi / 360);
     const auto end = [&](double y) {
         switch (kind->ends) {
@@ -119,6 +122,8 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
         case EndShape::Cone:
             return ExactConeEndVolume(R, u, L1, y);
         case EndShape::Flat:
+        case EndShape::Torispherical:
+        case EndShape::PointedCone:
             break;
         }
         return 0.0;
@@ -146,6 +151,8 @@ double ExactLevelVolume(const ExactShape& shape, double t) {
     case TankBody::EllipticCylinder:
         return L1 / (2 * R) * cylinder(t);
     case TankBody::Cylinder:
+    case TankBody::VerticalCylinder:
+    case TankBody::Box:
         break;
     }
     return cylinder(t) + end(t);

@@ -3,6 +3,7 @@
 // quadrature elsewhere, all in double with no single-precision roundings. It checks the
 // Simpson rule and is offered to users who want the more exact figures.
 
+#include "calc/ShapeDetails.h"
 #include "calc/Tank.h"
 
 // Pieces in m³; R radius, depths y measured upwards from the lowest point of the section.
@@ -22,6 +23,7 @@ struct ExactShape {
     double tilt = 0;         // radians
     double coneAngleDeg = 0; // full apex angle of cone ends
     double maxLevel = 0;     // mm
+    ShapeDetails details{};
 };
 ExactShape ExactShapeOf(const Tank& tank);
 

@@ -6,17 +6,12 @@
 
 namespace {
 
-constexpr int kPoints = 64;
-
-struct Rule {
-    std::array<double, kPoints> nodes{};
-    std::array<double, kPoints> weights{};
-};
+constexpr int kPoints = GaussLegendreRule::kPoints;
 
 // Nodes are the roots of the Legendre polynomial, found by Newton's method from the usual
 // cosine estimates.
-Rule MakeRule() {
-    Rule rule;
+GaussLegendreRule MakeRule() {
+    GaussLegendreRule rule;
     const double pi = std::numbers::pi;
     for (int i = 0; i < kPoints; ++i) {
         double x = std::cos(pi * (i + 0.75) / (kPoints + 0.5));
@@ -42,12 +37,11 @@ Rule MakeRule() {
 
 } // namespace
 
+const GaussLegendreRule& GaussLegendreNodes() {
+    static const GaussLegendreRule rule = MakeRule();
+    return rule;
+}
+
 double GaussLegendre(const std::function<double(double)>& f, double a, double b) {
-    static const Rule rule = MakeRule();
-    const double half = (b - a) / 2;
-    const double middle = (a + b) / 2;
-    double sum = 0;
-    for (int i = 0; i < kPoints; ++i)
-        sum += rule.weights[i] * f(middle + half * rule.nodes[i]);
-    return sum * half;
+    return GaussLegendreOf(f, a, b);
 }

@@ -1,6 +1,7 @@
 #include "calc/LevelVolume.h"
 
 #include "calc/CylinderVolume.h"
+#include "calc/ExactVolume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,8 @@ double LevelVolumeRule::End(double y) const {
     case EndShape::Cone:
         return Cone(u) * 1e-9;
     case EndShape::Flat:
+    case EndShape::Torispherical:
+    case EndShape::PointedCone:
         break;
     }
     return 0;
@@ -110,6 +113,9 @@ double LevelVolumeRule::operator()(float t) const {
     const float u = t - R;
     if (!kind_)
         return 0.0;
+    // The later kinds have no Simpson rule of their own.
+    if (!kind_->TakesMethod())
+        return ExactLevelVolume(tank_, t);
     switch (kind_->body) {
     case TankBody::Sphere: {
         if (t <= R)
@@ -125,6 +131,8 @@ double LevelVolumeRule::operator()(float t) const {
         return volume;
     }
     case TankBody::Cylinder:
+    case TankBody::VerticalCylinder:
+    case TankBody::Box:
         break;
     }
     if (kind_->HasTwoEnds())
@@ -142,6 +150,9 @@ double LevelVolumeRule::operator()(float t) const {
         return (Int(-R, u, R, L, SectionKind::Shell) + Int(-R, u, R, L1, SectionKind::Sphere) -
                 Int(-R, u, R, sphereOffset_, SectionKind::Shell)) *
                1e-9;
+    case EndShape::Torispherical:
+    case EndShape::PointedCone:
+        break;
     }
     return 0.0;
 }

@@ -2,16 +2,22 @@
 
 #include "calc/ExactVolume.h"
 #include "calc/LevelVolume.h"
+#include "calc/TankKind.h"
 
 #include <algorithm>
 
 namespace {
 
+bool UsesExactVolumes(const Tank& tank, const GenerationOptions& options) {
+    const TankKind* kind = tankkind::Find(tank.code);
+    return options.method == VolumeMethod::Exact || (kind && !kind->TakesMethod());
+}
+
 // Both methods keep every digit they have until the volumes are written as texts.
 std::optional<std::vector<double>> Volumes(const Tank& tank, const std::vector<float>& levels,
                                            const GenerationOptions& options) {
     const double vessels = tank.vesselCount;
-    if (options.method == VolumeMethod::Exact)
+    if (UsesExactVolumes(tank, options))
         return ComputeVolumes(
             levels, [&](float t) { return vessels * ExactLevelVolume(tank, t); }, options.threads,
             options.progress);
@@ -62,7 +68,7 @@ std::optional<CalibrationTable> GenerateTable(const Tank& tank, const Generation
     header.style = options.style;
     header.origin.tiltDeg = tank.tiltDeg;
     header.origin.vesselCount = tank.vesselCount;
-    header.origin.exactMethod = options.method == VolumeMethod::Exact;
+    header.origin.exactMethod = UsesExactVolumes(tank, options);
     header.origin.correctedByMeasurements = bool(options.volumeCorrection);
     std::vector<double> uncertainties;
     if (options.volumeUncertainty) {

@@ -2,6 +2,8 @@
 // The tank a calibration table is computed for: the geometry code of its catalogue type and
 // the dimensions that table generation has read, derived and checked.
 
+#include "calc/ShapeDetails.h"
+
 struct Tank {
     int code = 0;                 // geometry code (calc/TankKind.h)
     float radius = 0.0f;          // R, half the height, mm
@@ -17,4 +19,5 @@ struct Tank {
     int vesselCount = 1;          // communicating vessels
     float fullVolume = 0.0f;      // m³, all vessels
     float maxLevel = 0.0f;        // highest level, mm
+    ShapeDetails details{};       // heads of a custom or vertical tank (calc/ShapeDetails.h)
 };

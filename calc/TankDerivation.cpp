@@ -1,6 +1,7 @@
 #include "calc/TankDerivation.h"
 
 #include "calc/Cubic.h"
+#include "calc/ShapeVolume.h"
 #include "calc/TankKind.h"
 
 #include <algorithm>
@@ -139,12 +140,77 @@ DerivationResult DeriveConical(TankDimensions& d, double apexDeg, double k) {
     return DerivationResult::Done;
 }
 
+ExactShape ShapeOf(int code, const TankDimensions& d) {
+    ExactShape shape;
+    shape.code = code;
+    shape.radius = d.radius;
+    shape.shellLength = d.shellLength;
+    shape.headLength = d.headLength;
+    shape.details = d.details;
+    return shape;
+}
+
+// The smallest radius the heads allow: a spherical cap is no deeper than the radius.
+double SmallestRadius(const ShapeDetails& details) {
+    double least = 0;
+    if (details.bottom == HeadChoice::Sphere)
+        least = std::max(least, details.bottomHeight);
+    if (details.top == HeadChoice::Sphere)
+        least = std::max(least, details.topHeight);
+    return least;
+}
+
+// The later kinds' volumes rise with every dimension, so the unknown one is found by
+// bisection on the full volume to the last bit of a double.
+DerivationResult DeriveByVolume(int code, const TankKind& kind, TankDimensions& d) {
+    double* unknown = nullptr;
+    double least = 0;
+    if (d.radius == 0) {
+        unknown = &d.radius;
+        least = SmallestRadius(d.details);
+    } else if (d.shellLength == 0) {
+        unknown = &d.shellLength;
+    } else if (kind.third != ThirdDimension::None && d.headLength == 0) {
+        unknown = &d.headLength;
+    }
+    const auto full = [&](double x) {
+        *unknown = x;
+        return ShapeFullVolume(ShapeOf(code, d));
+    };
+    if (unknown) {
+        const double V = d.volume;
+        if (!(V > 0) || full(least) >= V)
+            return DerivationResult::Invalid;
+        double low = least, high = std::max(2 * least, 1.0);
+        while (full(high) < V) {
+            low = high;
+            high *= 2;
+            if (high > 1e12)
+                return DerivationResult::Invalid;
+        }
+        for (int i = 0; i < 200 && high - low > 0; ++i) {
+            const double middle = low + (high - low) / 2;
+            if (middle <= low || middle >= high)
+                break;
+            (full(middle) < V ? low : high) = middle;
+        }
+        *unknown = Single(high);
+    }
+    const ExactShape shape = ShapeOf(code, d);
+    if (!HeadsFit(shape))
+        return DerivationResult::Invalid;
+    d.volume = Single(ShapeFullVolume(shape));
+    return DerivationResult::Done;
+}
+
 } // namespace
 
 DerivationResult DeriveDimensions(int code, TankDimensions& d) {
     const TankKind* kind = tankkind::Find(code);
     if (!kind)
         return DerivationResult::Invalid;
+    if (!kind->TakesMethod())
+        return DeriveByVolume(code, *kind, d);
     switch (kind->body) {
     case TankBody::Sphere:
         DeriveSphere(d);
@@ -153,6 +219,8 @@ DerivationResult DeriveDimensions(int code, TankDimensions& d) {
         DeriveElliptic(d);
         return DerivationResult::Done;
     case TankBody::Cylinder:
+    case TankBody::VerticalCylinder:
+    case TankBody::Box:
         break;
     }
     switch (kind->ends) {
@@ -166,6 +234,9 @@ DerivationResult DeriveDimensions(int code, TankDimensions& d) {
         return DerivationResult::Done;
     case EndShape::Cone:
         return DeriveConical(d, kind->coneAngleDeg, kind->endCount);
+    case EndShape::Torispherical:
+    case EndShape::PointedCone:
+        break;
     }
     return DerivationResult::Invalid;
 }

@@ -2,6 +2,7 @@
 // Derives the one unknown dimension of a tank (a zero member) from the others and the
 // full volume, and then the full volume from the dimensions, per geometry code.
 
+#include "calc/ShapeDetails.h"
 #include "calc/Tank.h"
 
 struct TankDimensions {
@@ -13,6 +14,7 @@ struct TankDimensions {
     double smallRadius = 0;
     double coneHeight = 0;
     double smallConeHeight = 0;
+    ShapeDetails details{}; // the heads of a custom or vertical tank, as given
 };
 
 enum class DerivationResult { Done, Invalid };

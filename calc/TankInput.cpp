@@ -1,5 +1,7 @@
 #include "calc/TankInput.h"
 
+#include "calc/Head.h"
+#include "calc/ShapeVolume.h"
 #include "calc/TableGeneration.h"
 #include "calc/TankDerivation.h"
 #include "calc/TankKind.h"
@@ -42,6 +44,7 @@ public:
         d.shellLength = float(L);
         d.headLength = float(in_.headLength);
         d.volume = float(V);
+        d.details = in_.details;
 
         if (tank.step <= 0)
             return Fail(rs::Id::EnterStep, {}, TankInputField::Step);
@@ -63,6 +66,9 @@ public:
             if (value < 0)
                 return Fail(rs::Id::ValuesInvalid, {}, field);
         }
+
+        if (const auto field = DetailFault())
+            return Fail(rs::Id::ValuesInvalid, {}, field);
 
         const double tilt = tank.tilt;
         if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))
@@ -90,6 +96,10 @@ public:
         out_.fullVolume = tank.fullVolume;
         tank.maxLevel =
             float(2.0 * tank.radius * std::cos(tilt) + double(tank.shellLength) * std::sin(tilt));
+        if (!kind_->TakesMethod()) {
+            tank.details = in_.details;
+            tank.maxLevel = float(ShapeMaxLevel(ExactShapeOf(tank)));
+        }
         if (TableLevels(tank, CalibrationTable::kMaxPoints + 1).size() >
             std::size_t{CalibrationTable::kMaxPoints})
             return Fail(rs::Id::TooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}},
@@ -104,6 +114,32 @@ private:
         out_.tank = Refuse(id, args);
         out_.faultyField = field;
         return std::move(out_);
+    }
+
+    // The heads a custom or vertical tank names: radii a torispherical head can have, and a
+    // height for a cone, a cap (no deeper than the radius, checked once the radius is
+    // known) or a half-ellipsoid.
+    std::optional<TankInputField> DetailFault() const {
+        const ShapeDetails& d = in_.details;
+        if (kind_->ends == EndShape::Torispherical && kind_->crownFraction == 0 &&
+            !Head::TorisphericalFits(d.crownFraction, d.knuckleFraction))
+            return d.crownFraction >= 0.5 && std::isfinite(d.crownFraction)
+                       ? TankInputField::Knuckle
+                       : TankInputField::Crown;
+        if (kind_->body != TankBody::VerticalCylinder)
+            return std::nullopt;
+        const double R = in_.height / 2;
+        const auto fits = [R](HeadChoice choice, double height) {
+            if (!headchoice::TakesHeight(choice))
+                return true;
+            return std::isfinite(height) && height > 0 &&
+                   (choice != HeadChoice::Sphere || R == 0 || height <= R);
+        };
+        if (!fits(d.bottom, d.bottomHeight))
+            return TankInputField::BottomHeight;
+        if (!fits(d.top, d.topHeight))
+            return TankInputField::TopHeight;
+        return std::nullopt;
     }
 
     // Where a tank that cannot be built is corrected. A dimension derived from the volume that

@@ -4,6 +4,7 @@
 // values were derived. The inputs are numbers; reading them from texts (the window's fields,
 // the command line's options) is the caller's.
 
+#include "calc/ShapeDetails.h"
 #include "calc/Tank.h"
 #include "core/Refusal.h"
 
@@ -11,7 +12,19 @@
 #include <optional>
 
 // The inputs a refusal can point at, where the user corrects them.
-enum class TankInputField { Height, ShellLength, HeadLength, Step, FullVolume, Tilt, VesselCount };
+enum class TankInputField {
+    Height,
+    ShellLength,
+    HeadLength,
+    Step,
+    FullVolume,
+    Tilt,
+    VesselCount,
+    Crown,
+    Knuckle,
+    BottomHeight,
+    TopHeight
+};
 
 // A dimension or the volume left at 0 is an unknown, derived from the others.
 struct TankInputs {
@@ -22,6 +35,7 @@ struct TankInputs {
     double fullVolume = 0;        // V of one vessel, m³
     double tiltDeg = 0;           // degrees; types without a tilt take none
     std::int32_t vesselCount = 1; // communicating vessels; 0 is taken as 1
+    ShapeDetails details{};       // read by the kinds with custom or chosen heads
 };
 
 struct PreparedTank {

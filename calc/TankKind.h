@@ -6,14 +6,19 @@
 #include <optional>
 #include <span>
 
-enum class TankBody { Cylinder, EllipticCylinder, Sphere };
+// A vertical cylinder's bottom and top are chosen with the tank (ShapeDetails); a box is a
+// rectangular tank.
+enum class TankBody { Cylinder, EllipticCylinder, Sphere, VerticalCylinder, Box };
 
-// The shape of a cylinder's ends; flat ends add no volume of their own.
-enum class EndShape { Flat, Spherical, Elliptic, Cone };
+// The shape of a cylinder's ends; flat ends add no volume of their own. A cone end is cut
+// off at a fixed apex angle, a pointed cone end runs to its apex over the end length.
+enum class EndShape { Flat, Spherical, Elliptic, Cone, Torispherical, PointedCone };
 
 // What the third dimension (after the height and the shell length) is: the length of an
 // end L1, the width W of an elliptic cylinder, or nothing.
 enum class ThirdDimension { None, EndLength, Width };
+
+inline constexpr int kLastWithMethod = 18;
 
 struct TankKind {
     int code = 0;
@@ -23,10 +28,17 @@ struct TankKind {
     float coneAngleDeg = 0; // full apex angle of cone ends; 0 for any other end
     bool takesTilt = false;
     ThirdDimension third = ThirdDimension::None;
+    // Torispherical ends of a standard: crown and knuckle radii as fractions of the
+    // diameter; 0 for a custom head, whose radii come with the tank.
+    double crownFraction = 0;
+    double knuckleFraction = 0;
 
     bool HasShellLength() const { return body != TankBody::Sphere; }
     bool HasTwoEnds() const { return endCount == 2; }
     bool HasConeEnds() const { return ends == EndShape::Cone; }
+    // The kinds added after the first nineteen take their volumes from closed forms and
+    // quadrature in double whatever the method chosen; the method is for the first ones.
+    bool TakesMethod() const { return code <= kLastWithMethod; }
     // The apex angle of cone ends; nothing for a kind without them.
     std::optional<float> ConeAngle() const {
         return HasConeEnds() ? std::optional<float>(coneAngleDeg) : std::nullopt;
@@ -36,7 +48,7 @@ struct TankKind {
 namespace tankkind {
 
 constexpr int kFirst = 0;
-constexpr int kLast = 18;
+constexpr int kLast = 30;
 
 // Every kind in the order of its code.
 std::span<const TankKind> All();

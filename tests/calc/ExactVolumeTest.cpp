@@ -108,6 +108,8 @@ struct SizeCase {
 TEST(ExactVolume, SimpsonRuleAgreesAtEveryLevelOfEveryCode) {
     const SizeCase sizes[] = {{300, 0}, {1000, 0}, {6000, 0}, {300, 4}, {1000, 0.5f}, {6000, 2}};
     for (const TankKind& kind : tankkind::All()) {
+        if (!kind.TakesMethod())
+            continue;
         for (const SizeCase& size : sizes) {
             if (size.tiltDeg != 0 && !kind.takesTilt)
                 continue;

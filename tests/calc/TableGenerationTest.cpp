@@ -224,7 +224,7 @@ TEST(TableGeneration, TiltedTablesNeverFall) {
 
 TEST(TableGeneration, LevelTablesAreTheRulesVolumesUnchanged) {
     // Level tanks already rise: the guard against falling volumes leaves every bit.
-    for (int code = tankkind::kFirst; code <= tankkind::kLast; ++code) {
+    for (int code = tankkind::kFirst; code <= kLastWithMethod; ++code) {
         const Tank tank = Prepared(code, 2000, 6000, 300, 5);
         const CalibrationTable table = Generate(tank);
         const std::vector<float> levels = TableLevels(tank);
