@@ -532,6 +532,9 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::RegistryImportGaugeTaken, "_EXT_REGISTRY_IMPORT_GAUGE_TAKEN",
      "Адрес %d на линии «%s» объекта «%s» занят датчиком резервуара «%s», а в выгрузке он у "
      "резервуара «%s»: ничего не загружено."},
+    {Id::FitNeedsHeads, "FitNeedsHeads",
+     "Для этого типа задайте днища: радиусы пользовательского торосферического днища или высоты "
+     "конуса, сегмента и полуэллипсоида вертикального резервуара."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

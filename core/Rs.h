@@ -362,6 +362,7 @@ enum class Id {
     RegistryImportFileChanged,
     RegistryImportNote,
     RegistryImportGaugeTaken,
+    FitNeedsHeads,
     Count
 };
 

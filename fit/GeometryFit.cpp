@@ -1,5 +1,6 @@
 #include "fit/GeometryFit.h"
 
+#include "calc/ShapeVolume.h"
 #include "calc/TankKind.h"
 #include "core/NumberText.h"
 
@@ -53,12 +54,23 @@ double TiltLimitDeg(double R, double L) {
 
 // The nearest values that describe a tank of the type: the fit's steps may leave the
 // feasible region, where the model continues flat along its border.
-Values Feasible(int code, Values v) {
+// The smallest diameter a vertical tank's heads allow: a spherical cap no deeper than the
+// radius.
+double SmallestHeight(const ShapeDetails& details) {
+    double least = 0;
+    if (details.bottom == HeadChoice::Sphere)
+        least = std::max(least, 2 * details.bottomHeight);
+    if (details.top == HeadChoice::Sphere)
+        least = std::max(least, 2 * details.topHeight);
+    return least;
+}
+
+Values Feasible(int code, Values v, const ShapeDetails& details) {
     auto& H = v[Index(FitParameter::Height)];
     auto& L = v[Index(FitParameter::ShellLength)];
     auto& L1 = v[Index(FitParameter::EndLength)];
     auto& tilt = v[Index(FitParameter::Tilt)];
-    H = std::max(H, kMinDimension);
+    H = std::max({H, kMinDimension, SmallestHeight(details)});
     L = UsesParameter(code, FitParameter::ShellLength) ? std::max(L, kMinDimension) : 0;
     L1 = UsesParameter(code, FitParameter::EndLength)
              ? std::clamp(L1, kMinDimension, std::max(kMinDimension, EndLimit(code, H / 2)))
@@ -68,7 +80,7 @@ Values Feasible(int code, Values v) {
     return v;
 }
 
-ExactShape ShapeOfFeasible(int code, const Values& v) {
+ExactShape ShapeOfFeasible(int code, const Values& v, const ShapeDetails& details) {
     ExactShape shape;
     shape.code = code;
     shape.radius = v[Index(FitParameter::Height)] / 2;
@@ -77,8 +89,10 @@ ExactShape ShapeOfFeasible(int code, const Values& v) {
     shape.tilt = v[Index(FitParameter::Tilt)] * std::numbers::pi / 180;
     if (const auto apex = KindOf(code).ConeAngle())
         shape.coneAngleDeg = *apex;
-    shape.maxLevel =
-        2 * shape.radius * std::cos(shape.tilt) + shape.shellLength * std::sin(shape.tilt);
+    shape.details = details;
+    shape.maxLevel = KindOf(code).TakesMethod() ? 2 * shape.radius * std::cos(shape.tilt) +
+                                                      shape.shellLength * std::sin(shape.tilt)
+                                                : ShapeMaxLevel(shape);
     return shape;
 }
 
@@ -86,7 +100,7 @@ ExactShape ShapeOfFeasible(int code, const Values& v) {
 class Model {
 public:
     Model(const std::vector<MeasuredPoint>& points, const FitSetup& setup)
-        : code_(setup.code), vessels_(setup.vesselCount) {
+        : code_(setup.code), vessels_(setup.vesselCount), details_(setup.details) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (points[i].enabled)
                 used_.push_back(i);
@@ -105,6 +119,7 @@ public:
     const std::vector<double>& Volumes() const { return volumes_; }
     int Code() const { return code_; }
     int Vessels() const { return vessels_; }
+    const ShapeDetails& Details() const { return details_; }
 
     double VolumeAt(const ExactShape& shape, const Values& v, double level) const {
         const double t =
@@ -114,8 +129,8 @@ public:
 
     // Measured − model at every used point, m³.
     void Residuals(const Values& values, Eigen::VectorXd& out) const {
-        const Values v = Feasible(code_, values);
-        const ExactShape shape = ShapeOfFeasible(code_, v);
+        const Values v = Feasible(code_, values, details_);
+        const ExactShape shape = ShapeOfFeasible(code_, v, details_);
         out.resize(static_cast<Eigen::Index>(Count()));
         for (std::size_t i = 0; i < Count(); ++i)
             out[static_cast<Eigen::Index>(i)] = volumes_[i] - VolumeAt(shape, v, levels_[i]);
@@ -124,6 +139,7 @@ public:
 private:
     int code_;
     int vessels_;
+    ShapeDetails details_;
     std::vector<std::size_t> used_;
     std::vector<double> levels_;
     std::vector<double> volumes_;
@@ -309,10 +325,11 @@ Values StartValues(const Model& model, const FitSetup& setup, double endFraction
     }
     if (!setup.Held(FitParameter::ShellLength)) {
         // The ends hold part of the equivalent cylinder's volume.
-        Values trial = Feasible(code, v);
+        Values trial = Feasible(code, v, setup.details);
         trial[Index(FitParameter::ShellLength)] = kMinDimension;
         trial[Index(FitParameter::Tilt)] = 0;
-        const ExactShape ends = ShapeOfFeasible(code, Feasible(code, trial));
+        const ExactShape ends =
+            ShapeOfFeasible(code, Feasible(code, trial, setup.details), setup.details);
         const double endsLength =
             ExactLevelVolume(ends, ends.maxLevel) * 1e9 / (std::numbers::pi * R * R);
         v[Index(FitParameter::ShellLength)] =
@@ -320,7 +337,7 @@ Values StartValues(const Model& model, const FitSetup& setup, double endFraction
     }
     if (!setup.Held(FitParameter::Tilt))
         v[Index(FitParameter::Tilt)] = 0.5;
-    return Feasible(code, v);
+    return Feasible(code, v, setup.details);
 }
 
 Values TypicalSizes(const Values& start, const Model& model) {
@@ -339,8 +356,8 @@ Values TypicalSizes(const Values& start, const Model& model) {
 }
 
 // How far from its border a fitted value must be to be a fitted value, not a limit.
-bool AtBorder(int code, const Values& fitted, FitParameter p) {
-    const Values inside = Feasible(code, fitted);
+bool AtBorder(int code, const ShapeDetails& details, const Values& fitted, FitParameter p) {
+    const Values inside = Feasible(code, fitted, details);
     const double value = fitted[Index(p)];
     const double tolerance = 1e-6 * std::max(1.0, std::fabs(value));
     if (std::fabs(inside[Index(p)] - value) > tolerance)
@@ -516,7 +533,7 @@ Spread SpreadOf(const Model& model, const Values& fitted, const Values& scale,
 }
 
 double FullVolume(const Model& model, const Values& v) {
-    const ExactShape shape = ShapeOfFeasible(model.Code(), v);
+    const ExactShape shape = ShapeOfFeasible(model.Code(), v, model.Details());
     return model.Vessels() * ExactLevelVolume(shape, shape.maxLevel);
 }
 
@@ -551,7 +568,7 @@ std::optional<Solution> Solve(const Model& model, const FreeSet& start, int maxE
     using S = Eigen::LevenbergMarquardtSpace::Status;
     if (status == S::ImproperInputParameters || status == S::UserAsked)
         return std::nullopt;
-    Solution solution{Feasible(model.Code(), start.With(x)), 0,
+    Solution solution{Feasible(model.Code(), start.With(x), model.Details()), 0,
                       status != S::TooManyFunctionEvaluation};
     Eigen::VectorXd r;
     model.Residuals(solution.values, r);
@@ -580,21 +597,25 @@ bool UsesParameter(int code, FitParameter p) {
 }
 
 std::optional<ExactShape> ShapeOf(int code, double height, double shellLength, double endLength,
-                                  double tiltDeg) {
+                                  double tiltDeg, const ShapeDetails& details) {
     if (!tankkind::IsKnown(code))
         return std::nullopt;
     Values v{height, shellLength, endLength, tiltDeg, 0, 0};
-    const Values inside = Feasible(code, v);
+    const Values inside = Feasible(code, v, details);
     for (const FitParameter p : {FitParameter::Height, FitParameter::ShellLength,
                                  FitParameter::EndLength, FitParameter::Tilt}) {
         if (UsesParameter(code, p) && inside[Index(p)] != v[Index(p)])
             return std::nullopt;
     }
-    return ShapeOfFeasible(code, inside);
+    const ExactShape shape = ShapeOfFeasible(code, inside, details);
+    if (!HeadsFit(shape))
+        return std::nullopt;
+    return shape;
 }
 
-double TankVolumeAt(int code, int vesselCount, const Values& values, double level) {
-    const ExactShape shape = ShapeOfFeasible(code, Feasible(code, values));
+double TankVolumeAt(int code, int vesselCount, const Values& values, double level,
+                    const ShapeDetails& details) {
+    const ExactShape shape = ShapeOfFeasible(code, Feasible(code, values, details), details);
     return vesselCount * ExactLevelVolume(shape, std::clamp(level, 0.0, shape.maxLevel));
 }
 
@@ -631,10 +652,22 @@ bool SpanLevelAndVolume(const std::vector<MeasuredPoint>& points) {
 
 namespace {
 
+// A custom head needs its radii, a vertical tank's cone, cap or half-ellipsoid its height,
+// before anything can be fitted; the diameter is the fit's.
+bool DetailsFit(const FitSetup& setup) {
+    ExactShape probe;
+    probe.code = setup.code;
+    probe.radius = std::max(SmallestHeight(setup.details) / 2, 1.0);
+    probe.details = setup.details;
+    return HeadsFit(probe);
+}
+
 Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitSetup& setup) {
     if (!tankkind::IsKnown(setup.code) || setup.vesselCount < 1)
         return Refuse(rs::Id::ValuesInvalid);
     const int code = setup.code;
+    if (!DetailsFit(setup))
+        return Refuse(rs::Id::FitNeedsHeads);
     const Model model(points, setup);
     if (model.Count() == 0)
         return Refuse(rs::Id::NoMeasuredPoints);
@@ -689,7 +722,7 @@ Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitS
     // the points say next to nothing is refused the same way, rather than told it needed more.
     std::vector<FitParameter> inner, atBorder;
     for (const FitParameter p : free.parameters)
-        (AtBorder(code, fitted, p) ? atBorder : inner).push_back(p);
+        (AtBorder(code, setup.details, fitted, p) ? atBorder : inner).push_back(p);
     if (!best->converged) {
         if (const auto vague = UnseenAmong(model, fitted, inner, variance))
             return Refuse(rs::Id::FitUndetermined, {rs::Text(NameOf(code, *vague))});
@@ -699,7 +732,7 @@ Result<GeometryFit> FitOnce(const std::vector<MeasuredPoint>& points, const FitS
     GeometryFit fit;
     fit.code = code;
     fit.vesselCount = setup.vesselCount;
-    fit.shape = ShapeOfFeasible(code, fitted);
+    fit.shape = ShapeOfFeasible(code, fitted, setup.details);
     fit.fullVolume = FullVolume(model, fitted);
     const Values scale = TypicalSizes(fitted, model);
     const Spread innerSpread = SpreadOf(model, fitted, scale, inner, {}, variance);

@@ -30,6 +30,8 @@ struct FitSetup {
     // The solver's budget of model evaluations for one start; a fit that needs more has not
     // converged.
     int maxEvaluations = 400;
+    // The heads of a custom torispherical or a vertical tank, held as given.
+    ShapeDetails details{};
     void Hold(FitParameter p, double value) { held[static_cast<std::size_t>(p)] = value; }
     void Free(FitParameter p) { held[static_cast<std::size_t>(p)].reset(); }
     const std::optional<double>& Held(FitParameter p) const {
@@ -105,10 +107,10 @@ std::vector<RankedFit> RankTankTypes(const std::vector<MeasuredPoint>& points,
 // The shape of a type with these dimensions; nothing when they describe no tank of it (an
 // end deeper than the radius, a cone wider than the shell, a tilt the shell cannot take).
 std::optional<ExactShape> ShapeOf(int code, double height, double shellLength, double endLength,
-                                  double tiltDeg);
+                                  double tiltDeg, const ShapeDetails& details = {});
 
 // The volume, m³ of all vessels, at level t above the bottom of the tank of a type with these
 // values (in the order of FitParameter), each brought inside the type's bounds first. The
 // offset and the dead volume take no part: this is the volume a table of the tank holds.
 double TankVolumeAt(int code, int vesselCount, const std::array<double, kFitParameterCount>& values,
-                    double level);
+                    double level, const ShapeDetails& details = {});

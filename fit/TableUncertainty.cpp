@@ -19,11 +19,12 @@ std::size_t Index(FitParameter p) {
 
 // The change of the tank's volume at `level` per unit of p: a central difference, or the
 // secant over `step` (the fit's own column for a value near a bound).
-double Slope(int code, int vessels, const Values& v, FitParameter p, double step, double level) {
+double Slope(int code, const ShapeDetails& details, int vessels, const Values& v, FitParameter p,
+             double step, double level) {
     const auto volume = [&](double shift) {
         Values moved = v;
         moved[Index(p)] += shift;
-        return TankVolumeAt(code, vessels, moved, level);
+        return TankVolumeAt(code, vessels, moved, level, details);
     };
     if (step != 0)
         return (volume(step) - volume(0)) / step;
@@ -66,7 +67,8 @@ VolumeUncertainty FittedTableUncertainty(const GeometryFit& fit, bool corrected)
             // The table is the tank's volume at its own level: the offset and the dead volume
             // count through their correlation with the dimensions alone.
             if (p != FitParameter::LevelOffset && p != FitParameter::DeadVolume)
-                slopes[i] = Slope(fit.code, fit.vesselCount, v, p, c.steps[i], level);
+                slopes[i] =
+                    Slope(fit.code, fit.shape.details, fit.vesselCount, v, p, c.steps[i], level);
         }
         double variance = pointSpread * pointSpread;
         for (std::size_t i = 0; i < slopes.size(); ++i) {
@@ -93,8 +95,10 @@ VolumeUncertainty ToleranceTableUncertainty(const ExactShape& shape, int vesselC
         const auto add = [&](FitParameter p, double tolerance) {
             if (tolerance > 0 && UsesParameter(shape.code, p)) {
                 const double reach =
-                    std::max(std::fabs(Slope(shape.code, vesselCount, v, p, tolerance, level)),
-                             std::fabs(Slope(shape.code, vesselCount, v, p, -tolerance, level)));
+                    std::max(std::fabs(Slope(shape.code, shape.details, vesselCount, v, p,
+                                             tolerance, level)),
+                             std::fabs(Slope(shape.code, shape.details, vesselCount, v, p,
+                                             -tolerance, level)));
                 const double u = reach * tolerance / std::sqrt(3.0);
                 variance += u * u;
             }

@@ -1,4 +1,5 @@
 #include "calc/ExactVolume.h"
+#include "calc/TankKind.h"
 #include "core/Rs.h"
 #include "fit/GeometryFit.h"
 #include "tests/cli/ShellCli.h"
@@ -230,7 +231,7 @@ TEST_F(FitCli, JsonForScripts) {
     EXPECT_TRUE(residuals[29].toObject()["outlier"].isBool());
 
     const RunResult ranked = RunCli("fit " + points_.string() + " --all-types --json");
-    EXPECT_EQ(parse(ranked)["ranking"].toArray().size(), 19);
+    EXPECT_EQ(parse(ranked)["ranking"].toArray().size(), qsizetype(tankkind::All().size()));
 
     const RunResult refused = RunCli("fit " + points_.string() + " --type 5 --json");
     EXPECT_EQ(refused.status, 1);

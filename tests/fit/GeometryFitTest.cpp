@@ -1,6 +1,7 @@
 #include "fit/GeometryFit.h"
 
 #include "Filling.h"
+#include "calc/TankKind.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@ struct KnownTank {
     double offset; // gauge zero above the bottom, mm
     int count;
     std::vector<FitParameter> freed; // beyond H, L and L1
+    ShapeDetails details{};          // the heads of a custom or vertical tank, held
 };
 
 FitSetup SetupFor(const KnownTank& tank) {
     FitSetup setup;
     setup.code = tank.code;
+    setup.details = tank.details;
     for (const FitParameter p : tank.freed)
         setup.Free(p);
     return setup;
@@ -47,13 +50,35 @@ const KnownTank kKnownTanks[] = {
     {"ellipsoidal ends, tilted", 3, 3000, 9000, 600, 0.8, 0, 40, {FitParameter::Tilt}},
     {"one conical end of 90°", 10, 2200, 4000, 700, 0, 15, 30, {FitParameter::LevelOffset}},
     {"sphere", 4, 3000, 0, 0, 0, 25, 10, {FitParameter::LevelOffset}},
+    {"two DIN 28011 heads, tilted", 19, 2400, 6000, 0, 0.8, 0, 40, {FitParameter::Tilt}},
+    {"pointed cone ends", 27, 2000, 4000, 900, 0, 15, 30, {FitParameter::LevelOffset}},
+    {"one custom torispherical head",
+     26,
+     2000,
+     5000,
+     0,
+     0,
+     20,
+     30,
+     {FitParameter::LevelOffset},
+     {0.9, 0.12, HeadChoice::Flat, HeadChoice::Flat, 0, 0}},
+    {"vertical, cone bottom, DIN 28013 top",
+     29,
+     2000,
+     3000,
+     0,
+     0,
+     15,
+     40,
+     {FitParameter::LevelOffset},
+     {0, 0, HeadChoice::Cone, HeadChoice::Din28013, 600, 0}},
 };
 
 } // namespace
 
 TEST(GeometryFit, PointsOfAKnownTankGiveItsDimensionsBackWithinTheirUncertainty) {
     for (const KnownTank& tank : kKnownTanks) {
-        const auto shape = ShapeOf(tank.code, tank.H, tank.L, tank.L1, tank.tiltDeg);
+        const auto shape = ShapeOf(tank.code, tank.H, tank.L, tank.L1, tank.tiltDeg, tank.details);
         ASSERT_TRUE(shape) << tank.what;
         const auto points = Measure(*shape, tank.offset, tank.count, 0.0005, 7);
         const auto fit = FitGeometry(points, SetupFor(tank));
@@ -120,11 +145,16 @@ TEST(GeometryFit, RefusesWhatThePointsCannotDetermine) {
     const auto cylinder = ShapeOf(0, 2000, 6000, 0, 0);
     const auto ends = ShapeOf(2, 2400, 5000, 400, 0);
     const auto elliptic = ShapeOf(5, 2000, 6000, 3000, 0);
+    const auto boxShape = ShapeOf(30, 2000, 6000, 3000, 0);
     FitSetup withEnds;
     withEnds.code = 2;
     withEnds.Free(FitParameter::LevelOffset);
     FitSetup ellipse;
     ellipse.code = 5;
+    FitSetup customHead;
+    customHead.code = 25; // with no radii given
+    FitSetup box;
+    box.code = 30;
     FitSetup allHeld;
     allHeld.Hold(FitParameter::Height, 2000);
     allHeld.Hold(FitParameter::ShellLength, 6000);
@@ -150,6 +180,16 @@ TEST(GeometryFit, RefusesWhatThePointsCannotDetermine) {
          Measure(*elliptic, 0, 20, 0.0005, 1),
          ellipse,
          rs::Id::FitUndetermined,
+         {}},
+        {"a box: only its plan shows",
+         Measure(*boxShape, 0, 20, 0.0005, 1),
+         box,
+         rs::Id::FitUndetermined,
+         {}},
+        {"a custom head without its radii",
+         Measure(*cylinder, 0, 20, 0, 1),
+         customHead,
+         rs::Id::FitNeedsHeads,
          {}},
         {"nothing to fit", Measure(*cylinder, 0, 20, 0, 1), allHeld, rs::Id::FitNothingFree, {}},
         {"forty points of 0 mm, 0 m³",
@@ -197,11 +237,12 @@ TEST(GeometryFit, HeldValuesThatMakeNoTankAreRefused) {
 
 TEST(GeometryFit, TheTanksOwnTypeRanksFirst) {
     // Types whose volume curves differ by more than the noise: a flat cylinder (which ends of no
-    // length only copy), long cone ends of 45°, one long cone end of 90°.
+    // length only copy), long cone ends of 45°, one cone end of 90° cut well short of its tip
+    // (a nearly pointed one is copied level for level by pointed cones).
     const KnownTank tanks[] = {
         {"flat ends", 0, 2000, 6000, 0, 0, 20, 40, {}},
         {"two cone ends of 45°", 15, 2000, 3000, 1500, 0, 20, 40, {}},
-        {"one cone end of 90°", 10, 2200, 2000, 1000, 0, 15, 40, {}},
+        {"one cone end of 90°", 10, 2200, 2000, 500, 0, 15, 40, {}},
     };
     for (const KnownTank& tank : tanks) {
         const auto shape = ShapeOf(tank.code, tank.H, tank.L, tank.L1, tank.tiltDeg);
@@ -210,7 +251,7 @@ TEST(GeometryFit, TheTanksOwnTypeRanksFirst) {
         FitSetup setup;
         setup.Free(FitParameter::LevelOffset);
         const auto ranked = RankTankTypes(points, setup);
-        ASSERT_EQ(ranked.size(), 19u);
+        ASSERT_EQ(ranked.size(), tankkind::All().size());
         ASSERT_TRUE(ranked.front().fit) << tank.what;
         EXPECT_EQ(ranked.front().code, tank.code) << tank.what;
         // Refusals come last, each with its reason: an elliptic section shows only L × W.
