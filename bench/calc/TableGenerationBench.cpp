@@ -43,6 +43,39 @@ void Generate(benchmark::State& state, const Tank& tank, int threads) {
     state.counters["rows"] = table ? table->RowCount() : 0;
 }
 
+// The later kinds at a 1 mm step, about 25000 rows each, tilted by 1° where the kind takes a
+// tilt: their volumes come from closed forms and quadrature per row.
+Tank LaterKind(int code) {
+    TankInputs in{24830, 10000, 0, 1, 0, 1, 1};
+    switch (code) {
+    case 25:
+        in.details.crownFraction = 0.9;
+        in.details.knuckleFraction = 0.12;
+        break;
+    case 27:
+        in.headLength = 5000;
+        break;
+    case 29:
+        // A DIN 28011 bottom (581.3 mm) and a 800 mm half-ellipsoid top: 24999.3 mm.
+        in = {3000, 23618, 0, 1, 0, 0, 1};
+        in.details.bottom = HeadChoice::Din28011;
+        in.details.top = HeadChoice::Ellipse;
+        in.details.topHeight = 800;
+        break;
+    case 30:
+        in.headLength = 3000;
+        break;
+    }
+    const PreparedTank p = PrepareTank(code, in);
+    if (!p.tank)
+        throw std::runtime_error(p.tank.error().message);
+    return *p.tank;
+}
+
+void BM_LaterKindAllCores(benchmark::State& state) {
+    Generate(state, LaterKind(int(state.range(0))), 0);
+}
+
 void BM_SphericalEndsAllCores(benchmark::State& state) {
     Generate(state, SphericalEnds(), 0);
 }
@@ -104,6 +137,18 @@ void BM_SphericalEndsStraightforward(benchmark::State& state) {
 
 } // namespace
 
+// DIN 28011, ASME, custom torispherical and pointed cone ends, the vertical cylinder, the box.
+BENCHMARK(BM_LaterKindAllCores)
+    ->ArgName("code")
+    ->Arg(19)
+    ->Arg(23)
+    ->Arg(25)
+    ->Arg(27)
+    ->Arg(29)
+    ->Arg(30)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SphericalEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsAllCores)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TiltedConeEndsOneCore)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
