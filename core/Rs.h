@@ -362,6 +362,19 @@ enum class Id {
     RegistryImportFileChanged,
     RegistryImportNote,
     RegistryImportGaugeTaken,
+    UnitSymbolMillimetre,
+    UnitSymbolCentimetre,
+    UnitSymbolMetre,
+    UnitSymbolInch,
+    UnitSymbolFoot,
+    UnitSymbolCubicMetre,
+    UnitSymbolLitre,
+    UnitSymbolUsGallon,
+    UnitSymbolImperialGallon,
+    UnitSymbolUsBarrel,
+    UnknownLengthUnit,
+    UnknownVolumeUnit,
+    UnitPairExpected,
     Count
 };
 
