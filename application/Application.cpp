@@ -123,15 +123,25 @@ void Application::OfferFittedTable(const TankFields& fields, FittedTableOffer of
 }
 
 Result<WorkbookPoints> Application::LoadMeasuredPoints(const std::filesystem::path& file,
-                                                       const PointsSheetChoice& choice) {
-    if (!office::SpreadsheetFormatOfName(file))
-        return ReadTextFilePoints(file);
-    auto office = ReachForWorkbooks(officeSetup_);
-    if (!office)
-        return std::unexpected(office.error());
-    auto points = ReadWorkbookPoints(**office, file, choice);
-    if (!points)
-        LogOfficeReason(points.error());
+                                                       const PointsSheetChoice& choice,
+                                                       const units::TableUnits& fileUnits) {
+    Result<WorkbookPoints> points;
+    if (!office::SpreadsheetFormatOfName(file)) {
+        points = ReadTextFilePoints(file);
+    } else {
+        auto office = ReachForWorkbooks(officeSetup_);
+        if (!office)
+            return std::unexpected(office.error());
+        points = ReadWorkbookPoints(**office, file, choice);
+        if (!points)
+            LogOfficeReason(points.error());
+    }
+    if (points) {
+        for (MeasuredPoint& point : points->points) {
+            point.level = units::ToMillimetres(point.level, fileUnits.level);
+            point.volume = units::ToCubicMetres(point.volume, fileUnits.volume);
+        }
+    }
     return points;
 }
 
@@ -200,11 +210,11 @@ void Application::EnterLoadedTable() {
 }
 
 Application::TextTableOpening Application::OpenTextTable(const std::filesystem::path& file,
-                                                         std::int32_t step,
-                                                         FileProgress& progress) {
+                                                         std::int32_t step, FileProgress& progress,
+                                                         const units::TableUnits& fileUnits) {
     TextTableOpening opening;
     opening.load = ReadTextTable(file, step, {decimalSeparator_, settings_.kPrecision()},
-                                 opening.table, progress);
+                                 opening.table, progress, fileUnits);
     return opening;
 }
 

@@ -140,8 +140,10 @@ public:
     void SetDimensionTolerances(const DimensionTolerances& tolerances) { tolerances_ = tolerances; }
     // Measured points from a text file or, through the office, a workbook (its sheet and
     // columns as chosen; the sheet read is named in the result, and empty for a text file).
+    // `fileUnits`: the units of the file's levels and volumes, converted to mm and m³.
     Result<WorkbookPoints> LoadMeasuredPoints(const std::filesystem::path& file,
-                                              const PointsSheetChoice& choice = {});
+                                              const PointsSheetChoice& choice = {},
+                                              const units::TableUnits& fileUnits = {});
     // The geometry of one type fitted to measured points (`setup.code`), or every geometry
     // ranked by how well it fits them, best first.
     Result<GeometryFit> FitMeasurements(const std::vector<MeasuredPoint>& points,
@@ -187,8 +189,9 @@ public:
         TextTableLoad load;
         CalibrationTable table;
     };
+    // `fileUnits`: the units of the file's numbers (ReadTextTable).
     TextTableOpening OpenTextTable(const std::filesystem::path& file, std::int32_t step,
-                                   FileProgress& progress);
+                                   FileProgress& progress, const units::TableUnits& fileUnits = {});
     // The table of a successful load becomes the table on show (a loaded table has no type).
     void ShowOpenedTable(CalibrationTable&& table);
 

@@ -15,7 +15,8 @@ namespace {
 
 void Help(std::ostream& out) {
     out << "livex-cli check TABLE POINTS [--tolerance T] [--offset MM] [--step S]\n"
-           "                     [--from-row N] [--sheet NAME] [--columns B,C] [--json]\n"
+           "                     [--from-row N] [--sheet NAME] [--columns B,C]\n"
+           "                     [--units LEVEL,VOLUME] [--points-units LEVEL,VOLUME] [--json]\n"
            "\n"
            "  TABLE              a text table file or a workbook, opened as open does\n"
            "  POINTS             a text file or workbook of measured points (see fit --help)\n"
@@ -28,6 +29,11 @@ void Help(std::ostream& out) {
            "                     level, since the table counts from the bottom (default 0; fit\n"
            "                     reports it as offset)\n"
            "  --step S           step the table is opened at, whole mm (default 1)\n"
+           "  --units LEVEL,VOLUME  the units of the levels and volumes of both files (default\n"
+           "                     mm,m3), e.g. cm,L: read into mm and m3 (see open --help); what\n"
+           "                     is printed is in mm, m3 and litres\n"
+           "  --points-units LEVEL,VOLUME  the units of the POINTS file alone, where they differ\n"
+           "                     from the table's (a lab's points against this program's table)\n"
            "\n"
            "Prints every point switched on: level, measured volume, the table's volume there\n"
            "(linear between rows), the deviation (table - measured) in litres and in %, the\n"
@@ -60,6 +66,8 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                    "--from-row",
                                    "--sheet",
                                    "--columns",
+                                   "--units",
+                                   "--points-units",
                                    {"--json", CommandOption::Kind::Switch}},
                                   error);
     if (!options)
@@ -76,16 +84,20 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
         return UsageError("check", "--step takes a whole number of at least 1");
 
     const auto choice = PointsChoiceOf("check", *options);
-    if (!choice)
+    const auto fileUnits = FileUnitsOf("check", *options);
+    const auto pointsUnits =
+        fileUnits ? FileUnitsOf("check", *options, "--points-units", *fileUnits) : std::nullopt;
+    if (!choice || !pointsUnits)
         return kExitUsage;
     TableFileArgs tableArgs{args[0], *step, std::move(*options)};
+    tableArgs.units = *fileUnits;
     if (!TakeFromRow("check", tableArgs))
         return kExitUsage;
 
     CalibrationTable table;
     if (!LoadTableFile(tableArgs, context, Settings::kDefaultKPrecision, table))
         return kExitFailure;
-    const auto read = context.app->LoadMeasuredPoints(args[1], *choice);
+    const auto read = context.app->LoadMeasuredPoints(args[1], *choice, *pointsUnits);
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;

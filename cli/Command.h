@@ -4,6 +4,7 @@
 
 #include "cli/Options.h"
 #include "core/CalibrationTable.h"
+#include "core/Units.h"
 #include "files/TextTableReader.h"
 
 #include <optional>
@@ -63,11 +64,22 @@ struct TableFileArgs {
     int step = 0;
     Options options;
     std::optional<int> fromRow = std::nullopt;
-    bool repair = false; // write repaired workbook cells back into the file
+    bool repair = false;       // write repaired workbook cells back into the file
+    units::TableUnits units{}; // of the file's levels and volumes (--units)
 };
 // Takes --from-row from the options into `args`; false (after reporting the usage error) when
 // it is not a row number.
 bool TakeFromRow(const std::string& command, TableFileArgs& args);
+
+// --units LEVEL,VOLUME (or `option`): the units the numbers of a file read are in; `fallback`
+// without it. Nothing (after reporting the usage error) when they are not units.
+std::optional<units::TableUnits> FileUnitsOf(const std::string& command, const Options& options,
+                                             const std::string& option = "--units",
+                                             const units::TableUnits& fallback = {});
+
+// --level-unit U and --volume-unit U: the units rows are printed in (mm and m³ without them).
+// Nothing (after reporting the usage error) when a word is not a unit.
+std::optional<units::TableUnits> ShownUnitsOf(const std::string& command, const Options& options);
 
 // Nothing (after reporting the usage error) when the command line is wrong.
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
@@ -79,6 +91,8 @@ std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const Cl
                                              int precision, CalibrationTable& table);
 
 // Prints the rows as the list view shows them, tab-separated: index, level, volume, K, percent,
-// and for a table that knows its uncertainty the expanded one (k = 2) of the volume, m³, with
-// `decimalSeparator`.
-void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator = '.');
+// and for a table that knows its uncertainty the expanded one (k = 2) of the volume, with
+// `decimalSeparator`; levels and volumes in `shown` units (the uncertainty with the decimals of
+// the volumes, six in m³).
+void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator = '.',
+               const units::TableUnits& shown = {});

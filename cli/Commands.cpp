@@ -17,15 +17,19 @@ std::span<const Command> Commands() {
     return commands;
 }
 
-void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator) {
-    const std::vector<TableRow> rows = rowtext::Rows(table);
+void PrintRows(const CalibrationTable& table, std::ostream& out, char decimalSeparator,
+               const units::TableUnits& shown) {
+    const std::vector<TableRow> rows = rowtext::Rows(table, shown);
     const bool uncertain = table.Uncertainties().size() == rows.size();
+    const int uncertaintyDecimals = units::Decimals(shown.volume, 6);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         out << i << '\t' << rows[i].level << '\t' << rows[i].volume << '\t' << rows[i].k << '\t'
             << rows[i].percent;
         if (uncertain)
             out << '\t'
-                << numtext::FormatFixed(2.0 * table.Uncertainties()[i], 6, decimalSeparator);
+                << numtext::FormatFixed(
+                       units::FromCubicMetres(2.0 * table.Uncertainties()[i], shown.volume),
+                       uncertaintyDecimals, decimalSeparator);
         out << '\n';
     }
 }
@@ -55,6 +59,40 @@ bool TakeFromRow(const std::string& command, TableFileArgs& args) {
     }
     args.fromRow = *row;
     return true;
+}
+
+std::optional<units::TableUnits> FileUnitsOf(const std::string& command, const Options& options,
+                                             const std::string& option,
+                                             const units::TableUnits& fallback) {
+    if (!options.Has(option))
+        return fallback;
+    auto read = units::ReadTableUnits(options.Get(option));
+    if (!read) {
+        UsageError(command, read.error().message);
+        return std::nullopt;
+    }
+    return *read;
+}
+
+std::optional<units::TableUnits> ShownUnitsOf(const std::string& command, const Options& options) {
+    units::TableUnits shown;
+    if (options.Has("--level-unit")) {
+        const auto level = units::ReadLengthUnit(options.Get("--level-unit"));
+        if (!level) {
+            UsageError(command, level.error().message);
+            return std::nullopt;
+        }
+        shown.level = *level;
+    }
+    if (options.Has("--volume-unit")) {
+        const auto volume = units::ReadVolumeUnit(options.Get("--volume-unit"));
+        if (!volume) {
+            UsageError(command, volume.error().message);
+            return std::nullopt;
+        }
+        shown.volume = *volume;
+    }
+    return shown;
 }
 
 std::optional<TableFileArgs> ParseTableFileArgs(const std::string& command,
@@ -91,6 +129,7 @@ std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const Cl
         reading.repair = args.repair;
         reading.firstRow = args.fromRow.value_or(reading.firstRow);
         reading.numbersAboveAccepted = args.fromRow.has_value();
+        reading.units = args.units;
         auto opening = context.app->OpenWorkbook(args.file, reading, quiet);
         WorkbookLoad& load = opening.load;
         table = std::move(opening.table);
@@ -115,7 +154,7 @@ std::optional<TextTableHeader> LoadTableFile(const TableFileArgs& args, const Cl
         }
         return load.header;
     }
-    auto opening = context.app->OpenTextTable(args.file, args.step, quiet);
+    auto opening = context.app->OpenTextTable(args.file, args.step, quiet, args.units);
     const TextTableLoad& load = opening.load;
     table = std::move(opening.table);
     table.SetStyle(style);

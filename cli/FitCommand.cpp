@@ -24,7 +24,8 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli fit POINTS (--type CODE | --all-types) [--fix NAME=VALUE ...]\n"
            "                [--free NAMES] [--vessels N] [-o FILE [--step S] [--correct]]\n"
-           "                [--sheet NAME] [--columns B,C] [--accuracy A] [--json]\n"
+           "                [--sheet NAME] [--columns B,C] [--accuracy A]\n"
+           "                [--units LEVEL,VOLUME] [--json]\n"
            "\n"
            "  POINTS             measured points: a text file, one per line: level (mm) and\n"
            "                     volume (m3), separated by a tab, a semicolon or spaces, with a\n"
@@ -34,6 +35,9 @@ void Help(std::ostream& out) {
            "                     with numbers in more columns is refused: name them)\n"
            "  --sheet NAME       the workbook's sheet to read instead of the first\n"
            "  --columns B,C      the workbook's columns of level and volume\n"
+           "  --units LEVEL,VOLUME  the units of the points' levels and volumes (default mm,m3):\n"
+           "                     mm, cm, m, in, ft and m3, L, usgal, impgal, bbl, e.g. cm,L;\n"
+           "                     read into mm and m3, and the fit is told in those\n"
            "  --type CODE        geometry code 0..18 of the tank type to fit\n"
            "  --all-types        fit every type and rank them, the best first (by the Bayesian\n"
            "                     information criterion); the best is shown in full\n"
@@ -171,6 +175,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
                                          "--sheet",
                                          "--columns",
                                          "--accuracy",
+                                         "--units",
                                          {"--fix", Repeated},
                                          {"--free", Repeated},
                                          {"--all-types", Switch},
@@ -191,7 +196,8 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
             return UsageError("fit", "--accuracy takes a percentage (0.05%) or litres (2L)");
     }
     const auto choice = PointsChoiceOf("fit", *options);
-    if (!choice)
+    const auto fileUnits = FileUnitsOf("fit", *options);
+    if (!choice || !fileUnits)
         return kExitUsage;
     if (allTypes == options->Has("--type"))
         return UsageError("fit", "give either --type CODE or --all-types");
@@ -234,7 +240,7 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
         }
     }
 
-    const auto read = context.app->LoadMeasuredPoints(given.front(), *choice);
+    const auto read = context.app->LoadMeasuredPoints(given.front(), *choice, *fileUnits);
     if (!read)
         return ExitOfficeRefused(read.error());
     const std::vector<MeasuredPoint>& points = read->points;

@@ -14,7 +14,8 @@ namespace {
 void Help(std::ostream& out) {
     out << "livex-cli generate --type CODE --height H [--length L] [--end L1] [--volume V]\n"
            "                   [--tilt DEG] [--vessels N] --step S [--precision P]\n"
-           "                   [--method specified|exact] [-o FILE] [--json]\n"
+           "                   [--method specified|exact] [--level-unit U] [--volume-unit U]\n"
+           "                   [-o FILE] [--json]\n"
            "\n"
            "  --type CODE        geometry code 0..18 of the tank type\n"
            "  --height H         height (diameter) H, mm\n"
@@ -25,7 +26,7 @@ void Help(std::ostream& out) {
            "  --tilt DEG         tilt of the axis, degrees (default 0)\n"
            "  --vessels N        communicating vessels (default 1)\n"
            "  --step S           calibration step, whole mm\n"
-           "  --precision P      decimals of the volume and K columns (default 6)\n"
+           "  --precision P      decimals of the volume and K columns in m3 (default 6)\n"
            "  --method M         specified: Simpson integrals as the tables always had (default);\n"
            "                     exact: closed forms and Gauss-Legendre quadrature\n"
            "  --tolerance-mm T   the lengths (H, L, L1 or W) are known to +-T mm, and\n"
@@ -34,6 +35,13 @@ void Help(std::ostream& out) {
            "  -o FILE            write the table to FILE instead of printing the rows: a\n"
            "                     workbook when the name ends in .xls, .xlsx or .ods (through\n"
            "                     LibreOffice), else a text table file\n"
+           "  --level-unit U     print the levels in U: mm (default), cm, m, in, ft\n"
+           "  --volume-unit U    print the volumes in U: m3 (default), L, usgal, impgal (imperial\n"
+           "                     gallons), bbl (US barrels of 42 US gallons); K is then in U per\n"
+           "                     level unit. Decimals: cm 1, m 3, in 2, ft 3; L 1, usgal and\n"
+           "                     impgal 2, bbl 3 (K two more). A text table file (-o) stays in\n"
+           "                     mm and m3 whatever the units: other programs and the gauges\n"
+           "                     read it\n"
            "\n"
            "Without -o the rows are printed tab-separated: index, level (mm), volume (m3),\n"
            "K (m3/mm), percent, and with a tolerance the expanded uncertainty of the volume\n"
@@ -42,7 +50,8 @@ void Help(std::ostream& out) {
            "\n"
            "--json prints one JSON object instead of the rows (and beside -o): type,\n"
            "full_volume and rows [{level, volume, k, percent}] as numbers, and with a\n"
-           "tolerance expanded_uncertainty_k2 {cubic_metres, percent_of_full}: the largest.\n";
+           "tolerance expanded_uncertainty_k2 {cubic_metres, percent_of_full}: the largest;\n"
+           "level_unit and volume_unit name the units of the rows and of full_volume.\n";
 }
 
 int Run(const std::vector<std::string>& args, const CliContext& context) {
@@ -52,15 +61,21 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
     }
     std::string error;
     auto options = Options::Parse(
-        args, GenerateOptionNames({"-o", {"--json", CommandOption::Kind::Switch}}), error);
+        args,
+        GenerateOptionNames(
+            {"-o", "--level-unit", "--volume-unit", {"--json", CommandOption::Kind::Switch}}),
+        error);
     if (!options)
         return UsageError("generate", error);
+    const auto shown = ShownUnitsOf("generate", *options);
+    if (!shown)
+        return kExitUsage;
     const bool json = options->Has("--json");
     const auto generated = GenerateFromOptions("generate", *options, context);
     if (!generated)
         return generated.error();
     if (json) {
-        QJsonObject object = TableJson(generated->table);
+        QJsonObject object = TableJson(generated->table, *shown);
         object.insert("type", generated->typeCode);
         if (const auto& u = generated->table.Header().origin.expandedUncertainty)
             object.insert("expanded_uncertainty_k2",
@@ -68,7 +83,7 @@ int Run(const std::vector<std::string>& args, const CliContext& context) {
                                       {"percent_of_full", u->percentOfFull}});
         PrintJson(object, std::cout);
     } else if (!options->Has("-o")) {
-        PrintRows(generated->table, std::cout, context.decimalSeparator);
+        PrintRows(generated->table, std::cout, context.decimalSeparator, *shown);
     }
     if (!options->Has("-o"))
         return kExitOk;

@@ -114,13 +114,16 @@ QJsonObject CheckJson(const TableAcceptance& acceptance, const std::vector<Measu
             {"passed", acceptance.Passed()}};
 }
 
-QJsonObject TableJson(const CalibrationTable& table) {
+QJsonObject TableJson(const CalibrationTable& table, const units::TableUnits& shown) {
     QJsonArray rows;
-    for (const TableRow& row : rowtext::Rows(table)) {
+    for (const TableRow& row : rowtext::Rows(table, shown)) {
         rows.append(QJsonObject{{"level", RowNumber(row.level)},
                                 {"volume", RowNumber(row.volume)},
                                 {"k", RowNumber(row.k)},
                                 {"percent", RowNumber(row.percent)}});
     }
-    return {{"full_volume", double(table.Header().fullVolume)}, {"rows", rows}};
+    return {{"full_volume", units::FromCubicMetres(table.Header().fullVolume, shown.volume)},
+            {"level_unit", Q(std::string(units::Word(shown.level)))},
+            {"volume_unit", Q(std::string(units::Word(shown.volume)))},
+            {"rows", rows}};
 }

@@ -3,6 +3,7 @@
 // plain JSON numbers whatever the locale's decimal separator; a figure that does not exist
 // (a residual in % at zero volume, an uncertainty not determined) is null.
 
+#include "core/Units.h"
 #include "fit/AcceptanceCheck.h"
 #include "fit/FitVerdict.h"
 #include "fit/FitWords.h"
@@ -31,8 +32,9 @@ void AddPointsSource(QJsonObject& object, const WorkbookPoints& read);
 // The check: each point's figures, allowance made of its parts, and verdict.
 QJsonObject CheckJson(const TableAcceptance& acceptance, const std::vector<MeasuredPoint>& points);
 
-// The table's rows as numbers: level, volume, K, percent.
-QJsonObject TableJson(const CalibrationTable& table);
+// The table's rows as numbers: level, volume, K, percent, in `shown` units (named by their
+// words in level_unit and volume_unit; full_volume in them too).
+QJsonObject TableJson(const CalibrationTable& table, const units::TableUnits& shown = {});
 
 // The lack-of-fit verdict: none, runs, spread or runs,spread.
 const char* LackOfFitName(const FitVerdict& verdict);

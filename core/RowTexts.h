@@ -6,6 +6,7 @@
 // table's decimal separator. They are worked out from the row's numbers when shown.
 
 #include "core/CalibrationTable.h"
+#include "core/Units.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,14 @@ std::string Cell(const CalibrationTable& table, int i, Column column);
 TableRow Row(const CalibrationTable& table, int i);
 // Every row; for the callers that take them all at once (a document, a test).
 std::vector<TableRow> Rows(const CalibrationTable& table);
+
+// The same in `shown` units (core/Units.h): level and volume converted and written with their
+// unit's decimals, K in the volume unit per level unit with units::KDecimals; a column in mm
+// or m³ is exactly the one above.
+std::string Cell(const CalibrationTable& table, int i, Column column,
+                 const units::TableUnits& shown);
+TableRow Row(const CalibrationTable& table, int i, const units::TableUnits& shown);
+std::vector<TableRow> Rows(const CalibrationTable& table, const units::TableUnits& shown);
 
 // The volume of row i as the row shows it (KPrecision decimals), read back as a number:
 // what a gauge or a workbook is given, so that it holds the table the user sees and a

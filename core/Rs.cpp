@@ -535,6 +535,22 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::FitNeedsHeads, "FitNeedsHeads",
      "Для этого типа задайте днища: радиусы пользовательского торосферического днища или высоты "
      "конуса, сегмента и полуэллипсоида вертикального резервуара."},
+    {Id::UnitSymbolMillimetre, "_EXT_UNIT_MM", "мм"},
+    {Id::UnitSymbolCentimetre, "_EXT_UNIT_CM", "см"},
+    {Id::UnitSymbolMetre, "_EXT_UNIT_M", "м"},
+    {Id::UnitSymbolInch, "_EXT_UNIT_IN", "дюйм"},
+    {Id::UnitSymbolFoot, "_EXT_UNIT_FT", "фут"},
+    {Id::UnitSymbolCubicMetre, "_EXT_UNIT_M3", "м³"},
+    {Id::UnitSymbolLitre, "_EXT_UNIT_L", "л"},
+    {Id::UnitSymbolUsGallon, "_EXT_UNIT_USGAL", "гал (США)"},
+    {Id::UnitSymbolImperialGallon, "_EXT_UNIT_IMPGAL", "имп. гал"},
+    {Id::UnitSymbolUsBarrel, "_EXT_UNIT_BBL", "барр."},
+    {Id::UnknownLengthUnit, "_EXT_UNKNOWN_LENGTH_UNIT",
+     "Неизвестная единица длины «%s»: допустимы mm, cm, m, in, ft."},
+    {Id::UnknownVolumeUnit, "_EXT_UNKNOWN_VOLUME_UNIT",
+     "Неизвестная единица объёма «%s»: допустимы m3, L, usgal, impgal, bbl."},
+    {Id::UnitPairExpected, "_EXT_UNIT_PAIR_EXPECTED",
+     "Единицы файла задаются парой ДЛИНА,ОБЪЁМ (например, cm,L), а не «%s»."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -363,6 +363,19 @@ enum class Id {
     RegistryImportNote,
     RegistryImportGaugeTaken,
     FitNeedsHeads,
+    UnitSymbolMillimetre,
+    UnitSymbolCentimetre,
+    UnitSymbolMetre,
+    UnitSymbolInch,
+    UnitSymbolFoot,
+    UnitSymbolCubicMetre,
+    UnitSymbolLitre,
+    UnitSymbolUsGallon,
+    UnitSymbolImperialGallon,
+    UnitSymbolUsBarrel,
+    UnknownLengthUnit,
+    UnknownVolumeUnit,
+    UnitPairExpected,
     Count
 };
 

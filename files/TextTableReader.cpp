@@ -40,13 +40,24 @@ struct Point {
     double volume;
 };
 
-std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator) {
+// A level in mm is written whole; in another unit it may have decimals but must come to whole
+// mm all the same, or the line is as wrong as a fraction of a mm is.
+std::optional<std::int32_t> ReadLevel(std::string_view text, char decimalSeparator,
+                                      units::Length unit) {
+    if (unit == units::Length::Millimetre)
+        return numtext::ParseInt(text);
+    const auto value = ReadSingle(text, decimalSeparator);
+    return value ? units::WholeMillimetres(*value, unit) : std::nullopt;
+}
+
+std::optional<Point> ReadPoint(std::string_view line, char decimalSeparator,
+                               const units::TableUnits& fileUnits) {
     const Fields fields = SplitFields(line, decimalSeparator);
-    const auto level = numtext::ParseInt(fields.first);
+    const auto level = ReadLevel(fields.first, decimalSeparator, fileUnits.level);
     const auto volume = ReadSingle(fields.second, decimalSeparator);
     if (!level || !volume)
         return std::nullopt;
-    return Point{*level, static_cast<double>(*volume)};
+    return Point{*level, units::ToCubicMetres(static_cast<double>(*volume), fileUnits.volume)};
 }
 
 // `index` counts the lines from 0; the message counts them from 1, as an editor does.
@@ -65,9 +76,9 @@ bool IsEndLine(std::string_view line, char decimalSeparator) {
 // Reads the points from the second line on, up to the line "-". The last line of the file is
 // never a point: it is the "-" where the line has not come earlier.
 Result<> ReadPoints(const std::filesystem::path& file, const std::vector<std::string>& lines,
-                    std::int32_t step, TableTextStyle style, TableResampler& resampler,
-                    FileProgress& progress) {
-    const auto first = ReadPoint(lines[1], style.decimalSeparator);
+                    std::int32_t step, TableTextStyle style, const units::TableUnits& fileUnits,
+                    TableResampler& resampler, FileProgress& progress) {
+    const auto first = ReadPoint(lines[1], style.decimalSeparator, fileUnits);
     if (!first)
         return BadLine(file, 1);
     if (auto started = resampler.Start(step, first->level, first->volume, ResampleProfile::Text);
@@ -85,7 +96,7 @@ Result<> ReadPoints(const std::filesystem::path& file, const std::vector<std::st
             ended = true;
             break;
         }
-        const auto point = ReadPoint(lines[i], style.decimalSeparator);
+        const auto point = ReadPoint(lines[i], style.decimalSeparator, fileUnits);
         if (!point)
             return BadLine(file, i);
         if (auto accepted = resampler.AddPoint(point->level, point->volume); !accepted)
@@ -106,7 +117,8 @@ Result<> ReadPoints(const std::filesystem::path& file, const std::vector<std::st
 } // namespace
 
 TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step,
-                            TableTextStyle style, CalibrationTable& table, FileProgress& progress) {
+                            TableTextStyle style, CalibrationTable& table, FileProgress& progress,
+                            const units::TableUnits& fileUnits) {
     TextTableLoad load;
     table = CalibrationTable();
     const auto fail = [&](std::unexpected<Refusal> refusal) {
@@ -126,19 +138,26 @@ TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step
         return fail(TooFewPoints());
 
     const Fields header = SplitFields((*lines)[0], style.decimalSeparator);
-    const auto height = ReadSingle(header.first, style.decimalSeparator);
-    const auto fullVolume = ReadSingle(header.second, style.decimalSeparator);
+    auto height = ReadSingle(header.first, style.decimalSeparator);
+    auto fullVolume = ReadSingle(header.second, style.decimalSeparator);
     if (!height || !fullVolume)
         return fail(BadLine(file, 0));
+    TextTableHeader fields{header.first, header.second};
+    if (!fileUnits.IsBase()) {
+        height = units::ToMillimetres(static_cast<double>(*height), fileUnits.level);
+        fullVolume = units::ToCubicMetres(static_cast<double>(*fullVolume), fileUnits.volume);
+        fields = {numtext::FormatGeneral(*height, style.decimalSeparator),
+                  numtext::FormatGeneral(*fullVolume, style.decimalSeparator)};
+    }
     const float maxLevel = static_cast<float>(*height);
     if (step < 1 || static_cast<double>(maxLevel) / step > CalibrationTable::kMaxPoints)
         return fail(
             Refuse(rs::Id::FileTooManyPoints, {std::int64_t{CalibrationTable::kMaxPoints}}));
 
-    load.header = TextTableHeader{header.first, header.second};
+    load.header = std::move(fields);
 
     TableResampler resampler(style.decimalSeparator);
-    if (auto read = ReadPoints(file, *lines, step, style, resampler, progress); !read)
+    if (auto read = ReadPoints(file, *lines, step, style, fileUnits, resampler, progress); !read)
         return fail(std::unexpected(std::move(read.error())));
     TableHeader tableHeader;
     tableHeader.step = static_cast<float>(step);

@@ -9,6 +9,7 @@
 
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
+#include "core/Units.h"
 #include "files/FileProgress.h"
 
 #include <cstdint>
@@ -29,5 +30,9 @@ struct TextTableLoad {
 
 // `step` is the whole number from the step dialog; a step below 1 is refused with the
 // too-many-points text, as it would need an unbounded number of rows.
+// `fileUnits`: the units the file's numbers are in (a lab's table in cm and L), converted to mm
+// and m³ as they are read; every level must come to whole mm. The header texts are then those
+// of the converted numbers.
 TextTableLoad ReadTextTable(const std::filesystem::path& file, std::int32_t step,
-                            TableTextStyle style, CalibrationTable& table, FileProgress& progress);
+                            TableTextStyle style, CalibrationTable& table, FileProgress& progress,
+                            const units::TableUnits& fileUnits = {});

@@ -177,7 +177,7 @@ private:
         auto volume = ReadVolume({kVolumeColumn, row_});
         if (!volume)
             return std::unexpected(volume.error());
-        return Point{*level, *volume};
+        return Point{*level, units::ToCubicMetres(*volume, reading_.units.volume)};
     }
 
     // Levels are whole millimetres, as in a text file; the cause where a cell is not one.
@@ -195,6 +195,11 @@ private:
         if (!number || !std::isfinite(*number) ||
             std::fabs(*number) > std::numeric_limits<std::int32_t>::max())
             return std::unexpected(rs::Format(rs::Id::NotANumber, {CellText(value, separator)}));
+        if (reading_.units.level != units::Length::Millimetre) {
+            if (const auto millimetres = units::WholeMillimetres(*number, reading_.units.level))
+                return *millimetres;
+            return std::unexpected(rs::Format(rs::Id::LevelNotWhole, {CellText(value, separator)}));
+        }
         const long double whole = std::nearbyint(*number);
         if (std::fabs(*number - whole) > kWholeLevelSlack)
             return std::unexpected(rs::Format(rs::Id::LevelNotWhole, {CellText(value, separator)}));

@@ -21,6 +21,7 @@
 #include "core/CalibrationTable.h"
 #include "core/Refusal.h"
 #include "core/RowTexts.h"
+#include "core/Units.h"
 #include "files/FileProgress.h"
 #include "files/TextTableReader.h"
 #include "platform/office/Office.h"
@@ -55,6 +56,9 @@ struct WorkbookReading {
     bool repair = true;          // write repaired volume cells back into the file
     int firstRow = 9;            // the row of the first point
     bool numbersAboveAccepted = false; // read from firstRow whatever stands above it
+    // The units of the cells' levels and volumes, converted to mm and m³ as they are read;
+    // every level must come to whole mm.
+    units::TableUnits units{};
 };
 
 WorkbookLoad ReadWorkbook(office::Office& office, const std::filesystem::path& file,

@@ -10,6 +10,8 @@ constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kLanguageKey = "LANGUAGE";
 constexpr std::string_view kExchangePeriodKey = "TIME_INTERVAL";
 constexpr std::string_view kKPrecisionKey = "KPrecision";
+constexpr std::string_view kLevelUnitKey = "LEVEL_UNIT";
+constexpr std::string_view kVolumeUnitKey = "VOLUME_UNIT";
 constexpr std::string_view kAccessCodeKey = "ACCESS_CODE";
 constexpr std::string_view kOfficeProgramKey = "OFFICE_PROGRAM";
 constexpr std::string_view kHomepageKey = "HOMEPAGE";
@@ -112,6 +114,10 @@ Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
     const std::int32_t precision = file_.ReadInteger(kGeneral, kKPrecisionKey, kDefaultKPrecision);
     if (precision >= 0 && precision <= kMaxKPrecision)
         kPrecision_ = precision;
+    if (const auto level = units::LengthOfWord(file_.ReadString(kGeneral, kLevelUnitKey, "")))
+        shownUnits_.level = *level;
+    if (const auto volume = units::VolumeOfWord(file_.ReadString(kGeneral, kVolumeUnitKey, "")))
+        shownUnits_.volume = *volume;
     if (file_.ValueExists(kGeneral, kAccessCodeKey))
         accessCodeText_ = file_.ReadString(kGeneral, kAccessCodeKey, "");
     officeProgram_ = file_.ReadString(kGeneral, kOfficeProgramKey, "");

@@ -8,6 +8,7 @@
 
 #include "core/Refusal.h"
 #include "core/RowTexts.h"
+#include "core/Units.h"
 #include "platform/IniFile.h"
 
 #include <cstdint>
@@ -47,6 +48,11 @@ public:
     std::int32_t kPrecision() const { return kPrecision_; }
     // Writes the precision in use back to the file (it appears there after the first run).
     Result<> SaveKPrecision();
+
+    // LEVEL_UNIT and VOLUME_UNIT: the units the table is shown in (units::LengthOfWord and
+    // VolumeOfWord take the words); mm and m³ when missing or not a unit. Text table files stay
+    // in mm and m³ whatever they say.
+    const units::TableUnits& shownUnits() const { return shownUnits_; }
 
     // ACCESS_CODE as written in the file (the gauge's administrator code, a secret that is
     // never logged or shown); none when the key is absent.
@@ -109,6 +115,7 @@ private:
     IniFile file_;
     std::int64_t exchangePeriodMs_ = kDefaultExchangePeriodMs;
     std::int32_t kPrecision_ = kDefaultKPrecision;
+    units::TableUnits shownUnits_;
     std::optional<std::string> accessCodeText_;
     std::string officeProgram_;
     std::string homepage_{kDefaultHomepage};

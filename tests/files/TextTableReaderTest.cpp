@@ -16,17 +16,19 @@ struct Opened {
     TextTableLoad load;
 };
 
-Opened Open(const std::filesystem::path& file, std::int32_t step, char separator) {
+Opened Open(const std::filesystem::path& file, std::int32_t step, char separator,
+            const units::TableUnits& fileUnits = {}) {
     Opened opened;
     FileProgress progress;
-    opened.load = ReadTextTable(file, step, {separator, 6}, opened.table, progress);
+    opened.load = ReadTextTable(file, step, {separator, 6}, opened.table, progress, fileUnits);
     return opened;
 }
 
-Opened OpenBytes(std::string_view bytes, std::int32_t step, char separator) {
+Opened OpenBytes(std::string_view bytes, std::int32_t step, char separator,
+                 const units::TableUnits& fileUnits = {}) {
     ScratchDir dir;
     WriteBytes(dir / "table.txt", bytes);
-    return Open(dir / "table.txt", step, separator);
+    return Open(dir / "table.txt", step, separator, fileUnits);
 }
 
 std::string Join(const std::vector<std::string>& lines, std::string_view lineEnd) {
@@ -189,6 +191,57 @@ TEST(TextTableReader, EveryFailureGivesItsMessageAndNoRows) {
         EXPECT_EQ(opened.load.outcome.error().message, rs::Format(c.id, args)) << c.name;
         EXPECT_FALSE(opened.table.IsPresent()) << c.name;
         EXPECT_EQ(opened.load.header.has_value(), c.headerKept) << c.name;
+    }
+}
+
+// The example in other units opens into the same mm and m³; a level that does not come to
+// whole mm is as wrong a line as a fraction of a mm.
+TEST(TextTableReader, AFileInOtherUnitsIsReadIntoMillimetresAndCubicMetres) {
+    using units::Length;
+    using units::Volume;
+    const struct {
+        units::TableUnits fileUnits;
+        std::vector<std::string> lines;
+        std::int64_t badLine; // 0: it opens
+    } cases[] = {
+        {{Length::Centimetre, Volume::Litre}, {"4\t1600", "0\t0", "2.5\t1000", "4\t1600", "-"}, 0},
+        {{Length::Metre, Volume::CubicMetre},
+         {"0.04\t1.6", "0\t0", "0.025\t1", "0.040\t1.6", "-"},
+         0},
+        {{Length::Millimetre, Volume::Litre}, {"40\t1600", "0\t0", "25\t1000", "40\t1600", "-"}, 0},
+        {{Length::Centimetre, Volume::Litre}, {"4\t1600", "0\t0", "2.55\t1000", "4\t1600", "-"}, 3},
+        {{Length::Inch, Volume::UsGallon}, {"4\t1", "0\t0", "1\t0.5", "4\t1", "-"}, 3},
+        // In mm a level stays a whole number as written.
+        {{Length::Millimetre, Volume::Litre},
+         {"40\t1600", "0\t0", "25.0\t1000", "40\t1600", "-"},
+         3},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(units::Word(c.fileUnits.level)) + "," +
+                                 std::string(units::Word(c.fileUnits.volume));
+        for (const char separator : {'.', ','}) {
+            std::vector<std::string> lines;
+            for (const std::string& line : c.lines)
+                lines.push_back(WithSeparator(line, separator));
+            ScratchDir dir;
+            const auto path = dir / "table.txt";
+            WriteBytes(path, Join(lines, "\r\n"));
+            const Opened opened = Open(path, 10, separator, c.fileUnits);
+            if (c.badLine) {
+                ASSERT_FALSE(opened.load.outcome) << what;
+                EXPECT_EQ(opened.load.outcome.error().message,
+                          rs::Format(rs::Id::FileLineError, {path.string(), c.badLine}))
+                    << what;
+                EXPECT_FALSE(opened.table.IsPresent()) << what;
+                continue;
+            }
+            ASSERT_TRUE(opened.load.outcome) << what << ": " << opened.load.outcome.error().message;
+            EXPECT_EQ(RowTexts(opened.table), ExampleRows(separator)) << what;
+            ASSERT_TRUE(opened.load.header);
+            EXPECT_EQ(opened.load.header->heightText, "40") << what;
+            EXPECT_EQ(opened.load.header->fullVolumeText, WithSeparator("1.6", separator)) << what;
+            EXPECT_EQ(opened.table.Header().fullVolume, 1.6f) << what;
+        }
     }
 }
 

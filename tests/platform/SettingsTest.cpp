@@ -68,6 +68,28 @@ TEST(Settings, ValuesOutOfRangeGiveTheDefaults) {
     }
 }
 
+TEST(Settings, ShownUnitsAreReadByTheirWordsAndAnUnknownWordGivesMmAndCubicMetres) {
+    using units::Length;
+    using units::Volume;
+    const struct {
+        const char* lines;
+        units::TableUnits expected;
+    } cases[] = {
+        {"", {}},
+        {"LEVEL_UNIT=cm\nVOLUME_UNIT=L\n", {Length::Centimetre, Volume::Litre}},
+        {"level_unit=FT\nvolume_unit=ImpGal\n", {Length::Foot, Volume::ImperialGallon}},
+        {"LEVEL_UNIT=inch\nVOLUME_UNIT=bbl\n", {Length::Inch, Volume::UsBarrel}},
+        {"LEVEL_UNIT=yard\nVOLUME_UNIT=gal\n", {}},
+        {"LEVEL_UNIT=m\nVOLUME_UNIT=\n", {Length::Metre, Volume::CubicMetre}},
+    };
+    ScratchDir dir("shown_units");
+    for (const auto& c : cases) {
+        dir.WriteIni(std::string("[General]\n") + c.lines);
+        const Settings general(dir.path() / "table.ini");
+        EXPECT_EQ(general.shownUnits(), c.expected) << c.lines;
+    }
+}
+
 TEST(Settings, LanguageChoice) {
     struct Case {
         const char* fileValue; // nullptr: no file
