@@ -13,7 +13,7 @@
 
 // One entry of the type list.
 struct TankType {
-    std::int16_t code = 0;  // geometry code 0..18
+    std::int16_t code = 0;  // geometry code 0..30
     std::string name;       // shown in the type list
     std::string bitmapPath; // picture of the type
     std::string description;

@@ -213,7 +213,7 @@ TEST_P(ShippedCatalogue, EveryDescriptionAndPictureShowsWhole) {
     form.show();
     auto* description = window.Find<QLabel>("DescLabel");
     auto* image = window.Find<QLabel>("Image");
-    ASSERT_EQ(form.application().tankTypes().size(), 19u);
+    ASSERT_EQ(form.application().tankTypes().size(), 31u);
     for (std::size_t i = 0; i < form.application().tankTypes().size(); ++i) {
         const TankType& tank = form.application().tankTypes()[i];
         window.Choose(static_cast<int>(i));
@@ -277,7 +277,7 @@ TEST(ShippedPictures, EveryTypeHasAPictureOfItsOwn) {
     // as it is.
     const std::filesystem::path images = std::filesystem::path(LIVEX_SOURCE_DATA_DIR) / "images";
     std::vector<QImage> pictures;
-    for (int code = 0; code <= 18; ++code) {
+    for (int code = 0; code <= 30; ++code) {
         const QString name = QString("type%1.png").arg(code, 2, 10, QChar('0'));
         QImage picture(QString::fromStdString((images / name.toStdString()).string()));
         ASSERT_FALSE(picture.isNull()) << name.toStdString();

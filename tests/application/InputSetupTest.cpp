@@ -20,7 +20,7 @@ TEST(InputSetup, LabelsFieldsAndTiltPerCode) {
 }
 
 TEST(InputSetup, CodesWithoutGeometryLeaveTheLabels) {
-    for (int code : {-1, 19, 200}) {
+    for (int code : {-1, 31, 200}) {
         const InputSetup s = InputSetupForCode(code);
         EXPECT_FALSE(s.heightLabel);
         EXPECT_FALSE(s.endLabel);

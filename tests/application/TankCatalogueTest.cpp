@@ -1,9 +1,11 @@
 #include "application/TankCatalogue.h"
 
+#include "calc/TankKind.h"
 #include "platform/IniFile.h"
 #include "tests/app/TestProgramDir.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 TEST(TankCatalogue, LanguageKeyWinsEvenWhenEmptyAndFallsBackToThePlainKey) {
     TestProgramDir dir("catalogue_lang");
@@ -52,4 +54,29 @@ TEST(TankCatalogue, FieldsOfARecord) {
     EXPECT_EQ(types[0].bitmapPath, (dir.path() / "images" / "sphere.png").string());
     EXPECT_EQ(types[0].shapeText, "шаровой");
     EXPECT_EQ(types[0].bottomText, "нет");
+}
+
+TEST(TankCatalogue, TheShippedCatalogueOffersEveryKindOnceInBothLanguages) {
+    const std::filesystem::path data = LIVEX_SOURCE_DATA_DIR;
+    const IniFile ini(data / "table.ini");
+    for (const char* language : {"RU", "EN"}) {
+        SCOPED_TRACE(language);
+        const auto types = ReadTankTypes(ini, language, data);
+        ASSERT_EQ(types.size(), tankkind::All().size());
+        std::set<int> codes;
+        for (const TankType& tank : types) {
+            SCOPED_TRACE(tank.code);
+            EXPECT_TRUE(tankkind::IsKnown(tank.code));
+            EXPECT_TRUE(codes.insert(tank.code).second);
+            EXPECT_FALSE(tank.name.empty());
+            EXPECT_FALSE(tank.description.empty());
+            EXPECT_FALSE(tank.shapeText.empty());
+            EXPECT_FALSE(tank.bottomText.empty());
+            EXPECT_TRUE(std::filesystem::is_regular_file(tank.bitmapPath)) << tank.bitmapPath;
+        }
+    }
+    // The later kinds follow the first nineteen in the order of their codes.
+    const auto types = ReadTankTypes(ini, "EN", data);
+    for (int code = 19; code <= tankkind::kLast; ++code)
+        EXPECT_EQ(types[std::size_t(code)].code, code);
 }

@@ -119,7 +119,7 @@ TEST(TankFields, RefusesWithTheMessageOfTheFirstFailingCheckAndPointsAtItsField)
         {"cone wider than the shell", 9, Texts("2000", "6000", "1200", "10"), rs::Id::ValuesInvalid,
          &T::headLength},
         {"sphere with no height", 4, Texts("", "", "", "10"), rs::Id::ValuesInvalid, &T::height},
-        {"unknown geometry", 19, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid,
+        {"unknown geometry", 31, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid,
          nullptr},
         {"negative geometry", -1, Texts("2000", "6000", "500", "10"), rs::Id::ValuesInvalid,
          nullptr},

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -245,7 +246,7 @@ void DrawIcons(const QString& dir) {
 
 // ---- tank schematics ---------------------------------------------------------------------
 
-enum class End { None, Flat, Cone, Sphere, Ellipse };
+enum class End { None, Flat, Cone, Sphere, Ellipse, Torispherical, PointedCone };
 
 struct Tank {
     int code;
@@ -254,7 +255,52 @@ struct Tank {
     double coneAngle;
     bool sphere = false;
     bool elliptic = false;
+    // Torispherical ends: crown and knuckle radii as fractions of the diameter, and the name of
+    // their standard written under the tank (none for radii that come with the tank, which
+    // are marked R and r instead).
+    double crown = 0;
+    double knuckle = 0;
+    const char* standard = nullptr;
 };
+
+// Points of a head's profile from the top of a shell of radius a round to its bottom, as
+// (distance out from the tangent line, distance across from the axis).
+using Profile = QPolygonF;
+
+// Centre of the crown behind the tangent line, for crown and knuckle radii R and k.
+double CrownCentreBehind(double a, double R, double k) {
+    return std::sqrt((R - k) * (R - k) - (a - k) * (a - k));
+}
+
+double TorisphericalDepth(double a, double R, double k) {
+    return R - CrownCentreBehind(a, R, k);
+}
+
+// The knuckle arcs run from the shell to where they meet the crown at angle phi from the
+// axis; the crown spans the rest.
+Profile TorisphericalProfile(double a, double R, double k) {
+    const double behind = CrownCentreBehind(a, R, k);
+    const double phi = std::atan2(a - k, behind);
+    constexpr int kSteps = 24;
+    Profile points;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = std::numbers::pi / 2 - (std::numbers::pi / 2 - phi) * i / kSteps;
+        points << QPointF(k * std::cos(t), -(a - k) - k * std::sin(t));
+    }
+    for (int i = 1; i < 2 * kSteps; ++i) {
+        const double t = phi - 2 * phi * i / (2 * kSteps);
+        points << QPointF(-behind + R * std::cos(t), -R * std::sin(t));
+    }
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = -phi - (std::numbers::pi / 2 - phi) * i / kSteps;
+        points << QPointF(k * std::cos(t), (a - k) - k * std::sin(t));
+    }
+    return points;
+}
+
+Profile PointedConeProfile(double a, double depth) {
+    return Profile{{QPointF(0, -a), QPointF(depth, 0), QPointF(0, a)}};
+}
 
 void DimensionV(QPainter& p, double x, double y1, double y2, const QString& label) {
     p.setPen(QPen(kInk, 1));
@@ -285,6 +331,24 @@ void DimensionH(QPainter& p, double x1, double x2, double y, const QString& labe
     p.drawText(QRectF(x1 - 20, y - 18, x2 - x1 + 40, 16), Qt::AlignCenter, label);
 }
 
+// A radius from its centre to the curve, with an arrowhead at the curve; its letter sits
+// `above` pixels over the middle of the line, or at `labelAt` when given.
+void Radius(QPainter& p, QPointF centre, QPointF onCurve, const QString& label, double above,
+            std::optional<QPointF> labelAt = std::nullopt) {
+    p.setPen(QPen(kInk, 1));
+    p.drawLine(centre, onCurve);
+    const QPointF d =
+        (onCurve - centre) / std::hypot(onCurve.x() - centre.x(), onCurve.y() - centre.y());
+    const QPointF n(-d.y(), d.x());
+    QPolygonF head;
+    head << onCurve << onCurve - d * 7 + n * 3 << onCurve - d * 7 - n * 3;
+    p.setBrush(kInk);
+    p.drawPolygon(head);
+    p.drawEllipse(centre, 1.5, 1.5);
+    const QPointF at = labelAt.value_or((centre + onCurve) / 2 + QPointF(0, above));
+    p.drawText(QRectF(at.x() - 10, at.y() - 9, 20, 18), Qt::AlignCenter, label);
+}
+
 // Radius of the flat face that truncates a cone end, and the end's length along the axis, for
 // a shell of half height r. The flanks keep the angle they have at the apex (half the apex
 // angle to the axis), so a blunt cone (140°) is short and a sharp one (45°) long; the face is
@@ -304,7 +368,7 @@ double ConeDepth(double r, double coneAngle) {
 
 // Outline of one end cap attached at x (facing outward by `dir`), for a shell of half height r.
 void EndCap(QPainterPath& path, End end, double x, double cy, double r, double depth, double dir,
-            double coneAngle) {
+            double coneAngle, double crown = 0, double knuckle = 0) {
     switch (end) {
     case End::Cone: {
         const double face = ConeFace(r, depth, coneAngle);
@@ -320,6 +384,14 @@ void EndCap(QPainterPath& path, End end, double x, double cy, double r, double d
         path.cubicTo(x + dir * bulge * k * 1.6, cy - r, x + dir * bulge, cy - r * k,
                      x + dir * bulge, cy);
         path.cubicTo(x + dir * bulge, cy + r * k, x + dir * bulge * k * 1.6, cy + r, x, cy + r);
+        break;
+    }
+    case End::Torispherical:
+    case End::PointedCone: {
+        const Profile profile = end == End::PointedCone ? PointedConeProfile(r, depth)
+                                                        : TorisphericalProfile(r, crown, knuckle);
+        for (qsizetype i = 1; i < profile.size(); ++i)
+            path.lineTo(x + dir * profile[i].x(), cy + profile[i].y());
         break;
     }
     default:
@@ -353,22 +425,27 @@ void DrawTank(const QString& path, const Tank& t) {
         DimensionV(p, 133 + r * 1.15 + 14, ball.top(), ball.bottom(), "H");
         return void(image.save(path));
     }
+    const double crown = t.crown * 2 * r;
+    const double knuckle = t.knuckle * 2 * r;
     const double depth = t.end == End::Flat || t.end == End::None ? 0
                          : t.end == End::Cone                     ? ConeDepth(r, t.coneAngle)
-                                                                  : 30;
+                         : t.end == End::PointedCone              ? kMaxConeDepth
+                         : t.end == End::Torispherical ? TorisphericalDepth(r, crown, knuckle)
+                                                       : 30;
     // A cone end reaches to 230, with its angle written beside it; the others to 210.
+    const bool coneLike = t.end == End::Cone || t.end == End::PointedCone;
     const double left = t.ends == 2 ? 36 + depth : 36;
-    const double right = (t.end == End::Cone ? 230 : 210) - depth;
+    const double right = (coneLike ? 230 : 210) - depth;
     QPainterPath outline;
     outline.moveTo(left, cy - r);
     outline.lineTo(right, cy - r);
-    EndCap(outline, t.end, right, cy, r, depth, +1, t.coneAngle);
+    EndCap(outline, t.end, right, cy, r, depth, +1, t.coneAngle, crown, knuckle);
     outline.lineTo(left, cy + r);
     if (t.ends == 2) {
         // Mirror of the right cap, drawn upward.
         QPainterPath cap;
         cap.moveTo(left, cy - r);
-        EndCap(cap, t.end, left, cy, r, depth, -1, t.coneAngle);
+        EndCap(cap, t.end, left, cy, r, depth, -1, t.coneAngle, crown, knuckle);
         outline.connectPath(cap.toReversed());
     } else {
         outline.lineTo(left, cy - r);
@@ -387,8 +464,25 @@ void DrawTank(const QString& path, const Tank& t) {
     p.drawLine(QPointF(right, cy - r), QPointF(right, cy + r));
 
     DimensionH(p, left, right, cy - r - 8, "L");
-    if (depth > 0)
+    // A torispherical end's depth follows from its radii: it has no L1 to show.
+    if (depth > 0 && t.end != End::Torispherical)
         DimensionH(p, right, right + depth, cy + r + 18, "L1");
+    if (t.end == End::Torispherical) {
+        p.setPen(kInk);
+        if (t.standard) {
+            p.drawText(QRectF(left, cy + r + 4, right - left, 18), Qt::AlignCenter, t.standard);
+        } else {
+            // The radii of the right end: the crown's from its centre on the axis, the
+            // knuckle's from its centre near the top of the shell.
+            const double behind = CrownCentreBehind(r, crown, knuckle);
+            Radius(p, QPointF(right - behind, cy), QPointF(right + depth, cy), "R", -10);
+            const double a = qDegreesToRadians(50.0);
+            const QPointF centre(right, cy - r + knuckle);
+            const QPointF onKnuckle =
+                centre + QPointF(knuckle * std::cos(a), -knuckle * std::sin(a));
+            Radius(p, centre, onKnuckle, "r", 0, onKnuckle + QPointF(9, -8));
+        }
+    }
     DimensionV(p, 16, cy - r, cy + r, "H");
     if (t.elliptic) {
         QRectF ellipse(224, cy - r, 34, 2 * r);
@@ -406,6 +500,139 @@ void DrawTank(const QString& path, const Tank& t) {
     image.save(path);
 }
 
+// A white picture of the size DrawTank draws.
+QImage TankImage() {
+    QImage image(266, 153, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Smooth lines and the italic lettering of the dimensions, as DrawTank has them.
+void StartPainting(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    font.setItalic(true);
+    p.setFont(font);
+}
+
+// The outline in steel with the liquid below `level`.
+void Fill(QPainter& p, const QPainterPath& outline, double level) {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(kSteel);
+    p.drawPath(outline);
+    p.save();
+    p.setClipRect(QRectF(0, level, 266, 153));
+    p.setBrush(kLiquid);
+    p.drawPath(outline);
+    p.restore();
+}
+
+// A dimension along any direction, its letter `offset` beyond the middle of the line.
+void DimensionAlong(QPainter& p, QPointF from, QPointF to, const QString& label, QPointF offset) {
+    p.setPen(QPen(kInk, 1));
+    p.drawLine(from, to);
+    const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+    const QPointF n(-d.y(), d.x());
+    for (const auto& [tip, inward] : {std::pair{from, d}, std::pair{to, -d}}) {
+        QPolygonF head;
+        head << tip << tip + inward * 7 + n * 3 << tip + inward * 7 - n * 3;
+        p.setBrush(kInk);
+        p.drawPolygon(head);
+    }
+    const QPointF at = (from + to) / 2 + offset;
+    p.drawText(QRectF(at.x() - 15, at.y() - 9, 30, 18), Qt::AlignCenter, label);
+}
+
+// The vertical cylinder, drawn with one of the bottoms and tops it may have: a dished
+// (DIN 28011) bottom and a cone top. Its diameter is the input H, the shell's height L; the
+// dashed line under the bottom is where levels start.
+void DrawVerticalTank(const QString& path) {
+    QImage image = TankImage();
+    QPainter p(&image);
+    StartPainting(p);
+    const double cx = 118;
+    const double a = 48;
+    const double coneHeight = 22;
+    const double crown = 2 * a;
+    const double knuckle = 0.1 * 2 * a;
+    const double dish = TorisphericalDepth(a, crown, knuckle);
+    const double top = 8 + coneHeight;
+    const double bottom = 145 - dish;
+
+    // Round from the top of the shell's left side: the cone, the right side, the bottom.
+    QPainterPath outline;
+    outline.moveTo(cx - a, top);
+    outline.lineTo(cx, top - coneHeight);
+    outline.lineTo(cx + a, top);
+    outline.lineTo(cx + a, bottom);
+    const Profile dished = TorisphericalProfile(a, crown, knuckle);
+    for (qsizetype i = dished.size() - 2; i >= 0; --i)
+        outline.lineTo(cx + dished[i].y(), bottom + dished[i].x());
+    outline.closeSubpath();
+    Fill(p, outline, 88);
+    p.setPen(QPen(kInk, 1, Qt::DashLine));
+    p.drawLine(QPointF(cx - a, top), QPointF(cx + a, top));
+    p.drawLine(QPointF(cx - a, bottom), QPointF(cx + a, bottom));
+    p.drawLine(QPointF(cx - a - 24, bottom + dish), QPointF(cx + 8, bottom + dish));
+    p.setPen(kInk);
+    p.drawText(QRectF(cx - a - 40, bottom + dish - 9, 14, 18), Qt::AlignRight | Qt::AlignVCenter,
+               "0");
+
+    DimensionH(p, cx - a, cx + a, top + 24, "H = D");
+    DimensionV(p, cx + a + 14, top, bottom, "L");
+    image.save(path);
+}
+
+// The rectangular tank in an oblique view: the front face L by H, the depth W running back
+// up to the right, the hidden edges dashed.
+void DrawBox(const QString& path) {
+    QImage image = TankImage();
+    QPainter p(&image);
+    StartPainting(p);
+    const QRectF front(36, 36, 156, 78);
+    const QPointF back(40, -26);
+    const double level = 80;
+
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(kSteel);
+    QPolygonF topFace;
+    topFace << front.topLeft() << front.topLeft() + back << front.topRight() + back
+            << front.topRight();
+    p.drawPolygon(topFace);
+    QPolygonF side;
+    side << front.topRight() << front.topRight() + back << front.bottomRight() + back
+         << front.bottomRight();
+    p.drawPolygon(side);
+    // The liquid on the side face, its surface unlined as on the front; the edges go over it.
+    QPolygonF wetSide;
+    wetSide << QPointF(front.right(), level) << QPointF(front.right(), level) + back
+            << front.bottomRight() + back << front.bottomRight();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kLiquid);
+    p.drawPolygon(wetSide);
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(side);
+    QPainterPath face;
+    face.addRect(front);
+    Fill(p, face, level);
+
+    p.setPen(QPen(kInk, 1, Qt::DashLine));
+    const QPointF hidden = front.bottomLeft() + back;
+    p.drawLine(hidden, front.bottomLeft());
+    p.drawLine(hidden, front.topLeft() + back);
+    p.drawLine(hidden, front.bottomRight() + back);
+
+    DimensionV(p, 16, front.top(), front.bottom(), "H");
+    // L under the front face, its letter below the line as there is no room above it.
+    DimensionH(p, front.left(), front.right(), front.bottom() + 12, "");
+    p.drawText(QRectF(front.left(), front.bottom() + 13, front.width(), 16), Qt::AlignCenter, "L");
+    const QPointF out = QPointF(-back.y(), back.x()) / std::hypot(back.x(), back.y()) * 10;
+    DimensionAlong(p, front.bottomRight() + out, front.bottomRight() + back + out, "W", out * 1.2);
+    image.save(path);
+}
+
 void DrawTanks(const QString& dir) {
     QDir().mkpath(dir);
     const Tank tanks[] = {
@@ -417,8 +644,29 @@ void DrawTanks(const QString& dir) {
         {15, End::Cone, 2, 45},  {16, End::Cone, 1, 45},     {17, End::Cone, 2, 120},
         {18, End::Cone, 1, 120},
     };
+    // Torispherical heads and cones to a point, drawn in the same frame.
+    const Tank laterKinds[] = {
+        {19, End::Torispherical, 2, 0, false, false, 1.0, 0.1, "DIN 28011"},
+        {20, End::Torispherical, 1, 0, false, false, 1.0, 0.1, "DIN 28011"},
+        {21, End::Torispherical, 2, 0, false, false, 0.8, 0.154, "DIN 28013"},
+        {22, End::Torispherical, 1, 0, false, false, 0.8, 0.154, "DIN 28013"},
+        {23, End::Torispherical, 2, 0, false, false, 1.0, 0.06, "ASME F&D"},
+        {24, End::Torispherical, 1, 0, false, false, 1.0, 0.06, "ASME F&D"},
+        // Radii of the tank's own: drawn as a head between the standards' ones.
+        {25, End::Torispherical, 2, 0, false, false, 0.9, 0.15},
+        {26, End::Torispherical, 1, 0, false, false, 0.9, 0.15},
+        {27, End::PointedCone, 2, 0},
+        {28, End::PointedCone, 1, 0},
+    };
+    const auto name = [&dir](int code) {
+        return QString("%1/type%2.png").arg(dir).arg(code, 2, 10, QChar('0'));
+    };
     for (const Tank& t : tanks)
-        DrawTank(QString("%1/type%2.png").arg(dir).arg(t.code, 2, 10, QChar('0')), t);
+        DrawTank(name(t.code), t);
+    for (const Tank& t : laterKinds)
+        DrawTank(name(t.code), t);
+    DrawVerticalTank(name(29));
+    DrawBox(name(30));
     QImage white(266, 153, QImage::Format_RGB32);
     white.fill(Qt::white);
     white.save(dir + "/white.bmp");
