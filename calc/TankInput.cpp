@@ -67,8 +67,10 @@ public:
                 return Fail(rs::Id::ValuesInvalid, {}, field);
         }
 
-        if (const auto field = DetailFault())
-            return Fail(rs::Id::ValuesInvalid, {}, field);
+        if (const auto field = DetailFault()) {
+            const bool radii = *field == TankInputField::Crown || *field == TankInputField::Knuckle;
+            return Fail(radii ? rs::Id::HeadRadiiInvalid : rs::Id::HeadHeightInvalid, {}, field);
+        }
 
         const double tilt = tank.tilt;
         if (d.shellLength * std::sin(tilt) > 2 * d.radius * std::cos(tilt))

@@ -38,7 +38,7 @@ void Help(std::ostream& out) {
            "  --units LEVEL,VOLUME  the units of the points' levels and volumes (default mm,m3):\n"
            "                     mm, cm, m, in, ft and m3, L, usgal, impgal, bbl, e.g. cm,L;\n"
            "                     read into mm and m3, and the fit is told in those\n"
-           "  --type CODE        geometry code 0..18 of the tank type to fit\n"
+           "  --type CODE        geometry code 0..30 of the tank type to fit\n"
            "  --all-types        fit every type and rank them, the best first (by the Bayesian\n"
            "                     information criterion); the best is shown in full\n"
            "  --fix NAME=VALUE   hold a value instead of fitting it (repeat for more): H, L, L1\n"
@@ -48,7 +48,8 @@ void Help(std::ostream& out) {
            "  --free NAMES       fit these too, comma-separated: tilt, offset, dead (held at 0\n"
            "                     otherwise); H, L and L1/W are fitted unless fixed\n"
            "  --vessels N        communicating vessels (default 1)\n"
-           "  --accuracy A       the accuracy of one point: a percentage of its volume "
+        << kHeadOptionsHelp
+        << "  --accuracy A       the accuracy of one point: a percentage of its volume "
            "(\"0.05%\")\n"
            "                     or litres (\"2L\"); by default estimated from the points\n"
            "                     themselves (their scatter about a smooth curve through five\n"
@@ -168,19 +169,19 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     using enum CommandOption::Kind;
     std::string error;
     const auto options = Options::Parse({given.begin() + 1, given.end()},
-                                        {"--type",
-                                         "--vessels",
-                                         "-o",
-                                         "--step",
-                                         "--sheet",
-                                         "--columns",
-                                         "--accuracy",
-                                         "--units",
-                                         {"--fix", Repeated},
-                                         {"--free", Repeated},
-                                         {"--all-types", Switch},
-                                         {"--correct", Switch},
-                                         {"--json", Switch}},
+                                        HeadOptionNames({"--type",
+                                                         "--vessels",
+                                                         "-o",
+                                                         "--step",
+                                                         "--sheet",
+                                                         "--columns",
+                                                         "--accuracy",
+                                                         "--units",
+                                                         {"--fix", Repeated},
+                                                         {"--free", Repeated},
+                                                         {"--all-types", Switch},
+                                                         {"--correct", Switch},
+                                                         {"--json", Switch}}),
                                         error);
     if (!options)
         return UsageError("fit", error);
@@ -206,9 +207,13 @@ int Run(const std::vector<std::string>& given, const CliContext& context) {
     if (options->Has("--type")) {
         const auto code = numtext::ParseInt(options->Get("--type"));
         if (!code || !tankkind::IsKnown(*code))
-            return UsageError("fit", "--type takes a geometry code 0..18");
+            return UsageError("fit", "--type takes a geometry code 0..30");
         setup.code = *code;
     }
+    const auto heads = HeadsFromOptions("fit", *options);
+    if (!heads)
+        return heads.error();
+    setup.details = *heads;
     const auto vessels = numtext::ParseInt(options->Get("--vessels", "1"));
     if (!vessels || *vessels < 1)
         return UsageError("fit", "--vessels takes a whole number of at least 1");

@@ -2,20 +2,66 @@
 
 #include "application/Application.h"
 #include "calc/TableGeneration.h"
+#include "calc/TankKind.h"
 #include "cli/Workbooks.h"
 #include "core/NumberText.h"
 #include "core/Rs.h"
 #include "platform/Settings.h"
 
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <type_traits>
 
 std::vector<CommandOption> GenerateOptionNames(std::vector<CommandOption> others) {
+    others.insert(others.end(), {"--type", "--height", "--length", "--end", "--width", "--volume",
+                                 "--tilt", "--vessels", "--step", "--precision", "--method",
+                                 "--tolerance-mm", "--tolerance-deg"});
+    return HeadOptionNames(std::move(others));
+}
+
+std::vector<CommandOption> HeadOptionNames(std::vector<CommandOption> others) {
     others.insert(others.end(),
-                  {"--type", "--height", "--length", "--end", "--volume", "--tilt", "--vessels",
-                   "--step", "--precision", "--method", "--tolerance-mm", "--tolerance-deg"});
+                  {"--crown", "--knuckle", "--bottom", "--top", "--bottom-height", "--top-height"});
     return others;
+}
+
+const char* const kHeadOptionsHelp =
+    "  --crown F          a custom torispherical head (codes 25, 26): the crown radius as a\n"
+    "  --knuckle F        fraction of D (at least 0.5) and the knuckle radius (above 0, at\n"
+    "                     most 0.5 and below the crown); the head's depth follows\n"
+    "  --bottom HEAD      a vertical tank's bottom and top (code 29): flat (default), cone,\n"
+    "  --top HEAD         sphere, ellipse, din28011, din28013 or asme-fd\n"
+    "  --bottom-height X  the height of a cone, spherical cap or half-ellipsoid bottom or\n"
+    "  --top-height X     top, mm (a cap at most D/2); the standard heads' follow from D\n";
+
+std::expected<ShapeDetails, int> HeadsFromOptions(const std::string& command,
+                                                  const Options& options) {
+    ShapeDetails heads;
+    for (const auto& [name, value] : {std::pair{"--crown", &heads.crownFraction},
+                                      std::pair{"--knuckle", &heads.knuckleFraction},
+                                      std::pair{"--bottom-height", &heads.bottomHeight},
+                                      std::pair{"--top-height", &heads.topHeight}}) {
+        if (!options.Has(name))
+            continue;
+        const auto number = numtext::ParseAnySeparator(options.Get(name));
+        if (!number || !std::isfinite(*number))
+            return std::unexpected(
+                ExitRefused(rs::Format(rs::Id::NotANumber, {options.Get(name)})));
+        *value = double(*number);
+    }
+    for (const auto& [name, choice] :
+         {std::pair{"--bottom", &heads.bottom}, std::pair{"--top", &heads.top}}) {
+        if (!options.Has(name))
+            continue;
+        const auto chosen = headchoice::FromWord(options.Get(name));
+        if (!chosen)
+            return std::unexpected(UsageError(
+                command, std::string(name) +
+                             " is flat, cone, sphere, ellipse, din28011, din28013 or asme-fd"));
+        *choice = *chosen;
+    }
+    return heads;
 }
 
 std::expected<GeneratedTable, int>
@@ -70,14 +116,26 @@ GenerateFromOptions(const std::string& command, const Options& options, const Cl
     const auto whole = [](const std::string& text) {
         return numtext::ParseInt(text);
     };
+    if (options.Has("--end") && options.Has("--width"))
+        return std::unexpected(UsageError(command, "--end and --width name the same dimension"));
     if (!read("--height", inputs.height, decimal) ||
         !read("--length", inputs.shellLength, decimal) ||
         !read("--end", inputs.headLength, decimal) ||
+        !read("--width", inputs.headLength, decimal) ||
         !read("--volume", inputs.fullVolume, decimal) || !read("--tilt", inputs.tiltDeg, decimal) ||
         !read("--step", inputs.step, whole) || !read("--vessels", inputs.vesselCount, whole))
         return std::unexpected(ExitRefused(rs::Format(rs::Id::NotANumber, {*notANumber})));
+    const auto heads = HeadsFromOptions(command, options);
+    if (!heads)
+        return std::unexpected(heads.error());
+    inputs.details = *heads;
     generation.volumeCorrection = std::move(volumeCorrection);
-    return GenerateFromInputs(*code, inputs, generation, context);
+    auto generated = GenerateFromInputs(*code, inputs, generation, context);
+    // Said once the program speaks the user's language.
+    const TankKind* kind = tankkind::Find(*code);
+    if (generated && options.Has("--method") && kind && !kind->TakesMethod())
+        std::cerr << rs::Format(rs::Id::MethodNotForType, {std::int64_t{*code}}) << "\n";
+    return generated;
 }
 
 std::expected<GeneratedTable, int> GenerateFromInputs(int code, const TankInputs& inputs,

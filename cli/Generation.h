@@ -15,6 +15,17 @@
 // The generation options with `others` added.
 std::vector<CommandOption> GenerateOptionNames(std::vector<CommandOption> others);
 
+// The options naming a tank's heads (--crown, --knuckle, --bottom, --top and their heights),
+// with `others` added.
+std::vector<CommandOption> HeadOptionNames(std::vector<CommandOption> others);
+
+// The heads the options name; else the exit status, the usage error printed already.
+std::expected<ShapeDetails, int> HeadsFromOptions(const std::string& command,
+                                                  const Options& options);
+
+// The help lines of the head options.
+extern const char* const kHeadOptionsHelp;
+
 struct GeneratedTable {
     int typeCode = 0;
     TankFields fields; // the type's entry, and the fields as the window would show them

@@ -551,6 +551,15 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
      "Неизвестная единица объёма «%s»: допустимы m3, L, usgal, impgal, bbl."},
     {Id::UnitPairExpected, "_EXT_UNIT_PAIR_EXPECTED",
      "Единицы файла задаются парой ДЛИНА,ОБЪЁМ (например, cm,L), а не «%s»."},
+    {Id::MethodNotForType, "MethodNotForType",
+     "Способ расчёта к типу %d не относится: его объёмы всегда считаются по точным формулам и "
+     "квадратурам."},
+    {Id::HeadRadiiInvalid, "HeadRadiiInvalid",
+     "Радиусы торосферического днища заданы в долях диаметра: радиус сферы не меньше 0,5, радиус "
+     "тора больше 0, не больше 0,5 и меньше радиуса сферы."},
+    {Id::HeadHeightInvalid, "HeadHeightInvalid",
+     "Высота конического, сферического или эллиптического днища должна быть больше 0, а "
+     "сферического — не больше половины диаметра."},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

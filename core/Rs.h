@@ -376,6 +376,9 @@ enum class Id {
     UnknownLengthUnit,
     UnknownVolumeUnit,
     UnitPairExpected,
+    MethodNotForType,
+    HeadRadiiInvalid,
+    HeadHeightInvalid,
     Count
 };
 

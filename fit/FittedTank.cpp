@@ -31,7 +31,8 @@ FittedDimensions RoundedDimensions(const GeometryFit& fit) {
     long long tilt = units(FitParameter::Tilt, kTiltDecimals);
     const auto isTank = [&] {
         return ShapeOf(fit.code, OfUnits(H, kLengthDecimals), OfUnits(L, kLengthDecimals),
-                       OfUnits(L1, kLengthDecimals), OfUnits(tilt, kTiltDecimals))
+                       OfUnits(L1, kLengthDecimals), OfUnits(tilt, kTiltDecimals),
+                       fit.shape.details)
             .has_value();
     };
     // Rounding H and L1 apart moves each by at most half a unit: a few units inward suffice.
@@ -54,6 +55,7 @@ TankInputs FittedTankInputs(const GeometryFit& fit) {
     inputs.headLength = d.endLength;
     inputs.tiltDeg = d.tiltDeg;
     inputs.vesselCount = fit.vesselCount;
+    inputs.details = fit.shape.details;
     return inputs;
 }
 

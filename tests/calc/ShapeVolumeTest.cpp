@@ -646,7 +646,9 @@ TEST(ShapeTables, HeadsThatCannotBeBuiltAreRefused) {
     for (const auto& c : cases) {
         const PreparedTank p = PrepareTank(c.code, c.in);
         ASSERT_FALSE(p.tank) << c.what;
-        EXPECT_EQ(p.tank.error().id, rs::Id::ValuesInvalid) << c.what;
+        const bool radii = c.field == TankInputField::Crown || c.field == TankInputField::Knuckle;
+        EXPECT_EQ(p.tank.error().id, radii ? rs::Id::HeadRadiiInvalid : rs::Id::HeadHeightInvalid)
+            << c.what;
         EXPECT_EQ(p.faultyField, c.field) << c.what;
     }
 }

@@ -2,6 +2,9 @@
 #include "core/Rs.h"
 #include "tests/cli/ShellCli.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <cctype>
 #include <clocale>
@@ -485,6 +488,32 @@ TEST(Cli, EveryGeneratedTableOpensAgainAtItsStep) {
             }
         }
     }
+    // The later kinds with their heads, the two-head ones and the box also tilted.
+    const std::pair<int, const char*> later[] = {
+        {19, ""},
+        {20, ""},
+        {21, ""},
+        {22, ""},
+        {23, ""},
+        {24, ""},
+        {25, " --crown 0.9 --knuckle 0.12"},
+        {26, " --crown 0.9 --knuckle 0.12"},
+        {27, " --end 400"},
+        {28, " --end 400"},
+        {29, " --bottom din28013 --top cone --top-height 300"},
+        {30, " --width 800"},
+    };
+    const std::set<int> laterTilted = {19, 21, 23, 25, 27, 30};
+    for (const auto& [code, heads] : later) {
+        for (const char* tilt : {"0", "2"}) {
+            if (!laterTilted.contains(code) && std::string(tilt) != "0")
+                continue;
+            for (const char* step : {"1", "10"}) {
+                tanks.push_back("--type " + std::to_string(code) + " --height 1000 --length 3000" +
+                                heads + " --tilt " + tilt + " --step " + step);
+            }
+        }
+    }
     tanks.push_back("--type 3 --height 3200 --length 6000 --end 800 --tilt 1 --step 1");
     tanks.push_back("--type 0 --height 6000 --length 24000 --tilt 0.5 --step 1");
 
@@ -499,6 +528,57 @@ TEST(Cli, EveryGeneratedTableOpensAgainAtItsStep) {
         EXPECT_EQ(opened.status, 0) << tank << ": " << opened.err;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, TheLaterKindsTakeTheirHeads) {
+    // A vertical tank on a cone of 600 mm: π·R²·t³/(3·h²) up the cone, then the shell.
+    const RunResult cone = RunCli("generate --type 29 --height 2000 --length 1000 --bottom cone "
+                                  "--bottom-height 600 --step 100 --json");
+    ASSERT_EQ(cone.status, 0) << cone.err;
+    const QJsonArray rows =
+        QJsonDocument::fromJson(QByteArray::fromStdString(cone.out)).object()["rows"].toArray();
+    ASSERT_EQ(rows.size(), 17);
+    const double area = std::numbers::pi * 1000.0 * 1000.0;
+    for (const auto& row : rows) {
+        const double t = row.toObject()["level"].toDouble();
+        const double mm3 =
+            t <= 600 ? area * t * t * t / (3 * 600.0 * 600.0) : area * 600 / 3 + area * (t - 600);
+        EXPECT_NEAR(row.toObject()["volume"].toDouble(), mm3 * 1e-9, 1e-6) << t;
+    }
+
+    // The method is for the first kinds; the later ones say so and compute the same table.
+    const std::string din = "generate --type 19 --height 2000 --length 5000 --step 100";
+    const RunResult plain = RunCli(din);
+    const RunResult withMethod = RunCli(din + " --method specified");
+    ASSERT_EQ(withMethod.status, 0) << withMethod.err;
+    EXPECT_EQ(withMethod.out, plain.out);
+    EXPECT_NE(withMethod.err.find(rs::Format(rs::Id::MethodNotForType, {std::int64_t{19}})),
+              std::string::npos)
+        << withMethod.err;
+
+    const struct {
+        const char* args;
+        int status;
+        std::string message;
+    } refused[] = {
+        {"--type 25 --height 2000 --length 5000 --step 100 --crown 0.4 --knuckle 0.1", 1,
+         rs::Text(rs::Id::HeadRadiiInvalid)},
+        {"--type 25 --height 2000 --length 5000 --step 100", 1, rs::Text(rs::Id::HeadRadiiInvalid)},
+        {"--type 29 --height 2000 --length 1000 --bottom sphere --bottom-height 1200 --step 100", 1,
+         rs::Text(rs::Id::HeadHeightInvalid)},
+        {"--type 29 --height 2000 --length 1000 --top cone --step 100", 1,
+         rs::Text(rs::Id::HeadHeightInvalid)},
+        {"--type 29 --height 2000 --length 1000 --bottom dish --step 100", 2, "--bottom is flat"},
+        {"--type 30 --height 2000 --length 1000 --end 500 --width 500 --step 100", 2, "--width"},
+        {"--type 25 --height 2000 --length 5000 --step 100 --crown x --knuckle 0.1", 1,
+         rs::Format(rs::Id::NotANumber, {std::string("x")})},
+    };
+    for (const auto& c : refused) {
+        const RunResult r = RunCli(std::string("generate ") + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args;
+    }
 }
 
 TEST(Cli, BadFileNamesAndFilesThatAreNoTablesEndWithAMessage) {
