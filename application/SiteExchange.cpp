@@ -2,6 +2,7 @@
 
 #include "application/RegistryDesk.h"
 #include "files/FileProgress.h"
+#include "registry/HeadsRecord.h"
 #include "registry/OriginRecord.h"
 #include "registry/RowData.h"
 
@@ -74,10 +75,13 @@ int WidthFor(std::int64_t largest) {
 
 QJsonObject InputsJson(const registry::TankSetup& setup) {
     const TankInputs& in = setup.inputs;
-    return {{"height", in.height},           {"shell_length", in.shellLength},
-            {"head_length", in.headLength},  {"step", in.step},
-            {"full_volume", in.fullVolume},  {"tilt_deg", in.tiltDeg},
-            {"vessel_count", in.vesselCount}};
+    QJsonObject inputs{{"height", in.height},           {"shell_length", in.shellLength},
+                       {"head_length", in.headLength},  {"step", in.step},
+                       {"full_volume", in.fullVolume},  {"tilt_deg", in.tiltDeg},
+                       {"vessel_count", in.vesselCount}};
+    if (const std::string heads = registry::HeadsText(in.details); !heads.empty())
+        inputs.insert("heads", QJsonDocument::fromJson(QByteArray::fromStdString(heads)).object());
+    return inputs;
 }
 
 registry::TankSetup InputsOfJson(const QJsonObject& tank) {
@@ -90,6 +94,11 @@ registry::TankSetup InputsOfJson(const QJsonObject& tank) {
                     in.value("full_volume").toDouble(), in.value("tilt_deg").toDouble(),
                     in.value("vessel_count").toInt(1)};
     setup.exactMethod = tank.value("exact_method").toBool();
+    const QJsonObject heads = in.value("heads").toObject();
+    if (!heads.isEmpty())
+        setup.inputs.details =
+            registry::HeadsOfText(QJsonDocument(heads).toJson(QJsonDocument::Compact).toStdString())
+                .value_or(ShapeDetails{});
     return setup;
 }
 

@@ -10,9 +10,11 @@
 #include "cli/JsonOutput.h"
 #include "cli/Options.h"
 #include "core/NumberText.h"
+#include "registry/HeadsRecord.h"
 #include "registry/OriginRecord.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <iostream>
@@ -128,15 +130,19 @@ QJsonObject TankJson(const registry::Tank& tank) {
     if (tank.setup.typeCode) {
         const TankInputs& in = tank.setup.inputs;
         object.insert("type", *tank.setup.typeCode);
-        object.insert("inputs",
-                      QJsonObject{{"height", in.height},
-                                  {"length", in.shellLength},
-                                  {"end", in.headLength},
-                                  {"volume", in.fullVolume},
-                                  {"tilt", in.tiltDeg},
-                                  {"vessels", in.vesselCount},
-                                  {"step", in.step},
-                                  {"method", tank.setup.exactMethod ? "exact" : "specified"}});
+        object.insert(
+            "inputs",
+            QJsonObject{{"height", in.height},
+                        {"length", in.shellLength},
+                        {"end", in.headLength},
+                        {"volume", in.fullVolume},
+                        {"tilt", in.tiltDeg},
+                        {"vessels", in.vesselCount},
+                        {"step", in.step},
+                        {"method", tank.setup.exactMethod ? "exact" : "specified"},
+                        {"heads", QJsonDocument::fromJson(
+                                      QByteArray::fromStdString(registry::HeadsText(in.details)))
+                                      .object()}});
     }
     return object;
 }

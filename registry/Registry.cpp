@@ -1,5 +1,6 @@
 #include "registry/Registry.h"
 
+#include "registry/HeadsRecord.h"
 #include "registry/OriginRecord.h"
 #include "registry/RowData.h"
 #include "registry/Schema.h"
@@ -104,7 +105,7 @@ std::expected<std::int64_t, QSqlError> Insert(const QSqlDatabase& db, const QStr
 constexpr const char* kSiteColumns = "id, name, address, customer";
 constexpr const char* kTankColumns =
     "id, site_id, name, type_code, height, shell_length, head_length, step, full_volume, "
-    "tilt_deg, vessel_count, exact_method";
+    "tilt_deg, vessel_count, exact_method, heads";
 constexpr const char* kGaugeColumns = "id, tank_id, gauge_type, address, line, serial_number";
 constexpr const char* kRevisionColumns =
     "id, tank_id, number, created_at, created_by, note, source, source_name, row_count, checksum, "
@@ -124,6 +125,8 @@ Tank TankOf(const QSqlQuery& q) {
                          q.value(7).toInt(),    q.value(8).toDouble(), q.value(9).toDouble(),
                          q.value(10).toInt()};
     tank.setup.exactMethod = q.value(11).toInt() != 0;
+    // Heads a later program wrote in words this one does not know read as none.
+    tank.setup.inputs.details = HeadsOfText(S(q.value(12))).value_or(ShapeDetails{});
     return tank;
 }
 
@@ -412,14 +415,15 @@ Result<Tank> Registry::AddTank(const Tank& tank) {
         if (taken->next())
             return Refuse(rs::Id::RegistryTankExists, {made.name, siteName});
         const TankInputs& in = made.setup.inputs;
-        const auto id = Insert(
-            db,
-            "INSERT INTO tanks (site_id, name, name_key, type_code, height, shell_length, "
-            "head_length, step, full_volume, tilt_deg, vessel_count, exact_method, created_at) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {QVariant::fromValue(made.siteId), Q(made.name), NameKey(made.name),
-             Nullable(made.setup.typeCode), in.height, in.shellLength, in.headLength, in.step,
-             in.fullVolume, in.tiltDeg, in.vesselCount, int(made.setup.exactMethod), Q(NowText())});
+        const auto id =
+            Insert(db,
+                   "INSERT INTO tanks (site_id, name, name_key, type_code, height, shell_length, "
+                   "head_length, step, full_volume, tilt_deg, vessel_count, exact_method, heads, "
+                   "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {QVariant::fromValue(made.siteId), Q(made.name), NameKey(made.name),
+                    Nullable(made.setup.typeCode), in.height, in.shellLength, in.headLength,
+                    in.step, in.fullVolume, in.tiltDeg, in.vesselCount, int(made.setup.exactMethod),
+                    Q(HeadsText(in.details)), Q(NowText())});
         if (!id)
             return NotWritten(id.error());
         made.id = *id;

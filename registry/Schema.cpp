@@ -39,6 +39,12 @@ constexpr std::string_view kVersion1[] = {
     "CREATE INDEX events_by_tank ON events (tank_id, id)",
 };
 
+// Version 2: the heads of the later tank kinds (a custom head's radii, a vertical tank's
+// bottom and top), empty for the others.
+constexpr std::string_view kVersion2[] = {
+    "ALTER TABLE tanks ADD COLUMN heads TEXT NOT NULL DEFAULT ''",
+};
+
 std::string InDialect(std::string_view statement, Dialect dialect) {
     std::string text(statement);
     const auto replace = [&](std::string_view name, std::string_view sqlite,
@@ -57,6 +63,10 @@ std::vector<std::string> UpgradeStatements(int fromVersion, Dialect dialect) {
     std::vector<std::string> statements;
     if (fromVersion < 1) {
         for (const std::string_view statement : kVersion1)
+            statements.push_back(InDialect(statement, dialect));
+    }
+    if (fromVersion < 2) {
+        for (const std::string_view statement : kVersion2)
             statements.push_back(InDialect(statement, dialect));
     }
     return statements;

@@ -8,7 +8,7 @@
 
 namespace registry {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 enum class Dialect { SQLite, PostgreSQL };
 

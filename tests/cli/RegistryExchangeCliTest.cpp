@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -216,6 +217,35 @@ TEST_P(RegistryExchange, ASiteComesBackWithItsRevisionsToTheLastBitAndOnlyOnce) 
     EXPECT_EQ(again.value("revisions_known").toInt(), 4);
     EXPECT_EQ(again.value("gauges_added").toInt(), 0);
     EXPECT_EQ(Contents(target_), original);
+}
+
+// A vertical tank keeps its bottom and top through the registry, an export and an import.
+TEST_P(RegistryExchange, ATankComesBackWithItsHeads) {
+    Ok({"registry", "add-site", kSite});
+    Ok({"registry", "add-tank", kSite, kComputed, "--type", "29", "--height", "2000", "--length",
+        "3000", "--bottom", "cone", "--bottom-height", "600.5", "--top", "din28011", "--step",
+        "10"});
+    const ShapeDetails heads{0, 0, HeadChoice::Cone, HeadChoice::Din28011, 600.5, 0};
+    const auto kept = [&](const registry::Location& place) {
+        auto r = Open(place);
+        const auto tank = r->FindTank(r->FindSite(kSite).value(), kComputed);
+        EXPECT_TRUE(tank) << tank.error().message;
+        return tank ? tank->setup.inputs.details : ShapeDetails{};
+    };
+    EXPECT_EQ(kept(source_), heads);
+    const fs::path folder = Path("heads");
+    Ok({"registry", "export", kSite, Q(folder)});
+    Use(target_);
+    Ok({"registry", "import", kSite, Q(folder)});
+    EXPECT_EQ(kept(target_), heads);
+    // The table of the revision is the tank's: at 3600 mm a cone of π·R²·h/3 and the shell
+    // above it.
+    const RunResult shown = Ok({"registry", "show", kSite, kComputed, "--json"});
+    const QJsonArray rows =
+        QJsonDocument::fromJson(shown.out.toUtf8()).object().value("rows").toArray();
+    ASSERT_GT(rows.size(), 360);
+    const double at3600 = rows[360].toObject().value("volume").toDouble();
+    EXPECT_NEAR(at3600, std::numbers::pi * 1e6 * (600.5 / 3 + (3600 - 600.5)) * 1e-9, 1e-6);
 }
 
 // Each damage refuses the import naming the damaged file, and the target stays empty.

@@ -339,6 +339,48 @@ TEST_P(RegistryTest, ANewerSchemaIsRefusedAndLeftAlone) {
     EXPECT_EQ(registry->Sites()->size(), 1u);
 }
 
+// A registry made before tanks had heads: brought up to date on opening, its tanks kept, and
+// a tank with heads keeps them to the last bit.
+TEST_P(RegistryTest, AnOlderSchemaIsUpgradedAndTanksKeepTheirHeads) {
+    std::int64_t siteId = 0;
+    {
+        auto registry = Open();
+        ASSERT_TRUE(registry);
+        const auto site = registry->AddSite({0, "АЗС 14", "", ""});
+        ASSERT_TRUE(site);
+        siteId = site->id;
+        registry::Tank old{0, siteId, "Р-1", {}};
+        old.setup.typeCode = 0;
+        old.setup.inputs = {2000, 6000, 0, 10, 0, 0, 1};
+        ASSERT_TRUE(registry->AddTank(old));
+    }
+    Tamper("ALTER TABLE tanks DROP COLUMN heads");
+    Tamper("UPDATE registry_info SET value = '1' WHERE name = 'schema_version'");
+    auto registry = Open();
+    ASSERT_TRUE(registry);
+    const auto site = registry->FindSite("АЗС 14");
+    ASSERT_TRUE(site);
+    const auto old = registry->FindTank(*site, "Р-1");
+    ASSERT_TRUE(old) << old.error().message;
+    EXPECT_EQ(old->setup.inputs.height, 2000);
+    EXPECT_EQ(old->setup.inputs.details, ShapeDetails{});
+
+    const ShapeDetails heads[] = {
+        {0, 0, HeadChoice::Cone, HeadChoice::Din28013, 600.25, 0},
+        {0, 0, HeadChoice::Sphere, HeadChoice::Ellipse, 1.0 / 3, 0.1},
+        {0.9, 0.1 + 1e-12, HeadChoice::Flat, HeadChoice::Flat, 0, 0},
+    };
+    for (std::size_t i = 0; i < std::size(heads); ++i) {
+        registry::Tank tank{0, siteId, "В-" + std::to_string(i), {}};
+        tank.setup.typeCode = heads[i].crownFraction != 0 ? 25 : 29;
+        tank.setup.inputs = {2000, 3000, 0, 10, 0, 0, 1, heads[i]};
+        ASSERT_TRUE(registry->AddTank(tank));
+        const auto found = registry->FindTank(*site, tank.name);
+        ASSERT_TRUE(found) << found.error().message;
+        EXPECT_EQ(found->setup.inputs.details, heads[i]) << tank.name;
+    }
+}
+
 // Two programs (here two threads, each with its own connection) saving revisions of one tank
 // at the same time: every revision is kept, each with its own number.
 TEST_P(RegistryTest, WritersAtOnceLoseNothing) {
