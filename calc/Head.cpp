@@ -9,6 +9,9 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The head's integrands are smooth once the root is taken care of: 32 points give every digit
+// a table shows, in half the time of 64.
+constexpr int kNodes = 32;
 
 // Area of a circle of radius ρ below a chord `d` under its centre (d ≥ 0).
 double AreaBelow(double rho, double d) {
@@ -44,7 +47,7 @@ struct ArcPiece {
         if (Radius(p0) <= d)
             return 0;
         if (Radius(p1) >= d)
-            return GaussLegendreOf(g, p0, p1);
+            return GaussLegendreOf<kNodes>(g, p0, p1);
         const double root = std::acos(std::clamp((d - c) / r, -1.0, 1.0));
         return TowardsRoot(g, p0, std::clamp(root, p0, p1));
     }

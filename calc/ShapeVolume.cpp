@@ -123,8 +123,12 @@ double ShapeLevelVolume(const ExactShape& shape, double t) {
     const double tilt = shape.tilt;
     const double lowerDepth = t / std::cos(tilt);
     const double upperDepth = (t - L * std::sin(tilt)) / std::cos(tilt);
-    const double ends = heads.first.VolumeLying(lowerDepth) +
-                        (kind->HasTwoEnds() ? heads.second.VolumeLying(upperDepth) : 0.0);
+    const double lower = heads.first.VolumeLying(lowerDepth);
+    // A level tank's two heads stand equally deep.
+    const double upper = !kind->HasTwoEnds()        ? 0.0
+                         : upperDepth == lowerDepth ? lower
+                                                    : heads.second.VolumeLying(upperDepth);
+    const double ends = lower + upper;
     return ExactCylinderVolume(R, L, tilt, t) + ends * 1e-9;
 }
 
