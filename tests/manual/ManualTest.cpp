@@ -81,10 +81,13 @@ TEST_P(Manual, HasEveryChapterAndPictureInItsLanguage) {
     for (const std::string& heading : headings)
         EXPECT_NE(text.find(heading), std::string::npos) << heading;
 
-    // One picture of a window for each one the source names, all drawn into the PDF.
+    // The pictures of twelve windows and of five tank types the source names, all drawn into
+    // the PDF.
     const std::string images = Output("pdfimages -list '" + pdf.string() + "'");
     const std::size_t pictures = Count(source, "![");
-    EXPECT_EQ(pictures, 12u);
+    EXPECT_EQ(Count(source, "](pictures/" + code + "/"), 12u);
+    EXPECT_EQ(Count(source, "](pictures/types/"), 5u);
+    EXPECT_EQ(pictures, 17u);
     EXPECT_GE(Count(images, " image "), pictures) << images;
 
     EXPECT_GE(
