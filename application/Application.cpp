@@ -3,6 +3,7 @@
 #include "ancillary/VersionInfo.h"
 #include "application/TableFolder.h"
 #include "calc/TankKind.h"
+#include "core/NumberText.h"
 #include "files/TextTableWriter.h"
 #include "files/WorkbookWriter.h"
 #include "fit/TableUncertainty.h"
@@ -199,8 +200,18 @@ Result<> Application::SaveTextTable(const std::filesystem::path& file, const Tan
                                     FileProgress& progress) const {
     if (auto writable = CheckSaveFolder(file); !writable)
         return writable;
-    return WriteTextTable(file, fields.texts.height, fields.texts.fullVolume, table_,
+    return WriteTextTable(file, TankHeightText(fields), fields.texts.fullVolume, table_,
                           decimalSeparator_, progress);
+}
+
+std::string Application::TankHeightText(const TankFields& fields) const {
+    // A vertical tank's H is its diameter; the file and the gauge are told how high its
+    // levels reach.
+    const TankType* type = KnownType(fields);
+    const TankKind* kind = type ? tankkind::Find(type->code) : nullptr;
+    if (kind && kind->body == TankBody::VerticalCylinder && table_.IsPresent())
+        return numtext::FormatFixedTrimmed(table_.Header().maxLevel, 1, decimalSeparator_);
+    return fields.texts.height;
 }
 
 void Application::EnterLoadedTable() {
@@ -330,7 +341,7 @@ ReportInputs Application::ReportFor(const ReportDetails& details, const TankFiel
 }
 
 gauge::WriteInputs Application::WriteInputsFor(const TankFields& fields) const {
-    return {table_, fields.texts.height, fields.texts.fullVolume, table_.Header().fullVolume,
+    return {table_, TankHeightText(fields), fields.texts.fullVolume, table_.Header().fullVolume,
             decimalSeparator_};
 }
 

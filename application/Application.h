@@ -269,6 +269,9 @@ private:
     void WithdrawTable() { ReplaceTable(CalibrationTable()); }
     // The catalogue entry the fields name; nothing for a loaded table or no choice.
     const TankType* KnownType(const TankFields& fields) const;
+    // The tank's height as a table file and a gauge take it: the H field's, or for a kind
+    // whose H is no height the table's top level.
+    std::string TankHeightText(const TankFields& fields) const;
     std::filesystem::path programDir_;
     char decimalSeparator_;
     Settings settings_;

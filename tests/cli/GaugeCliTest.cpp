@@ -51,6 +51,26 @@ TEST_F(GaugeCli, WritesTheFileIntoAScaledGaugeAtTheFilesOwnStep) {
     EXPECT_EQ(memory.at("points"), points.join(' '));
 }
 
+// A vertical tank's gauge is told the height its levels reach, the bottom's depth and the
+// shell's together, not the diameter the tank's H names.
+TEST_F(GaugeCli, AVerticalTankIsWrittenWithTheHeightItsLevelsReach) {
+    gauge::test::SimulatorProcess simulator({"--type", "b211", "--address", "7"});
+    ASSERT_FALSE(simulator.PortPath().isEmpty());
+    const QString file = dir_.filePath("vertical.txt");
+    const RunResult generated =
+        RunCli({"generate", "--type", "29", "--height", "2000", "--length", "1000", "--bottom",
+                "cone", "--bottom-height", "600", "--step", "100", "-o", file});
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+    const RunResult r = RunCli({"gauge", "write", "--port", simulator.PortPath(), "--type",
+                                "УЗК-310-Б211", "--address", "7", file});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const auto memory = simulator.StopAndDump();
+    EXPECT_TRUE(memory.at("header").startsWith("start=0 height=1600 "))
+        << memory.at("header").toStdString();
+    EXPECT_TRUE(memory.at("header").endsWith(" step=100 points=17"))
+        << memory.at("header").toStdString();
+}
+
 TEST_F(GaugeCli, OrinByNumberWithTwoStopBitsAndAFinerStep) {
     gauge::test::SimulatorProcess simulator({"--type", "orin", "--address", "12"});
     ASSERT_FALSE(simulator.PortPath().isEmpty());
