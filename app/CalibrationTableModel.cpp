@@ -1,5 +1,6 @@
 #include "app/CalibrationTableModel.h"
 
+#include "app/RsQt.h"
 #include "core/CalibrationTable.h"
 #include "core/RowTexts.h"
 
@@ -31,7 +32,7 @@ QVariant CalibrationTableModel::data(const QModelIndex& index, int role) const {
     if (index.column() > 4)
         return {};
     return QString::fromStdString(
-        rowtext::Cell(table_, index.row(), kColumns[std::size_t(index.column() - 1)]));
+        rowtext::Cell(table_, index.row(), kColumns[std::size_t(index.column() - 1)], shown_));
 }
 
 QVariant CalibrationTableModel::headerData(int section, Qt::Orientation orientation,
@@ -42,6 +43,16 @@ QVariant CalibrationTableModel::headerData(int section, Qt::Orientation orientat
         return int(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
+    if (!shown_.IsBase()) {
+        const std::string& level = units::Symbol(shown_.level);
+        const std::string& volume = units::Symbol(shown_.volume);
+        if (section == 1)
+            return RsQ(rs::Id::LevelHeadingInUnits, {level});
+        if (section == 2)
+            return RsQ(rs::Id::VolumeHeadingInUnits, {volume});
+        if (section == 3)
+            return RsQ(rs::Id::KHeadingInUnits, {volume, level});
+    }
     return section >= 0 && section < titles_.size() ? QVariant(titles_[section]) : QVariant();
 }
 
@@ -70,4 +81,13 @@ void CalibrationTableModel::Sync() {
         beginResetModel();
         endResetModel();
     }
+}
+
+void CalibrationTableModel::SetUnits(const units::TableUnits& shown) {
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    emit headerDataChanged(Qt::Horizontal, 1, 3);
+    if (shownRows_ > 0)
+        emit dataChanged(index(0, 1), index(shownRows_ - 1, 3));
 }

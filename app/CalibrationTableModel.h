@@ -1,6 +1,9 @@
 #pragma once
 // Presents the calibration table on show to the list view: "№", level, volume, K, percent.
 // The model reads the table directly, so 25005 rows appear at once without copying.
+// Levels, volumes and K are shown in the units chosen, their titles naming them.
+
+#include "core/Units.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -24,10 +27,15 @@ public:
     // resets the view.
     void Sync();
 
+    // Rows and titles in `shown` units. In mm and m³ the titles are the ones set (the
+    // language file's); in others they are made from the units' symbols.
+    void SetUnits(const units::TableUnits& shown);
+
     static constexpr int kColumnWidths[] = {45, 100, 100, 100, 60};
 
 private:
     const CalibrationTable& table_;
     int shownRows_ = 0;
     QStringList titles_;
+    units::TableUnits shown_;
 };

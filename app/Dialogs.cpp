@@ -3,6 +3,7 @@
 #include "app/DivForm.h"
 #include "app/MessageService.h"
 #include "app/RsQt.h"
+#include "app/UnitChoices.h"
 #include "core/NumberText.h"
 #include "reports/prn_info.h"
 
@@ -180,6 +181,28 @@ std::optional<PointsSheetChoice> QtDialogs::AskPointsSource(QWidget* owner,
         }
         messages_.Error(&dialog, RsQ(rs::Id::ChooseTwoColumns));
     }
+}
+
+std::optional<units::TableUnits> QtDialogs::AskFileUnits(QWidget* owner) {
+    QDialog dialog(owner);
+    dialog.setWindowTitle(RsQ(rs::Id::FileUnitsCaption));
+    auto* form = new QFormLayout(&dialog);
+    // Most files are the program's own, in mm and m³: those come first and are proposed.
+    auto* level = new QComboBox;
+    level->setObjectName(QStringLiteral("FileLevelUnit"));
+    for (const auto& [unit, name] : kLengthChoices)
+        level->addItem(UnitChoiceText(unit, name));
+    auto* volume = new QComboBox;
+    volume->setObjectName(QStringLiteral("FileVolumeUnit"));
+    for (const auto& [unit, name] : kVolumeChoices)
+        volume->addItem(UnitChoiceText(unit, name));
+    form->addRow(RsQ(rs::Id::FileLevelUnitLabel), level);
+    form->addRow(RsQ(rs::Id::FileVolumeUnitLabel), volume);
+    AddOkCancel(dialog, *form);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return units::TableUnits{kLengthChoices[std::size_t(level->currentIndex())].first,
+                             kVolumeChoices[std::size_t(volume->currentIndex())].first};
 }
 
 std::optional<DimensionTolerances> QtDialogs::AskTolerances(QWidget* owner,

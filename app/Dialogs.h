@@ -3,6 +3,7 @@
 // being opened), behind an interface so that tests can answer them in advance.
 
 #include "application/RegistryDesk.h"
+#include "core/Units.h"
 #include "fit/WorkbookPoints.h"
 #include "reports/ReportInputs.h"
 
@@ -35,6 +36,8 @@ public:
                                                const QString& defaultSuffix) = 0;
     // The step for opening a table, a whole number of at least 1; nothing when cancelled.
     virtual std::optional<int> AskStep(QWidget* owner) = 0;
+    // The units of the levels and volumes of a table file being opened; nothing when cancelled.
+    virtual std::optional<units::TableUnits> AskFileUnits(QWidget* owner) = 0;
     // The details printed on the report's title page; nothing when cancelled.
     virtual std::optional<ReportDetails> AskReportDetails(QWidget* owner) = 0;
     // Lets the user choose and set up the printer (or a PDF file); false when cancelled.
@@ -81,6 +84,7 @@ public:
                                        const QString& filters,
                                        const QString& defaultSuffix) override;
     std::optional<int> AskStep(QWidget* owner) override;
+    std::optional<units::TableUnits> AskFileUnits(QWidget* owner) override;
     std::optional<ReportDetails> AskReportDetails(QWidget* owner) override;
     bool ChoosePrinter(QWidget* owner, QPrinter& printer) override;
     std::optional<PointsSheetChoice> AskPointsSource(QWidget* owner,

@@ -72,6 +72,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     SetUpEntryFilters();
     SetUpControlledLevels();
     SetUpLanguageMenu();
+    SetUpUnitsMenu();
     ConnectActions();
     FitMainWindow(*this, QSize(520, 612 + menuBar()->sizeHint().height()));
     tableSummary_ = new QLabel(this);
@@ -82,6 +83,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
     ui_->LFEdit->setReadOnly(true); // a result only
     SetFaceColour(ui_->LFEdit);
     FormCreate();
+    ShowInShownUnits();
 }
 
 TMainForm::~TMainForm() = default;
@@ -178,7 +180,7 @@ void TMainForm::FormShow() {
     SensorForm_->GaugeTypeList()->setCurrentIndex(0);
     SensorForm_->UpdateForChosenType();
     ReadForm_->SelectFirstType();
-    GraphForm_->SetAxisTitles(RsQ(rs::Id::VolumeAxisTitle), RsQ(rs::Id::LevelAxisTitle));
+    ShowInShownUnits(); // over the language file's unit labels
     setWindowTitle(windowTitle() + " v" + QString::fromStdString(GetVersionText()));
 }
 
@@ -442,13 +444,7 @@ void TMainForm::EnterLoadedTableMode() {
 void TMainForm::TableRowsChanged() {
     tableModel_->Sync();
     MeasureForm_->TableReplaced();
-    const CalibrationTable& table = app_->table();
-    tableSummary_->setText(
-        table.IsPresent()
-            ? QString::fromStdString(rs::Format(rs::Id::StatusTableSummary,
-                                                {std::int64_t{table.RowCount()},
-                                                 rowtext::Row(table, table.RowCount() - 1).volume}))
-            : QString());
+    ShowTableSummary();
 }
 
 void TMainForm::Confirm(rs::Id id, const std::filesystem::path& file) {

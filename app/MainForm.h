@@ -133,6 +133,14 @@ private:
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
     void ChooseNextLanguage(const std::string& code);
+    // The units menu: the units shown checked; a choice is kept in table.ini and shown at once.
+    void SetUpUnitsMenu();
+    void ChooseShownUnits(const units::TableUnits& shown);
+    // The list, the summary, the panel's unit labels and entry filters and the graph in the
+    // units shown.
+    void ShowInShownUnits();
+    // Rows and top volume of the table on show, in the status bar.
+    void ShowTableSummary();
     void SetUpTable();
     void SetUpEntryFilters();
     void ConnectActions();
@@ -157,8 +165,11 @@ private:
     void ClampControlledField(QLineEdit* field, ControlledInput input);
     void ShowPicture(const std::string& path);
     // The readers behind FileOpen, once the window is in loaded-table mode.
-    void OpenTextFile(const std::filesystem::path& file, int step);
-    void OpenWorkbook(const std::filesystem::path& file, int step);
+    // `fileUnits`: the units of the file's numbers, as the user said.
+    void OpenTextFile(const std::filesystem::path& file, int step,
+                      const units::TableUnits& fileUnits);
+    void OpenWorkbook(const std::filesystem::path& file, int step,
+                      const units::TableUnits& fileUnits);
     // The end of a load: a refusal is shown and leaves what was on show; a table read becomes
     // the table on show, in loaded-table mode, and the status bar says so. True when shown.
     bool TakeOpenedTable(const Result<>& outcome, CalibrationTable&& table,

@@ -109,6 +109,9 @@ void TMainForm::FileOpenExecute() {
     const auto step = env_.dialogs->AskStep(this);
     if (!step)
         return;
+    const auto fileUnits = env_.dialogs->AskFileUnits(this);
+    if (!fileUnits)
+        return;
 
     setEnabled(false);
     ui_->Table->setCursor(Qt::WaitCursor);
@@ -120,45 +123,46 @@ void TMainForm::FileOpenExecute() {
     app_->RememberFolderOf(PathOf(choice->path));
 
     if (IsWorkbookChoice(*choice))
-        OpenWorkbook(PathOf(choice->path), *step);
+        OpenWorkbook(PathOf(choice->path), *step, *fileUnits);
     else if (choice->filterIndex == 1 || choice->filterIndex == 2)
-        OpenTextFile(PathOf(choice->path), *step);
+        OpenTextFile(PathOf(choice->path), *step, *fileUnits);
 }
 
-void TMainForm::OpenTextFile(const std::filesystem::path& file, int step) {
+void TMainForm::OpenTextFile(const std::filesystem::path& file, int step,
+                             const units::TableUnits& fileUnits) {
     Application::TextTableOpening opening;
     {
         ProgressWindow progress(*ProgressForm_);
-        opening = app_->OpenTextTable(file, step, progress);
+        opening = app_->OpenTextTable(file, step, progress, fileUnits);
     }
     TakeOpenedTable(opening.load.outcome, std::move(opening.table), opening.load.header, step,
                     file);
 }
 
-void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step) {
+void TMainForm::OpenWorkbook(const std::filesystem::path& file, int step,
+                             const units::TableUnits& fileUnits) {
     Application::WorkbookOpening opening;
-    bool numbersAboveAccepted = false;
+    WorkbookReading reading{step, {}, /*showFaultyCell=*/true};
+    reading.units = fileUnits;
     for (;;) {
         {
             CrossThreadProgress progress(*ProgressForm_);
-            opening = RunOfficeTransfer([&] {
-                return app_->OpenWorkbook(file, step, /*showFaultyCell=*/true, progress,
-                                          numbersAboveAccepted);
-            });
+            opening =
+                RunOfficeTransfer([&] { return app_->OpenWorkbook(file, reading, progress); });
         }
         if (closeWhenIdle_) {
             close();
             return;
         }
         // Numbers above the table: the user says whether the table starts at row 9 all the same.
-        if (!opening.load.numbersAboveRow || numbersAboveAccepted)
+        if (!opening.load.numbersAboveRow || reading.numbersAboveAccepted)
             break;
         const QString question =
             QString::fromStdString(opening.load.outcome.error().message) + "\n\n" +
             RsQ(rs::Id::NumbersAboveTableQuestion, {std::int64_t{kFirstWorkbookPoint.row}});
         if (!env_.messages->Ask(this, RsQ(rs::Id::WarningCaption), question))
             return;
-        numbersAboveAccepted = true;
+        reading.numbersAboveAccepted = true;
     }
     if (TakeOpenedTable(opening.load.outcome, std::move(opening.table), opening.load.header, step,
                         file) &&

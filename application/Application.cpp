@@ -367,20 +367,21 @@ Result<> Application::SetNextLanguage(std::string_view code) {
 }
 
 std::string Application::DefaultFlangeText() const {
-    return ::DefaultFlangeText(table_, decimalSeparator_);
+    return ::DefaultFlangeText(table_, decimalSeparator_, settings_.shownUnits());
 }
 
 std::optional<std::string> Application::ClampControlledText(ControlledInput input,
                                                             const std::string& text) const {
     if (table_.RowCount() == 0 || text.empty())
         return std::nullopt;
-    return ::ClampControlledText(table_, input, text, decimalSeparator_);
+    return ::ClampControlledText(table_, input, text, decimalSeparator_, settings_.shownUnits());
 }
 
 Result<ControlledLevelTexts>
 Application::ConvertControlledLevel(std::optional<ControlledInput> entered,
                                     const ControlledLevelTexts& fields) const {
-    return ::ConvertControlledLevel(table_, entered, fields, decimalSeparator_);
+    return ::ConvertControlledLevel(table_, entered, fields, decimalSeparator_,
+                                    settings_.shownUnits());
 }
 
 void Application::Close() {

@@ -245,7 +245,14 @@ public:
     // --- The interface language of the next start ("RU" or "EN"), written to table.ini.
     Result<> SetNextLanguage(std::string_view code);
 
-    // --- The controlled-level panel.
+    // --- The units the table is shown in (the list, the panel, the graph), kept in table.ini.
+    // The table itself, its text files and the gauges stay in mm and m³.
+    const units::TableUnits& shownUnits() const { return settings_.shownUnits(); }
+    Result<> SetShownUnits(const units::TableUnits& shown) {
+        return settings_.SetShownUnits(shown);
+    }
+
+    // --- The controlled-level panel, in the units shown.
     std::string DefaultFlangeText() const;
     std::optional<std::string> ClampControlledText(ControlledInput input,
                                                    const std::string& text) const;

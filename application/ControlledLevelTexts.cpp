@@ -25,14 +25,17 @@ std::string& FieldOf(ControlledLevelTexts& fields, ControlledInput input) {
 
 } // namespace
 
-std::string DefaultFlangeText(const CalibrationTable& table, char decimalSeparator) {
-    return numtext::FormatFixed(table.Header().maxLevel, 0, decimalSeparator);
+std::string DefaultFlangeText(const CalibrationTable& table, char decimalSeparator,
+                              const units::TableUnits& shown) {
+    return numtext::FormatFixed(units::FromMillimetres(table.Header().maxLevel, shown.level),
+                                units::Decimals(shown.level), decimalSeparator);
 }
 
 Result<ControlledLevelTexts> ConvertControlledLevel(const CalibrationTable& table,
                                                     std::optional<ControlledInput> entered,
                                                     ControlledLevelTexts fields,
-                                                    char decimalSeparator) {
+                                                    char decimalSeparator,
+                                                    const units::TableUnits& shown) {
     if (fields.percentage.empty() && fields.volume.empty() && fields.level.empty())
         return fields;
     // Both numbers are read before any field changes, so a refusal leaves the panel as it was.
@@ -41,19 +44,22 @@ Result<ControlledLevelTexts> ConvertControlledLevel(const CalibrationTable& tabl
         const auto typed = NumberOf(fields.flange, decimalSeparator);
         if (!typed)
             return std::unexpected(typed.error());
-        flange = *typed;
+        flange = units::ToMillimetres(*typed, shown.level);
     }
     std::optional<double> value;
     if (entered && !FieldOf(fields, *entered).empty()) {
         const auto typed = NumberOf(FieldOf(fields, *entered), decimalSeparator);
         if (!typed)
             return std::unexpected(typed.error());
-        value = *typed;
+        value = *entered == ControlledInput::Volume  ? units::ToCubicMetres(*typed, shown.volume)
+                : *entered == ControlledInput::Level ? units::ToMillimetres(*typed, shown.level)
+                                                     : *typed;
     }
     if (flange && FlangeHeight(table, *flange) > *flange) {
         // Raised to the top as the field shows it, in whole millimetres.
-        fields.flange = DefaultFlangeText(table, decimalSeparator);
-        flange = NumberOf(fields.flange, decimalSeparator).value_or(*flange);
+        fields.flange = DefaultFlangeText(table, decimalSeparator, shown);
+        if (const auto shownTop = NumberOf(fields.flange, decimalSeparator))
+            flange = units::ToMillimetres(*shownTop, shown.level);
     }
     if (!value)
         return fields;
@@ -62,19 +68,27 @@ Result<ControlledLevelTexts> ConvertControlledLevel(const CalibrationTable& tabl
     const std::string missing =
         rs::Text(result.status == ControlledStatus::AboveLastPoint ? rs::Id::AboveTable
                                                                    : rs::Id::BelowTable);
-    const auto text = [&](const std::optional<float>& number, int decimals) {
+    const auto text = [&](const std::optional<double>& number, int decimals) {
         return number ? numtext::FormatFixed(*number, decimals, decimalSeparator) : missing;
     };
+    const int levelDecimals = units::Decimals(shown.level);
     fields.percentage = text(result.percentage, 1);
-    fields.volume = text(result.volume, 3);
-    fields.level = text(result.level, 0);
+    fields.volume =
+        text(result.volume ? std::optional(units::FromCubicMetres(*result.volume, shown.volume))
+                           : std::nullopt,
+             units::Decimals(shown.volume, kControlledCubicMetreDecimals));
+    fields.level =
+        text(result.level ? std::optional(units::FromMillimetres(*result.level, shown.level))
+                          : std::nullopt,
+             levelDecimals);
     if (!result.level) {
         fields.flangeToLevel = missing;
         return fields;
     }
     if (!flange)
         return Refuse(rs::Id::NotANumber, {fields.flange});
-    fields.flangeToLevel =
-        numtext::FormatFixed(*flange - static_cast<double>(*result.level), 0, decimalSeparator);
+    fields.flangeToLevel = numtext::FormatFixed(
+        units::FromMillimetres(*flange - static_cast<double>(*result.level), shown.level),
+        levelDecimals, decimalSeparator);
     return fields;
 }

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+// The texts are in the units the table is shown in (mm and m³ by default): the volume with
+// its unit's decimals (three in m³), the levels with theirs (whole mm); they are converted to
+// mm and m³ for the table and back.
 struct ControlledLevelTexts {
     std::string percentage;    // CPEdit, one decimal
     std::string volume;        // CVEdit, m³ with three decimals
@@ -20,7 +23,8 @@ struct ControlledLevelTexts {
 
 // The flange field's text when an input field is entered: the tank's top, in whole
 // millimetres as every level field shows them (a tilted tank's top has a fraction).
-std::string DefaultFlangeText(const CalibrationTable& table, char decimalSeparator);
+std::string DefaultFlangeText(const CalibrationTable& table, char decimalSeparator,
+                              const units::TableUnits& shown = {});
 
 // Converts the field `entered` (none: only the flange is checked). A flange below the
 // tank's top is raised to it. A level that cannot be computed shows as "ниже таблицы" or
@@ -29,4 +33,5 @@ std::string DefaultFlangeText(const CalibrationTable& table, char decimalSeparat
 Result<ControlledLevelTexts> ConvertControlledLevel(const CalibrationTable& table,
                                                     std::optional<ControlledInput> entered,
                                                     ControlledLevelTexts fields,
-                                                    char decimalSeparator);
+                                                    char decimalSeparator,
+                                                    const units::TableUnits& shown = {});

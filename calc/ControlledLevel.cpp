@@ -76,18 +76,19 @@ ControlledLevel ComputeControlledLevel(const CalibrationTable& table, Controlled
 }
 
 std::optional<std::string> ClampControlledText(const CalibrationTable& table, ControlledInput input,
-                                               const std::string& text, char decimalSeparator) {
+                                               const std::string& text, char decimalSeparator,
+                                               const units::TableUnits& shown) {
     const auto value = numtext::ParseFloat(text, decimalSeparator);
     if (!value)
         return std::nullopt;
     long double top = 100;
     int decimals = 1;
     if (input == ControlledInput::Volume) {
-        top = table.Header().fullVolume;
-        decimals = 3;
+        top = units::FromCubicMetres(table.Header().fullVolume, shown.volume);
+        decimals = units::Decimals(shown.volume, kControlledCubicMetreDecimals);
     } else if (input == ControlledInput::Level) {
-        top = table.Header().maxLevel;
-        decimals = 0;
+        top = units::FromMillimetres(table.Header().maxLevel, shown.level);
+        decimals = units::Decimals(shown.level);
     }
     if (*value > top)
         return numtext::FormatFixed(top, decimals, decimalSeparator);

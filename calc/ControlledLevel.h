@@ -4,6 +4,7 @@
 // show, and the distance from the gauge's flange down to that level.
 
 #include "core/CalibrationTable.h"
+#include "core/Units.h"
 
 #include <optional>
 #include <string>
@@ -36,8 +37,14 @@ ControlledLevel ComputeControlledLevel(const CalibrationTable& table, Controlled
 // The text an input field takes while it is typed into: a value above the full tank
 // becomes the full tank's (100 % with 1 decimal, the full volume with 3, the top level with
 // none), a value below 0 becomes 0 with as many decimals. Nothing when the text stays.
+// In `shown` units the volume and the level are in those units, with their decimals (the
+// volume in m³ keeps 3).
 std::optional<std::string> ClampControlledText(const CalibrationTable& table, ControlledInput input,
-                                               const std::string& text, char decimalSeparator);
+                                               const std::string& text, char decimalSeparator,
+                                               const units::TableUnits& shown = {});
+
+// The panel's volume in m³ has 3 decimals, whatever KPrecision is.
+constexpr int kControlledCubicMetreDecimals = 3;
 
 // The flange lies at the tank's top level or above: a smaller distance from the bottom is
 // raised to the top level.

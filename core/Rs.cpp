@@ -560,6 +560,28 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::HeadHeightInvalid, "HeadHeightInvalid",
      "Высота конического, сферического или эллиптического днища должна быть больше 0, а "
      "сферического — не больше половины диаметра."},
+    {Id::UnitNameMillimetre, "_EXT_UNIT_NAME_MM", "Миллиметры"},
+    {Id::UnitNameCentimetre, "_EXT_UNIT_NAME_CM", "Сантиметры"},
+    {Id::UnitNameMetre, "_EXT_UNIT_NAME_M", "Метры"},
+    {Id::UnitNameInch, "_EXT_UNIT_NAME_IN", "Дюймы"},
+    {Id::UnitNameFoot, "_EXT_UNIT_NAME_FT", "Футы"},
+    {Id::UnitNameCubicMetre, "_EXT_UNIT_NAME_M3", "Кубические метры"},
+    {Id::UnitNameLitre, "_EXT_UNIT_NAME_L", "Литры"},
+    {Id::UnitNameUsGallon, "_EXT_UNIT_NAME_USGAL", "Галлоны США"},
+    {Id::UnitNameImperialGallon, "_EXT_UNIT_NAME_IMPGAL", "Имперские галлоны"},
+    {Id::UnitNameUsBarrel, "_EXT_UNIT_NAME_BBL", "Баррели США"},
+    {Id::UnitsMenuTitle, "_EXT_UNITS_MENU", "Единицы"},
+    {Id::LevelUnitsMenuTitle, "_EXT_UNITS_MENU_LEVEL", "Уровень"},
+    {Id::VolumeUnitsMenuTitle, "_EXT_UNITS_MENU_VOLUME", "Объем"},
+    {Id::LevelHeadingInUnits, "_EXT_LEVEL_HEADING", "Уровень, %s"},
+    {Id::VolumeHeadingInUnits, "_EXT_VOLUME_HEADING", "Объем, %s"},
+    {Id::KHeadingInUnits, "_EXT_K_HEADING", "К, %s/%s"},
+    {Id::StatusTableSummaryInUnits, "_EXT_STATUS_TABLE_UNITS",
+     "Строк: %d, объем в верхней точке: %s %s"},
+    {Id::GraphReadoutInUnits, "_EXT_GRAPH_READOUT_UNITS", "Уровень - %s %s  :  Объем - %s %s"},
+    {Id::FileUnitsCaption, "_EXT_FILE_UNITS_CAPTION", "Единицы файла"},
+    {Id::FileLevelUnitLabel, "_EXT_FILE_LEVEL_UNIT", "Уровни в файле:"},
+    {Id::FileVolumeUnitLabel, "_EXT_FILE_VOLUME_UNIT", "Объемы в файле:"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

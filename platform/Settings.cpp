@@ -174,6 +174,14 @@ Result<> Settings::SetExchangePeriodMs(std::int64_t milliseconds) {
     return file_.WriteInteger(kGeneral, kExchangePeriodKey, milliseconds);
 }
 
+Result<> Settings::SetShownUnits(const units::TableUnits& shown) {
+    shownUnits_ = shown;
+    if (auto written = file_.WriteString(kGeneral, kLevelUnitKey, units::Word(shown.level));
+        !written)
+        return written;
+    return file_.WriteString(kGeneral, kVolumeUnitKey, units::Word(shown.volume));
+}
+
 Result<> Settings::SaveGaugeLine(const GaugeLine& line) {
     lastGaugeLine_ = line;
     for (const auto& [key, value] :

@@ -53,6 +53,8 @@ public:
     // VolumeOfWord take the words); mm and m³ when missing or not a unit. Text table files stay
     // in mm and m³ whatever they say.
     const units::TableUnits& shownUnits() const { return shownUnits_; }
+    // The units change for the run even when the file cannot be written.
+    Result<> SetShownUnits(const units::TableUnits& shown);
 
     // ACCESS_CODE as written in the file (the gauge's administrator code, a secret that is
     // never logged or shown); none when the key is absent.

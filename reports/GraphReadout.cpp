@@ -40,8 +40,13 @@ std::optional<double> CurveVolumeAt(const QList<QPointF>& points, double level) 
     return LinearAt(level, low.x(), low.y(), high.x(), high.y());
 }
 
-QString GraphReadout(double level, double volume, const QLocale& locale) {
+QString GraphReadout(double level, double volume, const QLocale& locale,
+                     const units::TableUnits& shown) {
+    const std::string levelText = FormatAxisValue(level, locale).toStdString();
+    const std::string volumeText = FormatAxisValue(volume, locale).toStdString();
+    if (shown.IsBase())
+        return QString::fromStdString(rs::Format(rs::Id::GraphReadout, {levelText, volumeText}));
     return QString::fromStdString(
-        rs::Format(rs::Id::GraphReadout, {FormatAxisValue(level, locale).toStdString(),
-                                          FormatAxisValue(volume, locale).toStdString()}));
+        rs::Format(rs::Id::GraphReadoutInUnits, {levelText, units::Symbol(shown.level), volumeText,
+                                                 units::Symbol(shown.volume)}));
 }

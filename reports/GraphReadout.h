@@ -2,6 +2,8 @@
 // The graph window's readout: level and volume under the pointer, each written as the chart's
 // axes write their labels.
 
+#include "core/Units.h"
+
 #include <QList>
 #include <QLocale>
 #include <QPointF>
@@ -16,5 +18,7 @@ QString FormatAxisValue(double value, const QLocale& locale);
 // ascending level), the end point's beyond either end; none for no points.
 std::optional<double> CurveVolumeAt(const QList<QPointF>& points, double level);
 
-// "Уровень - 1 234,5 мм  :  Объем - 12,345 куб.м";" (the stored text, its closing quote too).
-QString GraphReadout(double level, double volume, const QLocale& locale);
+// "Уровень - 1 234,5 мм  :  Объем - 12,345 куб.м";" (the stored text, its closing quote too);
+// in other `shown` units the numbers are in those units and the text names them.
+QString GraphReadout(double level, double volume, const QLocale& locale,
+                     const units::TableUnits& shown = {});

@@ -118,12 +118,22 @@ void TGraphForm::SetAxisTitles(const QString& left, const QString& bottom) {
     BottomAxis_->setTitleText(bottom);
 }
 
-void TGraphForm::FillSeries(const CalibrationTable& table) {
+QPointF TGraphForm::Shown(double level, double volume) const {
+    return {units::FromMillimetres(level, shown_.level),
+            units::FromCubicMetres(volume, shown_.volume)};
+}
+
+QList<QPointF> TGraphForm::ShownPoints(const CalibrationTable& table) const {
     QList<QPointF> points;
     points.reserve(table.RowCount());
     // Each row at its own level: a table opened from a file may start above 0.
     for (const TablePoint& point : table.Points())
-        points.append(QPointF(point.level, point.volume));
+        points.append(Shown(point.level, point.volume));
+    return points;
+}
+
+void TGraphForm::FillSeries(const CalibrationTable& table) {
+    const QList<QPointF> points = ShownPoints(table);
     // One replace redraws once, so even 25005 points show at once.
     Series_->replace(points);
     Compared_->clear();
@@ -145,7 +155,8 @@ void TGraphForm::FillBand(const CalibrationTable& table, const QList<QPointF>& c
         // The band changes slowly along the level: a few hundred points draw it.
         const qsizetype every = std::max<qsizetype>(1, curve.size() / 500);
         for (qsizetype i = 0; i < curve.size(); i += every) {
-            const double expanded = 2.0 * table.Uncertainties()[static_cast<std::size_t>(i)];
+            const double expanded = units::FromCubicMetres(
+                2.0 * table.Uncertainties()[static_cast<std::size_t>(i)], shown_.volume);
             upper.append(curve[i] + QPointF(0, expanded));
             lower.append(curve[i] - QPointF(0, expanded));
         }
@@ -155,15 +166,15 @@ void TGraphForm::FillBand(const CalibrationTable& table, const QList<QPointF>& c
 }
 
 void TGraphForm::ShowComparedTable(const CalibrationTable& table) {
-    QList<QPointF> points;
-    points.reserve(table.RowCount());
-    for (const TablePoint& point : table.Points())
-        points.append(QPointF(point.level, point.volume));
-    Compared_->replace(points);
+    Compared_->replace(ShownPoints(table));
 }
 
 void TGraphForm::ShowMeasuredPoints(const QList<QPointF>& points) {
-    Measured_->replace(points);
+    QList<QPointF> shown;
+    shown.reserve(points.size());
+    for (const QPointF& point : points)
+        shown.append(Shown(point.x(), point.y()));
+    Measured_->replace(shown);
 }
 
 void TGraphForm::ChartMouseMove(const QPointF& position) {
@@ -173,7 +184,7 @@ void TGraphForm::ChartMouseMove(const QPointF& position) {
     const QPointF value = chart->mapToValue(position, Series_);
     const double volume = CurveVolumeAt(curve_, value.x()).value_or(value.y());
     Marker_->replace({QPointF(value.x(), volume)});
-    ui_->StatusBar->showMessage(GraphReadout(value.x(), volume, locale_));
+    ui_->StatusBar->showMessage(GraphReadout(value.x(), volume, locale_, shown_));
 }
 
 bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 // pointer in the status bar. It is rebuilt from the table at each showing; Esc closes it.
 
 #include "core/CalibrationTable.h"
+#include "core/Units.h"
 
 #include <QDialog>
 #include <QLocale>
@@ -27,6 +28,9 @@ public:
 
     // Titles of the left (volume) and bottom (level) axes.
     void SetAxisTitles(const QString& left, const QString& bottom);
+    // The units the curves, the axes and the readout are in from the next filling (the tables
+    // and the measured points are given in mm and m³).
+    void SetUnits(const units::TableUnits& shown) { shown_ = shown; }
 
     // Replaces the curve by the table's: one point per row, X = i × step, Y = volumes[i],
     // both axes scaled to the points; and the band of the expanded uncertainty (k = 2)
@@ -57,6 +61,8 @@ protected:
 private:
     void FormCreate();
     void FillBand(const CalibrationTable& table, const QList<QPointF>& curve);
+    QList<QPointF> ShownPoints(const CalibrationTable& table) const;
+    QPointF Shown(double level, double volume) const;
 
     std::unique_ptr<Ui::TGraphForm> ui_;
     QLocale locale_;
@@ -69,4 +75,5 @@ private:
     QList<QPointF> curve_; // the points of Series_, kept for the readout
     QValueAxis* LeftAxis_ = nullptr;
     QValueAxis* BottomAxis_ = nullptr;
+    units::TableUnits shown_;
 };

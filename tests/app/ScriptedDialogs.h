@@ -24,6 +24,10 @@ public:
         return Next(files);
     }
     std::optional<int> AskStep(QWidget*) override { return Next(steps); }
+    // Unscripted, a file is in mm and m³ as the dialog proposes.
+    std::optional<units::TableUnits> AskFileUnits(QWidget*) override {
+        return fileUnits.empty() ? std::optional(units::TableUnits{}) : Next(fileUnits);
+    }
     std::optional<PointsSheetChoice> AskPointsSource(QWidget*,
                                                      const std::vector<std::string>& sheets,
                                                      const PointsSheetChoice&,
@@ -59,6 +63,7 @@ public:
 
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<int>> steps;
+    std::deque<std::optional<units::TableUnits>> fileUnits;
     std::deque<std::optional<ReportDetails>> details;
     std::deque<std::optional<PointsSheetChoice>> pointsSources;
     std::deque<std::optional<DimensionTolerances>> tolerances;

@@ -38,6 +38,15 @@ TEST(GraphReadout, LevelThenVolumeInTheStoredText) {
               QString::fromUtf8("Уровень - 1\u00a0500 мм  :  Объем - 12,25 куб.м\";"));
 }
 
+TEST(GraphReadout, InOtherUnitsTheTextNamesThem) {
+    EXPECT_EQ(
+        GraphReadout(150.5, 12250.0, kRussian, {units::Length::Centimetre, units::Volume::Litre}),
+        QString::fromUtf8("Уровень - 150,5 см  :  Объем - 12\u00a0250 л"));
+    EXPECT_EQ(GraphReadout(150.5, 12250.0, kRussian,
+                           {units::Length::Millimetre, units::Volume::UsBarrel}),
+              QString::fromUtf8("Уровень - 150,5 мм  :  Объем - 12\u00a0250 барр."));
+}
+
 TEST(GraphReadout, TheCurveVolumeIsStraightBetweenItsPoints) {
     const QList<QPointF> curve{{0, 0}, {10, 1}, {20, 3}, {20, 4}, {30, 10}};
     const struct {
