@@ -379,6 +379,16 @@ enum class Id {
     MethodNotForType,
     HeadRadiiInvalid,
     HeadHeightInvalid,
+    HeadChoiceFlat,
+    HeadChoiceCone,
+    HeadChoiceSphere,
+    HeadChoiceEllipse,
+    HeadChoiceDin28011,
+    HeadChoiceDin28013,
+    HeadChoiceAsmeFd,
+    HeadWithHeight,
+    ChosenHeads,
+    HeadRadii,
     Count
 };
 
