@@ -171,10 +171,11 @@ void FitFieldsToTexts(const QList<QLineEdit*>& fields, const QStringList& texts)
 }
 
 void FitMainWindow(QMainWindow& window, QSize designed) {
-    // The tank inputs: dimensions and step in whole mm, the full volume, the tilt in degrees
-    // and the number of vessels share one column.
+    // The tank inputs: dimensions and step in whole mm, the full volume, the tilt in degrees,
+    // the number of vessels and the heads' radii and heights share one width.
     FitFieldsToTexts(Fields(window, {"DimEdit1", "DimEdit2", "DimEdit3", "DimEdit4", "DimEdit5",
-                                     "AlphaEdit", "NumEdit"}),
+                                     "AlphaEdit", "NumEdit", "CrownEdit", "KnuckleEdit",
+                                     "BottomHeightEdit", "TopHeightEdit"}),
                      QStringList{QString::fromLatin1(kWholeMm), QStringLiteral("99")} +
                          BothSeparators({kVolume, "89,9999"}));
     // The controlled levels: a percentage, a volume or a level, or the words for a level

@@ -46,6 +46,7 @@ TMainForm::TMainForm(AppEnvironment environment, QWidget* parent)
                                                           {},
                                                           false});
     LoadLanguageTexts();
+    SetUpHeadInputs(); // hidden before the window is fitted, so its designed size stays
     DivForm_ = new TDivForm(this);
     ProgressForm_ = new TProgressForm(this);
     SensorForm_ = new TSensorForm(this);
@@ -283,14 +284,20 @@ void TMainForm::CreateExecute() {
     generation_->Start(*check.tank, start.options);
 }
 
-std::array<TMainForm::TankTextField, 7> TMainForm::TankTextFields() const {
+std::array<TMainForm::TankTextField, 11> TMainForm::TankTextFields() const {
     return {{{ui_->DimEdit1, ui_->Label2, ui_->UnitLabel1, &TankInputTexts::height},
              {ui_->DimEdit2, ui_->Label3, ui_->UnitLabel2, &TankInputTexts::shellLength},
              {ui_->DimEdit3, ui_->Label4, ui_->UnitLabel3, &TankInputTexts::headLength},
              {ui_->DimEdit4, ui_->Label5, ui_->UnitLabel4, &TankInputTexts::step},
              {ui_->DimEdit5, ui_->Label6, ui_->UnitLabel5, &TankInputTexts::fullVolume},
              {ui_->AlphaEdit, ui_->Label12, ui_->Label26, &TankInputTexts::tilt},
-             {ui_->NumEdit, ui_->NumCheck, ui_->Label13, &TankInputTexts::vesselCount}}};
+             {ui_->NumEdit, ui_->NumCheck, ui_->Label13, &TankInputTexts::vesselCount},
+             {ui_->CrownEdit, ui_->CrownLabel, ui_->CrownUnit, &TankInputTexts::crown},
+             {ui_->KnuckleEdit, ui_->KnuckleLabel, ui_->KnuckleUnit, &TankInputTexts::knuckle},
+             {ui_->BottomHeightEdit, ui_->BottomHeightLabel, ui_->BottomHeightUnit,
+              &TankInputTexts::bottomHeight},
+             {ui_->TopHeightEdit, ui_->TopHeightLabel, ui_->TopHeightUnit,
+              &TankInputTexts::topHeight}}};
 }
 
 TankFields TMainForm::Fields() const {
@@ -300,6 +307,7 @@ TankFields TMainForm::Fields() const {
                                            : ui_->TypeCombo->currentText().toStdString();
     for (const TankTextField& field : TankTextFields())
         fields.texts.*field.text = field.edit->text().toStdString();
+    ReadHeadChoices(fields.texts);
     return fields;
 }
 
@@ -329,6 +337,7 @@ void TMainForm::ShowTankRefusal(const Refusal& refusal, TankInputTextField fault
 void TMainForm::ShowTankTexts(const TankInputTexts& texts) {
     for (const TankTextField& field : TankTextFields())
         field.edit->setText(QString::fromStdString(texts.*field.text));
+    ShowHeadChoices(texts);
 }
 
 std::vector<QLineEdit*> TMainForm::DimensionFields() const {
@@ -387,6 +396,7 @@ void TMainForm::TypeComboChange() {
         ui_->Label3->setText(RsQ(*setup.lengthLabel));
     if (setup.endLabel)
         ui_->Label4->setText(RsQ(*setup.endLabel));
+    ShowHeadInputs(setup);
     for (std::size_t i = 0; i < setup.dimEnabled.size(); ++i) {
         if (!setup.dimEnabled[i]) {
             dims[i]->setEnabled(false);
@@ -432,6 +442,7 @@ void TMainForm::EnterLoadedTableMode() {
         field->setEnabled(false);
         SetFaceColour(field);
     }
+    ShowHeadInputs({});
     ui_->DescLabel->clear();
     QPixmap blank;
     if (blank.load(QString::fromStdString(app_->BlankPicturePath().string())))

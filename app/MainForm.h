@@ -188,7 +188,16 @@ private:
         QLabel* unit;
         TankInputTextField text;
     };
-    std::array<TankTextField, 7> TankTextFields() const;
+    std::array<TankTextField, 11> TankTextFields() const;
+    // The head inputs of the later kinds, shown only for the kinds that take them.
+    void SetUpHeadInputs();
+    void ShowHeadInputs(const InputSetup& setup);
+    // A head's height is open for a cone, a cap or a half-ellipsoid only.
+    void HeadChoiceChange();
+    void ReadHeadChoices(TankInputTexts& texts) const;
+    void ShowHeadChoices(const TankInputTexts& texts);
+    // The input group keeps its designed size, and grows by the head rows while they show.
+    void FitInputGroupToRows(bool headRows);
     // The measurements window, and a fit it hands back made the tank and table on show: the
     // type, the fields, and the correction by the residuals offered for the calculation.
     void CreateMeasureForm();
@@ -250,6 +259,7 @@ private:
     TMeasureForm* MeasureForm_ = nullptr;
     Localizer* localizer_ = nullptr; // none without a language folder
     bool placementRestored_ = false;
+    QSize designedInputGroup_;       // invalid until the window is first laid out
     QLabel* tableSummary_ = nullptr; // rows and top volume of the table on show
     std::unique_ptr<QTranslator> qtTranslator_;
     GenerationJob* generation_ = nullptr;

@@ -18,6 +18,7 @@ void TMainForm::KeepInputGroupsAsDesigned() {
         group->setFixedSize(group->size());
         ui_->CentralLayout->setAlignment(group, Qt::AlignLeft);
     }
+    designedInputGroup_ = ui_->GroupBox1->size();
 }
 
 void TMainForm::RestoreWindowPlacement() {

@@ -89,7 +89,9 @@ namespace {
 bool SameTank(const TankFields& a, const TankFields& b) {
     const TankInputTexts &x = a.texts, &y = b.texts;
     return a.typeIndex == b.typeIndex && x.height == y.height && x.shellLength == y.shellLength &&
-           x.headLength == y.headLength && x.tilt == y.tilt && x.vesselCount == y.vesselCount;
+           x.headLength == y.headLength && x.tilt == y.tilt && x.vesselCount == y.vesselCount &&
+           x.crown == y.crown && x.knuckle == y.knuckle && x.bottom == y.bottom && x.top == y.top &&
+           x.bottomHeight == y.bottomHeight && x.topHeight == y.topHeight;
 }
 
 } // namespace
@@ -254,6 +256,7 @@ Result<> Application::SaveWorkbook(const std::filesystem::path& file,
     if (const TankType* type = KnownType(fields)) {
         title.typeName = type->name;
         title.endIsWidth = tankkind::ThirdIsWidth(type->code);
+        title.heads = HeadsText(type->code, fields.texts);
     }
     title.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     auto saved = WriteWorkbook(**office, WorkbookTemplate(), file, format, table_, title, progress);
@@ -309,7 +312,11 @@ CertificateFields Application::CertificateFieldsFor(const TankFields& fields,
     CertificateFields certificate;
     if (const TankType* type = KnownType(fields)) {
         certificate.shapeText = type->shapeText;
-        certificate.bottomText = type->bottomText;
+        // The template has no place of its own for the heads a kind takes with the tank: they
+        // follow the catalogue's words for the ends.
+        const std::string heads = HeadsText(type->code, fields.texts);
+        certificate.bottomText =
+            heads.empty() ? type->bottomText : type->bottomText + " (" + heads + ")";
     }
     certificate.height = fields.texts.height;
     certificate.shellLength = fields.texts.shellLength;
@@ -334,6 +341,7 @@ ReportInputs Application::ReportFor(const ReportDetails& details, const TankFiel
         const TankType& type = tankTypes_[static_cast<std::size_t>(fields.typeIndex)];
         inputs.tank.shapeText = type.shapeText;
         inputs.tank.bottomText = type.bottomText;
+        inputs.tank.headsText = HeadsText(type.code, fields.texts);
     }
     inputs.table = &table_;
     inputs.decimalSeparator = decimalSeparator_;

@@ -14,5 +14,7 @@ InputSetup InputSetupForCode(int code) {
     setup.dimEnabled[1] = kind->HasShellLength();
     setup.dimEnabled[2] = kind->third != ThirdDimension::None;
     setup.tiltEnabled = kind->takesTilt;
+    setup.headRadii = kind->TakesHeadRadii();
+    setup.chosenHeads = kind->TakesChosenHeads();
     return setup;
 }

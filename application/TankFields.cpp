@@ -88,11 +88,11 @@ private:
         const auto optional = [&](TankInputTextField field, double& value) {
             return (out_.texts.*field).empty() || Number(field, value);
         };
-        if (kind_->ends == EndShape::Torispherical && kind_->crownFraction == 0 &&
+        if (kind_->TakesHeadRadii() &&
             (!optional(&TankInputTexts::crown, details.crownFraction) ||
              !optional(&TankInputTexts::knuckle, details.knuckleFraction)))
             return false;
-        if (kind_->body != TankBody::VerticalCylinder)
+        if (!kind_->TakesChosenHeads())
             return true;
         return (!headchoice::TakesHeight(t.bottom) ||
                 optional(&TankInputTexts::bottomHeight, details.bottomHeight)) &&
@@ -156,6 +156,43 @@ PreparedTankFields Shown(TankInputTexts texts, const TankInputs& inputs, Prepare
 
 bool TakesDecimals(TankInputTextField field) {
     return field != &TankInputTexts::step && field != &TankInputTexts::vesselCount;
+}
+
+rs::Id HeadChoiceName(HeadChoice choice) {
+    switch (choice) {
+    case HeadChoice::Flat:
+        return rs::Id::HeadChoiceFlat;
+    case HeadChoice::Cone:
+        return rs::Id::HeadChoiceCone;
+    case HeadChoice::Sphere:
+        return rs::Id::HeadChoiceSphere;
+    case HeadChoice::Ellipse:
+        return rs::Id::HeadChoiceEllipse;
+    case HeadChoice::Din28011:
+        return rs::Id::HeadChoiceDin28011;
+    case HeadChoice::Din28013:
+        return rs::Id::HeadChoiceDin28013;
+    case HeadChoice::AsmeFd:
+        return rs::Id::HeadChoiceAsmeFd;
+    }
+    return rs::Id::HeadChoiceFlat;
+}
+
+std::string HeadsText(int code, const TankInputTexts& texts) {
+    const TankKind* kind = tankkind::Find(code);
+    if (kind == nullptr)
+        return {};
+    if (kind->TakesHeadRadii())
+        return rs::Format(rs::Id::HeadRadii, {texts.crown, texts.knuckle});
+    if (!kind->TakesChosenHeads())
+        return {};
+    const auto head = [](HeadChoice choice, const std::string& height) {
+        const std::string name = rs::Text(HeadChoiceName(choice));
+        return headchoice::TakesHeight(choice) ? rs::Format(rs::Id::HeadWithHeight, {name, height})
+                                               : name;
+    };
+    return rs::Format(rs::Id::ChosenHeads,
+                      {head(texts.bottom, texts.bottomHeight), head(texts.top, texts.topHeight)});
 }
 
 TankInputTexts TextsOf(const TankInputs& inputs, char decimalSeparator) {

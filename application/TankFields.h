@@ -5,7 +5,9 @@
 // unknown as "0", the derived dimension, the full volume).
 
 #include "calc/TankInput.h"
+#include "core/Rs.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -29,6 +31,18 @@ struct TankInputTexts {
 };
 
 using TankInputTextField = std::string TankInputTexts::*;
+
+// The heads a vertical cylinder's bottom and top are chosen among, in the order the window
+// lists them, and the word of each in the interface language.
+inline constexpr std::array kHeadChoices{
+    HeadChoice::Flat,     HeadChoice::Cone,     HeadChoice::Sphere, HeadChoice::Ellipse,
+    HeadChoice::Din28011, HeadChoice::Din28013, HeadChoice::AsmeFd};
+rs::Id HeadChoiceName(HeadChoice choice);
+
+// The heads of a kind that takes them with the tank, in words for the documents: the radii of
+// a custom torispherical head, a vertical cylinder's bottom and top with their heights. Empty
+// for every other kind, whose catalogue words say it all.
+std::string HeadsText(int code, const TankInputTexts& texts);
 
 // Whether a field takes a number with decimals: the dimensions, the volume and the tilt do (a
 // fitted tank's dimensions and a file's height have them); the step and the vessel count are

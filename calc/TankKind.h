@@ -36,6 +36,10 @@ struct TankKind {
     bool HasShellLength() const { return body != TankBody::Sphere; }
     bool HasTwoEnds() const { return endCount == 2; }
     bool HasConeEnds() const { return ends == EndShape::Cone; }
+    // A custom torispherical head takes its radii with the tank; a standard's brings them.
+    bool TakesHeadRadii() const { return ends == EndShape::Torispherical && crownFraction == 0; }
+    // A vertical cylinder's bottom and top are chosen with the tank.
+    bool TakesChosenHeads() const { return body == TankBody::VerticalCylinder; }
     // The kinds added after the first nineteen take their volumes from closed forms and
     // quadrature in double whatever the method chosen; the method is for the first ones.
     bool TakesMethod() const { return code <= kLastWithMethod; }

@@ -582,6 +582,16 @@ constexpr std::array<Entry, static_cast<std::size_t>(Id::Count)> kDefaults{{
     {Id::FileUnitsCaption, "_EXT_FILE_UNITS_CAPTION", "Единицы файла"},
     {Id::FileLevelUnitLabel, "_EXT_FILE_LEVEL_UNIT", "Уровни в файле:"},
     {Id::FileVolumeUnitLabel, "_EXT_FILE_VOLUME_UNIT", "Объемы в файле:"},
+    {Id::HeadChoiceFlat, "HeadChoiceFlat", "плоское"},
+    {Id::HeadChoiceCone, "HeadChoiceCone", "коническое"},
+    {Id::HeadChoiceSphere, "HeadChoiceSphere", "сферическое"},
+    {Id::HeadChoiceEllipse, "HeadChoiceEllipse", "эллиптическое"},
+    {Id::HeadChoiceDin28011, "HeadChoiceDin28011", "DIN 28011"},
+    {Id::HeadChoiceDin28013, "HeadChoiceDin28013", "DIN 28013"},
+    {Id::HeadChoiceAsmeFd, "HeadChoiceAsmeFd", "ASME F&D"},
+    {Id::HeadWithHeight, "HeadWithHeight", "%s, %s мм"},
+    {Id::ChosenHeads, "ChosenHeads", "днище: %s; крыша: %s"},
+    {Id::HeadRadii, "HeadRadii", "радиус сферы %s D, радиус отбортовки %s D"},
 }};
 
 // The table is indexed by the identifier: each entry sits at its identifier's place.

@@ -400,6 +400,16 @@ enum class Id {
     FileUnitsCaption,
     FileLevelUnitLabel,
     FileVolumeUnitLabel,
+    HeadChoiceFlat,
+    HeadChoiceCone,
+    HeadChoiceSphere,
+    HeadChoiceEllipse,
+    HeadChoiceDin28011,
+    HeadChoiceDin28013,
+    HeadChoiceAsmeFd,
+    HeadWithHeight,
+    ChosenHeads,
+    HeadRadii,
     Count
 };
 

@@ -67,6 +67,8 @@ std::string WorkbookTankText(const WorkbookTitle& title) {
         if (!value->empty())
             text += (text.empty() ? "" : ", ") + rs::Format(id, {*value});
     }
+    if (!title.heads.empty())
+        text += "; " + title.heads;
     return text;
 }
 

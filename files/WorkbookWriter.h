@@ -22,12 +22,13 @@ struct WorkbookTitle {
     std::string endLength;   // L1 (or the width W), mm
     bool endIsWidth = false; // the elliptic cylinder's third dimension is its width
     std::string fullVolume;  // V, m³
+    std::string heads{};     // the heads a later kind takes with the tank, in words
     std::string typeName;
     std::string date; // "16.12.2026"
 };
 
 // "H = 2000 мм, L = 6000 мм, V = 18,850 куб.м": the dimensions given, in the interface
-// language.
+// language, and then the heads where the kind takes them.
 std::string WorkbookTankText(const WorkbookTitle& title);
 
 // A template that does not open is refused with the workbook-not-opened text; a failure

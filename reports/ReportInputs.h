@@ -24,6 +24,8 @@ struct ReportTank {
     std::string volumeText;   // DimEdit5, m³
     std::string shapeText;    // TankType::shapeText of the selected type
     std::string bottomText;   // TankType::bottomText of the selected type
+    // The heads a later kind takes with the tank (HeadsText); empty for the others.
+    std::string headsText{};
 };
 
 struct ReportInputs {

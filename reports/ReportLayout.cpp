@@ -34,8 +34,12 @@ ReportPage TitlePage(const ReportInputs& inputs, int linesPerPage) {
     const std::string shape = unknownTank ? rs::Text(Id::ComplexShape) : tank.shapeText;
     const std::string shell = unknownTank ? std::string() : tank.shellText + mm;
     const std::string bottoms = unknownTank ? std::string() : tank.bottomText;
-    const std::string bottomHeight =
-        unknownTank ? std::string() : rs::Format(Id::ReportHeadHeight, {tank.bottomLength});
+    // The kinds whose heads come with the tank have no end length: their heads take its line.
+    std::string bottomHeight;
+    if (!unknownTank)
+        bottomHeight = tank.headsText.empty()
+                           ? rs::Format(Id::ReportHeadHeight, {tank.bottomLength})
+                           : tank.headsText;
 
     ReportPage page;
     Add(page, 9, rs::Text(Id::ReportTitle));

@@ -173,6 +173,50 @@ TEST_F(ApplicationTest, TheCertificateTakesTheTypesWordsAndNamesTheProgramsVersi
     }
 }
 
+TEST_F(ApplicationTest, TheDocumentsOfAVerticalCylinderNameItsBottomAndTop) {
+    dir_.WriteIni("[General]\r\nLANGUAGE=RU\r\n[Strings]\r\nTXT1=Вертикальный\r\n"
+                  "[Index]\r\nIDX1=29\r\n[StringsType]\r\nTXT1=вертикальный цилиндрический\r\n"
+                  "[StringsDno]\r\nTXT1=днище и верх по выбору\r\n");
+    Application app = Open();
+    TankFields fields = Cylinder();
+    fields.typeName = "Вертикальный";
+    fields.texts.bottom = HeadChoice::Cone;
+    fields.texts.bottomHeight = "600";
+    fields.texts.top = HeadChoice::Din28011;
+    const std::string heads = "днище: коническое, 600 мм; крыша: DIN 28011";
+    EXPECT_EQ(app.ReportFor({}, fields).tank.headsText, heads);
+    EXPECT_EQ(app.CertificateFieldsFor(fields, false).bottomText,
+              "днище и верх по выбору (" + heads + ")");
+}
+
+TEST_F(ApplicationTest, AFittedCorrectionStaysForAnotherStepButNotForOtherHeads) {
+    Application app = Open();
+    TankFields fitted = Cylinder();
+    fitted.texts.bottom = HeadChoice::Cone;
+    fitted.texts.bottomHeight = "600";
+    const struct {
+        const char* change;
+        void (*apply)(TankInputTexts&);
+        bool kept;
+    } cases[] = {
+        {"step", [](TankInputTexts& t) { t.step = "5"; }, true},
+        {"crown", [](TankInputTexts& t) { t.crown = "0,8"; }, false},
+        {"knuckle", [](TankInputTexts& t) { t.knuckle = "0,1"; }, false},
+        {"bottom", [](TankInputTexts& t) { t.bottom = HeadChoice::Sphere; }, false},
+        {"bottom height", [](TankInputTexts& t) { t.bottomHeight = "500"; }, false},
+        {"top", [](TankInputTexts& t) { t.top = HeadChoice::AsmeFd; }, false},
+        {"top height", [](TankInputTexts& t) { t.topHeight = "100"; }, false},
+    };
+    for (const auto& c : cases) {
+        app.OfferFittedTable(fitted, {[](double) { return 0.1; }, {}, {}});
+        TankFields next = fitted;
+        c.apply(next.texts);
+        const Application::GenerationStart start = app.BeginGeneration(next);
+        EXPECT_EQ(bool(start.options.volumeCorrection), c.kept) << c.change;
+        EXPECT_EQ(start.correctionDropped, !c.kept) << c.change;
+    }
+}
+
 TEST_F(ApplicationTest, TheExchangePeriodIsTakenInSecondsAndWrittenToTheSettings) {
     Application app = Open();
     EXPECT_EQ(app.ExchangePeriodText(), "7,0");

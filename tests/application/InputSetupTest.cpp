@@ -28,3 +28,12 @@ TEST(InputSetup, CodesWithoutGeometryLeaveTheLabels) {
         EXPECT_TRUE(s.dimEnabled[2]);
     }
 }
+
+TEST(InputSetup, HeadInputsOnlyForTheKindsThatTakeThem) {
+    for (int code = -1; code <= 31; ++code) {
+        const InputSetup s = InputSetupForCode(code);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(s.headRadii, code == 25 || code == 26);
+        EXPECT_EQ(s.chosenHeads, code == 29);
+    }
+}

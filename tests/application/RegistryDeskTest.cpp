@@ -133,3 +133,24 @@ TEST_F(RegistryDeskTest, ATableFromAFitKeepsItsPointsAndValues) {
 }
 
 } // namespace
+
+// A revision opened again brings the heads its tank was computed with back into the fields.
+TEST(RevisionFields, TheHeadsOfAVerticalCylinderComeBackIntoTheFields) {
+    const TestProgramDir dir("revision-heads");
+    dir.WriteIni("[General]\r\nLANGUAGE=RU\r\n[Strings]\r\nTXT1=Вертикальный\r\n"
+                 "[Index]\r\nIDX1=29\r\n");
+    const Application app(ApplicationSetup{dir.path(), true, ',', {}, {}, false});
+    registry::Tank tank;
+    tank.setup.typeCode = 29;
+    tank.setup.inputs.height = 2000;
+    tank.setup.inputs.shellLength = 3000;
+    tank.setup.inputs.step = 10;
+    tank.setup.inputs.details.bottom = HeadChoice::Ellipse;
+    tank.setup.inputs.details.bottomHeight = 500.5;
+    tank.setup.inputs.details.top = HeadChoice::AsmeFd;
+    const TankFields fields = RevisionFields(app, tank, {}, CalibrationTable(), ',');
+    EXPECT_EQ(fields.typeIndex, 0);
+    EXPECT_EQ(fields.texts.bottom, HeadChoice::Ellipse);
+    EXPECT_EQ(fields.texts.bottomHeight, "500,5");
+    EXPECT_EQ(fields.texts.top, HeadChoice::AsmeFd);
+}

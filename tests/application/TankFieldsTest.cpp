@@ -218,3 +218,35 @@ TEST(TankFields, ADerivedDimensionIsTheOneShownAndTheVolumeFollowsIt) {
     EXPECT_EQ(p.texts.fullVolume, "19,999");
     ExpectSameTank(*p.tank, PrepareTankFields(0, p.texts, ','));
 }
+
+TEST(TankFields, HeadsAreWordedForTheKindsThatTakeThem) {
+    const auto texts = [](HeadChoice bottom, std::string bottomHeight, HeadChoice top,
+                          std::string topHeight) {
+        TankInputTexts t = Texts("2000", "3000", "", "10");
+        t.crown = "0,8";
+        t.knuckle = "0,15";
+        t.bottom = bottom;
+        t.bottomHeight = std::move(bottomHeight);
+        t.top = top;
+        t.topHeight = std::move(topHeight);
+        return t;
+    };
+    using enum HeadChoice;
+    const struct {
+        int code;
+        TankInputTexts texts;
+        std::string words;
+    } cases[] = {
+        {29, texts(Cone, "600", Din28011, "50"), "днище: коническое, 600 мм; крыша: DIN 28011"},
+        {29, texts(Flat, "600", Ellipse, "400"), "днище: плоское; крыша: эллиптическое, 400 мм"},
+        {29, texts(Sphere, "300", AsmeFd, ""), "днище: сферическое, 300 мм; крыша: ASME F&D"},
+        {25, texts(Cone, "600", Flat, ""), "радиус сферы 0,8 D, радиус отбортовки 0,15 D"},
+        {26, texts(Flat, "", Flat, ""), "радиус сферы 0,8 D, радиус отбортовки 0,15 D"},
+        // The standards' heads and the first kinds are said by the catalogue's words.
+        {19, texts(Cone, "600", Flat, ""), ""},
+        {0, texts(Cone, "600", Flat, ""), ""},
+        {31, texts(Cone, "600", Flat, ""), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HeadsText(c.code, c.texts), c.words) << c.code;
+}

@@ -119,3 +119,12 @@ TEST(WorkbookWriter, FailuresAreReportedWithTheOfficesReason) {
         EXPECT_EQ(progress.hidden, progress.maximum >= 0);
     }
 }
+
+// The title names the dimensions given and, for a kind that takes them, the heads after them.
+TEST(WorkbookWriter, TheTankTitleNamesTheDimensionsAndTheHeads) {
+    WorkbookTitle title = Title();
+    const std::string dimensions = "H = 2000 мм, W = 3000 мм, V = 18,85 куб.м";
+    EXPECT_EQ(WorkbookTankText(title), dimensions);
+    title.heads = "днище: коническое, 600 мм; крыша: DIN 28011";
+    EXPECT_EQ(WorkbookTankText(title), dimensions + "; " + title.heads);
+}

@@ -215,6 +215,15 @@ TEST(ReportLayout, UnknownTankTypeReadsComplexShapeAndBareLabels) {
     EXPECT_EQ(Text(page, 38), "");
 }
 
+TEST(ReportLayout, HeadsTakenWithTheTankStandInTheHeadHeightsLine) {
+    const CalibrationTable table = Table(10);
+    ReportInputs inputs = Inputs(table);
+    inputs.tank.headsText = "днище: коническое, 600 мм; крыша: DIN 28011";
+    const ReportPage page = TitlePage(inputs, 66);
+    EXPECT_EQ(Text(page, 36), "ФОРМА ДНИЩ : плоские");
+    EXPECT_EQ(Text(page, 38), "днище: коническое, 600 мм; крыша: DIN 28011");
+}
+
 // Every input that made the table is named below the notice: anyone holding the report can
 // make the table again.
 TEST(ReportLayout, TheTitlePageNamesTheOtherInputsOfTheTable) {
